@@ -1,0 +1,64 @@
+#include "utils/CryptoFile.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "utils/AES.h"
+
+namespace CryptoFile {
+
+namespace {
+
+bool apply(std::string& bytes, KeyKind kind, bool encrypting) {
+  const auto key = Keys::get(kind);
+  if (!key) return false;
+  std::string keyText = *key;
+  keyText.resize(std::max<std::size_t>(keyText.size(), 16), '\0');
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return false;
+  AES aes(reinterpret_cast<const unsigned char*>(keyText.data()));
+  const int n = static_cast<int>(bytes.size());
+  // A length of 0 means "up to the first zero" for Cipher; an empty document has nothing to encrypt.
+  if (n == 0) return true;
+  if (encrypting)
+    aes.Cipher(bytes.data(), n);
+  else
+    aes.InvCipher(bytes.data(), n);
+  return true;
+}
+
+}  // namespace
+
+bool encrypt(std::string& bytes, KeyKind key) { return apply(bytes, key, true); }
+bool decrypt(std::string& bytes, KeyKind key) { return apply(bytes, key, false); }
+
+bool read(const std::string& name, KeyKind key, std::string& doc) {
+  if (!FileUtils::getInstance()->readFile(name, doc) || doc.empty()) {
+    doc.clear();
+    return false;
+  }
+  if (!decrypt(doc, key)) {
+    doc.clear();
+    return false;
+  }
+  return true;
+}
+
+bool write(const std::string& fullPath, const std::string& doc, KeyKind key) {
+  if (doc.empty()) return false;
+  std::string bytes = doc;
+  if (!encrypt(bytes, key)) return false;
+  return FileUtils::writeFileAtomic(fullPath, bytes);
+}
+
+bool isSafeFileId(const std::string& id) {
+  for (const char ch : id) {
+    const bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+                    ch == '_' || ch == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+}  // namespace CryptoFile

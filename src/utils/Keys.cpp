@@ -1,0 +1,89 @@
+#include "utils/Keys.h"
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace {
+
+struct KeyStore {
+  std::string overridePath;
+  bool loaded = false;
+  std::map<std::string, std::string> values;
+};
+
+KeyStore& store() {
+  static KeyStore s;
+  return s;
+}
+
+std::string trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return {};
+  const auto e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+void load() {
+  KeyStore& s = store();
+  s.loaded = true;
+  s.values.clear();
+  std::string path = s.overridePath;
+  if (path.empty()) {
+    if (const char* env = std::getenv("SORVELLE_KEYS"); env != nullptr && *env != '\0') path = env;
+  }
+  std::string text;
+  const bool found = path.empty() ? FileUtils::getInstance()->readFile("keys.conf", text)
+                                  : FileUtils::getInstance()->readFile(path, text);
+  if (!found) {
+    SV_LOGE("key settings file %s not found", path.empty() ? "keys.conf" : path.c_str());
+    return;
+  }
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    line = trim(line);
+    if (line.empty() || line[0] == '#') continue;
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    s.values[trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
+  }
+}
+
+}  // namespace
+
+namespace Keys {
+
+const char* settingName(KeyKind kind) {
+  switch (kind) {
+    case KeyKind::Level: return "CryptoKey";
+    case KeyKind::Config: return "CryptoKeyConfig";
+    case KeyKind::Cfg: return "CryptoKeyCfg";
+    case KeyKind::Friends: return "CryptoKeyFriends";
+    case KeyKind::Emails: return "CryptoKeyEmails";
+    case KeyKind::Xml: return "XmlCryptoKey";
+    case KeyKind::XmlPlayer: return "XmlCryptoKeyPlayer";
+    case KeyKind::AppToken: return "AppToken";
+  }
+  return "";
+}
+
+std::optional<std::string> get(KeyKind kind) {
+  if (!store().loaded) load();
+  const auto it = store().values.find(settingName(kind));
+  if (it == store().values.end() || it->second.empty()) {
+    SV_LOGE("key setting %s is missing", settingName(kind));
+    return std::nullopt;
+  }
+  return it->second;
+}
+
+void setFile(const std::string& path) {
+  store().overridePath = path;
+  store().loaded = false;
+}
+
+}  // namespace Keys

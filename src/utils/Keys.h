@@ -1,0 +1,31 @@
+#pragma once
+// Key texts of the encrypted files and the application token. They are settings, read from "keys.conf"
+// (found on the search paths, or at the path in SORVELLE_KEYS), never literals in the code, never logged.
+
+#include <optional>
+#include <string>
+
+enum class KeyKind {
+  Level,      // level files
+  Config,     // stars file, configuration copies written by the level tools
+  Cfg,        // configuration tables read by the XML loader
+  Friends,    // friends files
+  Emails,     // message files
+  Xml,        // device settings store
+  XmlPlayer,  // per-player settings stores
+  AppToken,   // application token sent with purchase reports
+};
+
+namespace Keys {
+
+// The key text, or nothing when the settings file or the entry is missing (one error line is logged,
+// naming the entry, never a value).
+std::optional<std::string> get(KeyKind kind);
+
+// Setting name of a kind, as written in keys.conf.
+const char* settingName(KeyKind kind);
+
+// Reads the settings from this file from now on (tests and tools); empty restores the default lookup.
+void setFile(const std::string& path);
+
+}  // namespace Keys
