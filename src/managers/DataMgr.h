@@ -32,8 +32,8 @@ class DataMgr : public Singleton<DataMgr> {
   // ==== section: score (score, stars, goals) ====
   // ==== end section: score ====
 
-  // ==== section: stars (star threshold table) ====
-  // ==== end section: stars ====
+  // ==== section: leveldata (star threshold table, animal list of the level file) ====
+  // ==== end section: leveldata ====
 
   // ==== section: player (current player id, settings routing) ====
   // ==== end section: player ====
