@@ -1,0 +1,406 @@
+#include "utils/levelparser.h"
+
+#include <cstdio>
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "config/AnimalCfg.h"
+#include "config/FruitCfg.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "managers/DataMgr.h"
+#include "utils/CryptoFile.h"
+
+namespace {
+
+using rapidjson::Value;
+
+const Value& emptyArray() {
+  static const Value empty(rapidjson::kArrayType);
+  return empty;
+}
+
+// Largest cell value any layer uses (identities with their flag bits, monster values).
+constexpr int kMaxCellValue = 0xFFFFF;
+constexpr int kMaxMoves = 999;
+constexpr int kAnimalLevelType = 4;
+
+struct GridKey {
+  const char* name;
+  int rows;
+  int maxValue;
+};
+
+constexpr GridKey kGridKeys[] = {
+    {"tiles", 9, kMaxCellValue},  {"paths", 9, 81},           {"tracks", 9, kMaxCellValue},
+    {"bombs", 9, kMaxCellValue},  {"monsters", 9, kMaxCellValue}, {"locks", 9, kMaxCellValue},
+    {"ice", 9, kMaxCellValue},    {"boxes", 9, kMaxCellValue}, {"clouds", 9, kMaxCellValue},
+    {"chains", 9, kMaxCellValue}, {"guides", 9, kMaxCellValue}, {"guides2", 9, kMaxCellValue},
+    {"guidesext", 2, kMaxCellValue},
+};
+
+bool isIntIn(const Value& v, int lo, int hi) { return v.IsInt() && v.GetInt() >= lo && v.GetInt() <= hi; }
+
+}  // namespace
+
+int jsonNestingDepth(const std::string& text) {
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (const char ch : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (ch == '\\')
+        escaped = true;
+      else if (ch == '"')
+        inString = false;
+      continue;
+    }
+    if (ch == '"') {
+      inString = true;
+    } else if (ch == '[' || ch == '{') {
+      if (++depth > deepest) deepest = depth;
+    } else if ((ch == ']' || ch == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+levelparser::levelparser() { doc_.SetObject(); }
+
+DataMgr* levelparser::getModel() const { return model_ ? model_ : DataMgr::GetInstance(); }
+
+std::string levelparser::levelFileName(int level) {
+  char name[32];
+  std::snprintf(name, sizeof name, "Level_%d.crypto", level);
+  return name;
+}
+
+bool levelparser::loadJsonForLevel(int level, bool /*flag*/) {
+  currentLevel_ = level;
+  return loadJson(levelFileName(level));
+}
+
+bool levelparser::loadJson(const std::string& fileName) {
+  std::string bytes;
+  if (!FileUtils::getInstance()->readFile(fileName, bytes) || bytes.empty()) {
+    doc_.SetObject();
+    issues_.assign(1, "missing or empty file");
+    SV_LOGW("level %s: missing or empty file", fileName.c_str());
+    return false;
+  }
+  if (!CryptoFile::decrypt(bytes, KeyKind::Level)) {
+    doc_.SetObject();
+    issues_.assign(1, "no level key");
+    SV_LOGE("level %s: cannot decrypt without the level key", fileName.c_str());
+    return false;
+  }
+  return loadJsonText(bytes, fileName);
+}
+
+bool levelparser::loadJsonText(const std::string& text, const std::string& label) {
+  issues_.clear();
+  doc_.SetObject();
+  if (text.empty() || text.size() > kMaxLevelSize) {
+    issue(label, text.empty() ? "empty document" : "document too large");
+    return false;
+  }
+  if (jsonNestingDepth(text) > kMaxDepth) {
+    issue(label, "document nested too deeply");
+    return false;
+  }
+  rapidjson::Document parsed;
+  parsed.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(text.data(), text.size());
+  if (parsed.HasParseError() || !parsed.IsObject()) {
+    char msg[160];
+    if (parsed.HasParseError())
+      std::snprintf(msg, sizeof msg, "not JSON (%s at offset %zu)", rapidjson::GetParseError_En(parsed.GetParseError()),
+                    parsed.GetErrorOffset());
+    else
+      std::snprintf(msg, sizeof msg, "not a JSON object");
+    issue(label, msg);
+    return false;
+  }
+  doc_.Swap(parsed);
+  normalise(label);
+  loadFruits();
+  loadAnimals();
+  return true;
+}
+
+void levelparser::issue(const std::string& label, const std::string& text) {
+  if (issues_.empty()) SV_LOGW("level %s: %s", label.c_str(), text.c_str());
+  issues_.push_back(text);
+}
+
+void levelparser::normalise(const std::string& label) {
+  auto& alloc = doc_.GetAllocator();
+  const auto dropIfNotArray = [&](const char* key) {
+    if (doc_.HasMember(key) && !doc_[key].IsArray()) {
+      issue(label, std::string("\"") + key + "\" is not an array; ignored");
+      doc_.RemoveMember(key);
+      return true;
+    }
+    return !doc_.HasMember(key);
+  };
+
+  for (const GridKey& g : kGridKeys) {
+    if (dropIfNotArray(g.name)) continue;
+    const Value& src = doc_[g.name];
+    bool bad = src.Size() != static_cast<unsigned>(g.rows);
+    Value grid(rapidjson::kArrayType);
+    for (int r = 0; r < g.rows; ++r) {
+      Value row(rapidjson::kArrayType);
+      const Value* srcRow = r < static_cast<int>(src.Size()) && src[r].IsArray() ? &src[r] : nullptr;
+      if (!srcRow || srcRow->Size() != kColumns) bad = true;
+      for (int c = 0; c < kColumns; ++c) {
+        int v = 0;
+        if (srcRow && c < static_cast<int>(srcRow->Size())) {
+          const Value& cell = (*srcRow)[c];
+          if (isIntIn(cell, 0, g.maxValue))
+            v = cell.GetInt();
+          else
+            bad = true;
+        }
+        row.PushBack(v, alloc);
+      }
+      grid.PushBack(row, alloc);
+    }
+    if (bad) issue(label, std::string("\"") + g.name + "\" is not a grid of valid cells; repaired");
+    doc_[g.name] = grid;
+  }
+
+  // Lists: keep the well-formed elements only.
+  const auto filterList = [&](const char* key, auto keep) {
+    if (dropIfNotArray(key)) return;
+    Value& list = doc_[key];
+    Value out(rapidjson::kArrayType);
+    bool bad = false;
+    for (auto& e : list.GetArray()) {
+      if (keep(e))
+        out.PushBack(Value(e, alloc), alloc);
+      else
+        bad = true;
+    }
+    if (bad) issue(label, std::string("\"") + key + "\" has malformed entries; dropped");
+    list = out;
+  };
+  const auto allInts = [](const Value& e, unsigned minSize) {
+    if (!e.IsArray() || e.Size() < minSize) return false;
+    for (const auto& x : e.GetArray())
+      if (!x.IsInt()) return false;
+    return true;
+  };
+  filterList("chocolates", [](const Value& e) { return isIntIn(e, 1, kMaxCellValue); });
+  filterList("targets", [&](const Value& e) { return allInts(e, 2) && e.Size() == 2; });
+  filterList("score", [&](const Value& e) { return allInts(e, 0); });
+  filterList("itemratio", [](const Value& e) {
+    return e.IsArray() && e.Size() == 3 && e[0].IsInt() && e[1].IsInt() && e[2].IsNumber();
+  });
+  filterList("stonelist", [&](const Value& e) { return allInts(e, 2); });
+  const auto schedule = [](const Value& e) {
+    if (!e.IsArray() || e.Empty() || !e[0].IsInt()) return false;
+    for (unsigned i = 1; i < e.Size(); ++i)
+      if (!e[i].IsArray() || e[i].Size() != 2 || !e[i][0].IsInt() || !e[i][1].IsInt()) return false;
+    return true;
+  };
+  filterList("fruits", schedule);
+  filterList("animals", schedule);
+
+  const auto clampScalar = [&](const char* key, int lo, int hi, int fallback) {
+    if (!doc_.HasMember(key)) return;
+    if (!isIntIn(doc_[key], lo, hi)) {
+      issue(label, std::string("\"") + key + "\" is out of range; read as " + std::to_string(fallback));
+      doc_[key].SetInt(fallback);
+    }
+  };
+  clampScalar("type", 1, 6, 1);
+  clampScalar("value", 0, kMaxMoves, 0);
+  clampScalar("bombnum", 0, kMaxMoves, 0);
+}
+
+bool levelparser::isLevelFileExist(int level) const {
+  std::string bytes;
+  return FileUtils::getInstance()->readFile(levelFileName(level), bytes) && !bytes.empty();
+}
+
+const Value& levelparser::get(const char* key) const {
+  if (!doc_.IsObject()) return emptyArray();
+  const auto it = doc_.FindMember(key);
+  return it == doc_.MemberEnd() ? emptyArray() : it->value;
+}
+
+int levelparser::getLevelType() const { return has("type") ? doc_["type"].GetInt() : 1; }
+int levelparser::getLevelValue() const { return has("value") ? doc_["value"].GetInt() : 0; }
+int levelparser::getBombNum() const { return has("bombnum") ? doc_["bombnum"].GetInt() : 0; }
+
+bool levelparser::anyTileHas(int mask) const {
+  const Value& tiles = getLevelTiles();
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c)
+      if (gridValue(tiles, r, c) & mask) return true;
+  return false;
+}
+
+int levelparser::gridValue(const Value& grid, int row, int column) {
+  if (!grid.IsArray() || row < 0 || column < 0 || row >= static_cast<int>(grid.Size())) return 0;
+  const Value& r = grid[row];
+  if (!r.IsArray() || column >= static_cast<int>(r.Size()) || !r[column].IsInt()) return 0;
+  return r[column].GetInt();
+}
+
+std::array<int, 3> levelparser::getStarScores() const {
+  std::array<int, 3> s{0, 0, 0};
+  const Value& score = getLevelScores();
+  if (score.Empty() || !score[0].IsArray()) return s;
+  const Value& first = score[0];
+  for (unsigned i = 0; i < 3 && i < first.Size(); ++i)
+    if (first[i].IsInt()) s[i] = first[i].GetInt();
+  return s;
+}
+
+double levelparser::numberValue(const Value& v) {
+  if (v.IsInt()) return v.GetInt();
+  if (v.IsUint()) return v.GetUint();
+  if (v.IsInt64()) return static_cast<double>(v.GetInt64());
+  if (v.IsUint64()) return static_cast<double>(v.GetUint64());
+  if (v.IsNumber()) return v.GetDouble();
+  return 0.0;
+}
+
+namespace {
+
+// Walks a schedule list [key, [id, n], ...]; calls fn(key, id, n) for every element with all three non-zero.
+template <typename Fn>
+void forEachScheduled(const Value& list, Fn fn) {
+  if (!list.IsArray()) return;
+  for (const auto& entry : list.GetArray()) {
+    if (!entry.IsArray() || entry.Empty() || !entry[0].IsInt()) continue;
+    const int key = entry[0].GetInt();
+    for (unsigned i = 1; i < entry.Size(); ++i) {
+      const Value& pair = entry[i];
+      if (!pair.IsArray() || pair.Size() != 2 || !pair[0].IsInt() || !pair[1].IsInt()) continue;
+      const int id = pair[0].GetInt(), n = pair[1].GetInt();
+      if (key != 0 && id != 0 && n != 0) fn(key, id, n);
+    }
+  }
+}
+
+}  // namespace
+
+void levelparser::loadFruits() {
+  FruitCfg* fruits = FruitCfg::GetInstance();
+  fruits->clearFruitInfo();
+  forEachScheduled(getLevelFruits(), [&](int key, int id, int n) { fruits->addFruitInfo(key, id, n); });
+}
+
+void levelparser::loadAnimals() {
+  AnimalCfg* animals = AnimalCfg::GetInstance();
+  DataMgr* model = getModel();
+  animals->clearAnimalInfo();
+  model->clearAnimalList();
+  const bool countAnimals = getLevelType() != kAnimalLevelType;
+  forEachScheduled(getLevelAnimals(), [&](int key, int id, int n) {
+    animals->addAnimalInfo(key, id, n);
+    if (countAnimals) model->addAnimalToList(id);
+  });
+}
+
+bool levelparser::saveDataToFile(const std::string& fileName, const std::string& bytes) {
+  if (bytes.empty()) return false;
+  if (fileName.empty() || fileName.find('/') != std::string::npos || fileName.find('\\') != std::string::npos ||
+      fileName == "." || fileName == "..") {
+    SV_LOGW("saveDataToFile: refusing file name '%s'", fileName.c_str());
+    return false;
+  }
+  return CryptoFile::write(FileUtils::getInstance()->getWritablePath() + fileName, bytes, KeyKind::Config);
+}
+
+bool levelparser::cipherConfigFile() {
+  static const char* const kTables[] = {"chocolate.xml", "image.xml", "level.xml",
+                                        "prop.xml",      "resource.xml", "tile.xml"};
+  bool all = true;
+  for (const char* name : kTables) {
+    std::string bytes;
+    const FileUtils* fu = FileUtils::getInstance();
+    if (!fu->readFile(name, bytes) && !fu->readFile(std::string("config/") + name, bytes)) {
+      SV_LOGW("cipherConfigFile: %s not found", name);
+      all = false;
+      continue;
+    }
+    if (!saveDataToFile(name, bytes)) all = false;
+  }
+  return all;
+}
+
+void levelparser::initStarData() {
+  DataMgr* model = getModel();
+  model->clearStarData();
+  if (loadStarData()) return;
+  // Rebuild from the level files; keep the current level document out of it.
+  rapidjson::Document saved;
+  saved.Swap(doc_);
+  const int savedLevel = currentLevel_;
+  for (int level = 1; level <= kLevelCount; ++level) {
+    if (!isLevelFileExist(level) || !loadJson(levelFileName(level))) continue;
+    const Value& score = getLevelScores();
+    const Value* first = !score.Empty() && score[0].IsArray() ? &score[0] : nullptr;
+    const unsigned n = first ? first->Size() : 0;
+    const int s1 = n >= 1 ? (*first)[0].GetInt() : 0;
+    const int s2 = n >= 2 ? (*first)[1].GetInt() : s1;
+    const int s3 = n >= 3 ? (*first)[2].GetInt() : s2;
+    model->setStarData(level, {level, s1, s2, s3});
+  }
+  doc_.Swap(saved);
+  currentLevel_ = savedLevel;
+  // The schedules belong to the level being played, not to the last file read above.
+  loadFruits();
+  loadAnimals();
+  saveStarData();
+}
+
+bool levelparser::loadStarData() {
+  std::string text;
+  if (!CryptoFile::read("Stars.crypto", KeyKind::Config, text)) return false;
+  if (text.size() > kMaxLevelSize || jsonNestingDepth(text) > kMaxDepth) {
+    SV_LOGW("Stars.crypto: refused (too large or nested too deeply)");
+    return false;
+  }
+  rapidjson::Document d;
+  d.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+  if (d.HasParseError() || !d.IsObject() || !d.HasMember("stars") || !d["stars"].IsArray()) {
+    SV_LOGW("Stars.crypto: unreadable; rebuilding");
+    return false;
+  }
+  DataMgr* model = getModel();
+  for (const auto& e : d["stars"].GetArray()) {
+    if (!e.IsArray()) continue;
+    std::vector<int> list;
+    for (const auto& x : e.GetArray())
+      if (x.IsInt()) list.push_back(x.GetInt());
+    // An element without integers has no level to be stored under.
+    if (!list.empty()) model->setStarData(list[0], std::move(list));
+  }
+  return true;
+}
+
+bool levelparser::saveStarData() {
+  rapidjson::StringBuffer buf;
+  rapidjson::Writer<rapidjson::StringBuffer> w(buf);
+  w.StartObject();
+  w.Key("stars");
+  w.StartArray();
+  for (const auto& [level, list] : getModel()->getStarData()) {
+    if (list.size() != 4) continue;
+    w.StartArray();
+    for (const int v : list) w.Int(v);
+    w.EndArray();
+  }
+  w.EndArray();
+  w.EndObject();
+  return CryptoFile::write(FileUtils::getInstance()->getWritablePath() + "Stars.crypto", buf.GetString(),
+                           KeyKind::Config);
+}
