@@ -1,0 +1,111 @@
+// Score, stars, best scores and goals of the running level.
+#include <algorithm>
+
+#include "managers/DataMgr.h"
+
+namespace {
+
+constexpr int kGoalCane1 = 7;
+constexpr int kGoalCane2 = 8;
+
+}  // namespace
+
+void DataMgr::resetScoreState() {
+  score_.gameScore = 0;
+  score_.gameStar = 0;
+  score_.comboMultiplier = 1;
+  score_.starScores = {0, 0, 0};
+  score_.scoreBarMax = 0;
+  score_.goals.clear();
+}
+
+void DataMgr::addGameScore(int amount) {
+  if (amount <= 0) return;
+  score_.gameScore += amount;
+  calcStars();
+  ++scoreRefreshCount_;
+}
+
+void DataMgr::setStarScores(int s1, int s2, int s3) {
+  score_.starScores = {s1, s2, s3};
+  score_.scoreBarMax = static_cast<int>(static_cast<double>(s3) * 1.2);
+}
+
+void DataMgr::calcStars() {
+  const int s = score_.gameScore;
+  const auto& t = score_.starScores;
+  score_.gameStar = s >= t[2] ? 3 : s >= t[1] ? 2 : s >= t[0] ? 1 : 0;
+}
+
+float DataMgr::getScorePercetage() const {
+  // A level without thresholds has an empty bar rather than a division by zero.
+  if (score_.scoreBarMax <= 0) return score_.gameScore > 0 ? 1.0f : 0.0f;
+  return std::min(1.0f, static_cast<float>(score_.gameScore) / static_cast<float>(score_.scoreBarMax));
+}
+
+void DataMgr::setBestScoreStore(std::unique_ptr<BestScoreStore> store) {
+  score_.bestScores = store ? std::move(store) : std::make_unique<MemoryBestScoreStore>();
+}
+
+int DataMgr::getScoreForLevel(int level) const { return score_.bestScores->getBestScore(level); }
+
+int DataMgr::updateScoreForLevel(int level, int score) {
+  const int best = getScoreForLevel(level);
+  if (score <= best) return 0;
+  score_.bestScores->setBestScore(level, score);
+  return score - best;
+}
+
+int DataMgr::getStarForLevel(int level) const {
+  const int best = getScoreForLevel(level);
+  const std::vector<int>* entry = getStarDataForLevel(level);
+  if (best == 0 || !entry || entry->size() != 4) return 0;
+  if (best >= (*entry)[3]) return 3;
+  if (best >= (*entry)[2]) return 2;
+  if (best >= (*entry)[1]) return 1;
+  return 0;
+}
+
+void DataMgr::setGoal(std::size_t index, int id, int count) {
+  if (index < score_.goals.size()) {
+    GoalEntry& g = score_.goals[index];
+    g.id = id;
+    if (g.count == 0) g.count = g.remaining = count;
+    return;
+  }
+  score_.goals.push_back({id, count, count});
+}
+
+const GoalEntry* DataMgr::getGoal(int id) const {
+  for (const auto& g : score_.goals)
+    if (g.id == id) return &g;
+  return nullptr;
+}
+
+bool DataMgr::countGoal(int code) {
+  for (auto& g : score_.goals) {
+    if (g.id != code) continue;
+    if (g.remaining <= 0) return false;
+    --g.remaining;
+    return true;
+  }
+  return false;
+}
+
+bool DataMgr::isGoalsComplete() const {
+  return std::none_of(score_.goals.begin(), score_.goals.end(), [](const GoalEntry& g) { return g.remaining > 0; });
+}
+
+bool DataMgr::isGoalIdentity(int baseId) const {
+  for (const auto& g : score_.goals)
+    if (g.id == baseId || (baseId == kGoalCane2 && g.id == kGoalCane1)) return true;
+  return false;
+}
+
+int DataMgr::checkChocolateTypeForID(int id) const {
+  if (id & 0x100) return 1;
+  if (id & 0x80) return 2;
+  if (id & 0x60) return 3;
+  const int base = id & ~0x3FE0;
+  return base != 0 && isGoalIdentity(base) ? 4 : 0;
+}
