@@ -4,6 +4,7 @@
 //
 // Each concern keeps its declarations between its own section markers below.
 
+#include "managers/BoardState.h"
 #include "managers/LevelDataState.h"
 #include "managers/ScoreState.h"
 #include "utils/Singleton.h"
@@ -14,6 +15,183 @@ class DataMgr : public Singleton<DataMgr> {
   DataMgr() = default;
 
   // ==== section: board (records, pools, level start, identities, matches, swaps) ====
+  // Creates the record pools once (36 swaps, 36 chains, 81 tiles, 162 pieces), then resetAllData.
+  void init();
+  BoardState& getBoardState() { return board_; }
+  const BoardState& getBoardState() const { return board_; }
+
+  // ---- pools: getEmpty* marks the first free record in use (a new one when all are taken) ----
+  Swap* getEmptySwap();
+  void recycleSwap(Swap* swap);
+  Chain* getEmptyChain();
+  void recycleChain(Chain* chain);
+  void recycleChainNew(Chain* chain);
+  CTile* getEmptyTile();
+  void recycleTile(CTile* tile);
+  // In game type 3 a free piece that still carries a fruit identity is not reused.
+  Chocolate* getEmptyChocolate();
+  // Clears the piece's cell (when it is the piece there) and frees the piece.
+  void recycleChocolateNew(Chocolate* piece);
+  // As recycleChocolateNew, dropping the sprite handle first.
+  void recycleChocolateAll(Chocolate* piece, bool flag = true);
+  std::size_t getSwapPoolSize() const { return board_.swapPool.size(); }
+  std::size_t getChainPoolSize() const { return board_.chainPool.size(); }
+  std::size_t getTilePoolSize() const { return board_.tilePool.size(); }
+  std::size_t getChocolatePoolSize() const { return board_.chocolatePool.size(); }
+
+  // ---- level data ----
+  int getGameLevel() const { return board_.gameLevel; }
+  void setGameLevel(int level) { board_.gameLevel = level; }
+  int getLevelCount() const { return board_.levelCount; }
+  int getGameType() const { return board_.gameType; }
+  void setGameType(int type) { board_.gameType = type; }
+  int getGameValue() const { return board_.gameValue; }
+  void setGameValue(int moves) { board_.gameValue = moves; }
+  int getGameMoves() const { return board_.gameMoves; }
+  int getBombNum() const { return board_.bombNum; }
+  void setBombNum(int n) { board_.bombNum = n; }
+  int getGuideIndex() const { return board_.guideIndex; }
+  void setGuideIndex(int i) { board_.guideIndex = i; }
+  int getChocolateTime() const { return board_.chocolateTime; }
+  void setChocolateTime(int t) { board_.chocolateTime = t; }
+  int getChocolateTimeType() const { return board_.chocolateTimeType; }
+  void setChocolateTimeType(int t) { board_.chocolateTimeType = t; }
+  int getNumChocolateTypes() const { return static_cast<int>(board_.pieceList.size()); }
+  int getNumBaseChocolateTypes() const { return board_.numBaseTypes; }
+  const std::string& getBackgroundName() const { return board_.backgroundName; }
+  void setBackgroundName(const std::string& name) { board_.backgroundName = name; }
+  const std::string& getEditScores() const { return board_.editScores; }
+  void setEditScores(const std::string& text) { board_.editScores = text; }
+  std::vector<ChocolateInfo>& getLevelPieceList() { return board_.pieceList; }
+  const std::vector<int>& getBaseColourList() const { return board_.baseColours; }
+  const std::vector<int>& getResourceTypes() const { return board_.resourceTypes; }
+  const std::vector<int>& getLevelEffects() const { return board_.levelEffects; }
+  bool hasGuides() const { return board_.hasGuides; }
+  void setHasGuides(bool v) { board_.hasGuides = v; }
+  const GuideStep& getGuideStep(int step) const { return board_.guideSteps[step == 2 ? 1 : 0]; }
+  // Grid row k of a level grid holds board row 8 - k (rows 9 and 10: "guidesext").
+  int getLevelGridValue(LevelGrid grid, int gridRow, int column) const;
+  void setLevelGridValue(LevelGrid grid, int gridRow, int column, int value);
+
+  // ---- level start ----
+  // Loads the current game level's file into the board (every step of the level start); false when the file
+  // cannot be loaded.
+  bool loadDataFromFile();
+  // The same from a level document already loaded by levelparser (used by tools with a file path).
+  bool loadDataFromDocument();
+  // Creates the designer's pieces and appends them to list; builds the tutorial step tables.
+  void createGuideChocolate(std::vector<Chocolate*>& list);
+  // Creates every other piece (random colours with no run of three to the left or above) into list.
+  void createInitialChocolate(std::vector<Chocolate*>& list);
+  std::vector<Chocolate*>& getInitialChocolates() { return board_.initialChocolates; }
+  void resetAllData();
+  // Resource types of an identity (each code added once to the level's list).
+  void addResourceTypesForID(int id);
+  void addResourceType(int code);
+
+  // ---- board access (null outside rows and columns 0..8) ----
+  CTile* tileAtRowColumn(int r, int c) const;
+  CTile* tileAtRowColumnNew(int r, int c) const { return board_.tiles[Board::index(r, c)]; }
+  Chocolate* chocolateAtRowColumn(int r, int c) const;
+  Chocolate* chocolateAtRowColumnNew(int r, int c) const { return board_.pieces[Board::index(r, c)]; }
+  int entranceAtRowColumn(int r, int c) const;
+  bool hasTopTileForColumn(int r, int c) const { return entranceAtRowColumn(r, c) != 1; }
+  bool isExitAtRowColumn(int r, int c) const;
+  bool isSpawnAtRowColumn(int r, int c) const;
+  bool isBlockedAtRowColumn(int r, int c) const;
+  Chocolate* cloudAtRowColumn(int r, int c) const;
+  Chocolate* filterChocolateWithRC(int r, int c) const;
+  Chocolate* shuffleChocolateAtRowColumn(int r, int c) const;
+  Chocolate* baseChocolateAtRowColumn(int r, int c) const;
+  // Moves piece to (r, c), clearing its old cell; false off the board or onto a clouded piece.
+  bool swapChocolate(int r, int c, Chocolate* piece, bool resetPath);
+  bool swapTile(int r, int c, CTile* tile);
+  // Takes the piece or tile out of the board, giving it the position (nr, nc).
+  void setChocolateEmpty(int r, int c, int nr, int nc);
+  void setTileEmpty(int r, int c, int nr, int nc);
+  // Places a piece (the one at (r, c), reset, or a free one); null off the board.
+  Chocolate* createChocolateAtRowColumn(int r, int c, int id, int lock, int chain, int cloud);
+  Chocolate* hasFruit() const;
+  Chocolate* hasAnimal() const;
+  Chocolate* hasUpAnimal() const;
+  Chocolate* hasEatAnimal() const;
+  int getBombCount() const;
+  int getStoneCount() const;
+  int getEatAnimalCount() const;
+  int getCandy1Count() const;
+  int getCandy2Count() const;
+  int getCloudCount() const;
+  void filterChocolate(std::vector<Chocolate*>& list) const;
+  void getSpecialChocolate(std::vector<Chocolate*>& list) const;
+  Chocolate* getRandomChocolates(std::vector<Chocolate*>& list, int n) const;
+  static bool addChocolateForVector(std::vector<Chocolate*>& list, Chocolate* piece, bool sameRow,
+                                    bool sameColumn);
+  void addBombNum(int n);
+  int getBoardMinRow() const { return board_.minRow; }
+  int getBoardMaxRow() const { return board_.maxRow; }
+  int getBoardMinColumn() const { return board_.minColumn; }
+  int getBoardMaxColumn() const { return board_.maxColumn; }
+  int getMissingCells(int c) const { return board_.missingCells[static_cast<std::size_t>(c)]; }
+
+  // ---- coordinates (design units, origin at the board's bottom-left corner) ----
+  static Vec2 pointForRowColumn(int r, int c);
+  static Vec2 floatPointForRowColumn(int r, int c) { return pointForRowColumn(r, c); }
+  // Top-left corner of the cell.
+  static Vec2 pointForColumn(int c, int r);
+  // False unless p is on the board; else p becomes (column, row).
+  static bool rowColumnForPoint(Vec2& p);
+  // Clamps p to the centres of the outer cells.
+  static Vec2 convertPoint(Vec2 p);
+
+  // ---- identities ----
+  static int getBaseChocolateID(int id) { return PieceID::base(id); }
+  // 1-based position of the base identity in the level piece list; 0 when not listed.
+  int getBaseChocolateType(int id) const;
+  const ChocolateInfo* getChocolateInfoForType(int t) const;
+  const ChocolateInfo* getChocolateSpecialInfoForTypeID(int t, int id) const;
+  int getRandomChocolateType(bool onlyBase) const;
+  static int upgradeChocolateID(int id, int form, bool randomStripe);
+  static int getSpecialChocolateID(int id);
+  static std::string getChocolateNameForChocolateID(int id);
+  // Layer table entry of a layer value: 2 ice, 3 and 4 boxes, 5 chains, 6 clouds, else tiles.
+  static const TileInfo* getTileInfoForID(int value, int layer);
+  static std::string getSpriteNameForID(int value, int layer);
+  static std::string getBgSpriteNameForID(int value, int layer);
+
+  // ---- matches ----
+  void detectHorizontalMatches(std::vector<Chain*>& list);
+  void detectVerticalMatches(std::vector<Chain*>& list);
+  // Recycles the chains in list, detects and merges runs into list; without noScore finishes every chain.
+  void removeMatches(std::vector<Chain*>& list, bool noScore);
+  static bool addChocolateForChain(Chain* chain, Chocolate* piece);
+  Chocolate* findMainChocolateAtChain(Chain* chain);
+  static void addMainChocolate(Chocolate* piece, bool isPartner);
+  void clearMainChocolate();
+  bool hasChainAtRowColumn(int r, int c, bool enabled) const;
+
+  // ---- swaps and hints ----
+  bool detectPossibleSwaps();
+  bool isPossibleSwap(const Chocolate* a, const Chocolate* b) const;
+  bool detectPossibleSwap(const Chocolate* a, const Chocolate* b) const;
+  bool performSwap(Chocolate* a, Chocolate* b);
+  void detectTipChocolate();
+  const std::vector<Swap*>& getPossibleSwaps() const { return board_.possibleSwaps; }
+  void clearPossibleSwaps();
+  const std::vector<Chocolate*>& getTipChocolates() const { return board_.tipChocolates; }
+
+ private:
+  bool loadLevelDocument();
+  void resetLevelState();
+  void clearBoardCells();
+  void buildGuideSteps();
+  void mergeChains(std::vector<Chain*>& horizontal, std::vector<Chain*>& vertical);
+  void detectRuns(std::vector<Chain*>& list, bool horizontal);
+  bool recordsSwapPair(Chocolate* a, Chocolate* n);
+  bool runAfterExchange(Chocolate* a, Chocolate* n);
+  bool tipForPiece(Chocolate* piece, const Chocolate* other);
+  BoardState board_;
+
+ public:
   // ==== end section: board ====
 
   // ==== section: blast (blast queue, specials, combinations) ====

@@ -1,0 +1,120 @@
+#pragma once
+// State of the board concern of DataMgr: the running level's data, the level grids, the tile and piece boards,
+// the per-cell and per-column work grids, the record pools and the swap and hint lists.
+
+#include <array>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "config/ChocolateCfg.h"
+#include "config/TileCfg.h"
+#include "objects/CTile.h"
+#include "objects/Chain.h"
+#include "objects/Chocolate.h"
+#include "objects/Swap.h"
+
+namespace Board {
+constexpr int kRows = 9;
+constexpr int kColumns = 9;
+constexpr int kCells = kRows * kColumns;
+constexpr int kGridRows = 11;  // rows 9 and 10 exist for guides only ("guidesext")
+constexpr float kCellWidth = 69.0f;
+constexpr float kCellHeight = 76.26316f;
+constexpr float kWidth = 621.0f;
+constexpr float kHeight = 686.36847f;
+constexpr int kLevelCount = 150;
+
+constexpr bool onBoard(int r, int c) { return r >= 0 && r < kRows && c >= 0 && c < kColumns; }
+constexpr int index(int r, int c) { return r * kColumns + c; }
+}  // namespace Board
+
+// The level grids, each kGridRows x 9; grid row k holds board row 8 - k.
+enum LevelGrid {
+  kGridTiles,
+  kGridPaths,
+  kGridTracks,
+  kGridBombs,
+  kGridMonsters,
+  kGridIce,
+  kGridBoxes,
+  kGridChains,
+  kGridClouds,
+  kGridGuides,
+  kGridGuides2,
+  kGridLocks,
+  kGridCount
+};
+
+using CellGrid = std::array<int, Board::kCells>;
+using LevelGridData = std::array<std::array<int, Board::kColumns>, Board::kGridRows>;
+
+// Cells a tutorial step names: swap cells (the player must move there) and highlighted cells.
+struct GuideStep {
+  std::vector<std::pair<int, int>> swapCells;
+  std::vector<std::pair<int, int>> lightCells;
+};
+
+struct BoardState {
+  // ---- level data ----
+  int gameLevel = 0;
+  int levelCount = Board::kLevelCount;
+  int gameType = 1;
+  int gameValue = 0;  // moves left
+  int gameMoves = 0;  // moves of the level
+  int bombNum = 0;
+  int guideIndex = 1;
+  int chocolateTime = 0;
+  int chocolateTimeType = 0;
+  int endBonusCount = 0;
+  std::string backgroundName;
+  std::string editScores;
+
+  // Level piece list: copies of the chocolate table entries, carrying the level's spawn rules.
+  std::vector<ChocolateInfo> pieceList;
+  int numBaseTypes = 0;
+  std::vector<int> baseColours;
+
+  // ---- grids ----
+  std::array<LevelGridData, kGridCount> levelGrids{};
+  std::array<CTile*, Board::kCells> tiles{};
+  std::array<Chocolate*, Board::kCells> pieces{};
+  CellGrid entrances{};  // 0, 1 or 2
+  CellGrid exits{};
+  CellGrid spawns{};
+  CellGrid blocked{};
+  CellGrid fallDownCount{};
+  std::array<int, Board::kColumns> missingCells{};
+  std::array<int, Board::kColumns> pendingArrivals{};
+  int minRow = Board::kRows, minColumn = Board::kColumns, maxRow = 0, maxColumn = 0;
+
+  std::array<std::deque<int>, Board::kColumns> refillQueues;
+  std::deque<int> forcedRefill;
+  std::map<int, std::map<int, int>> destroyedCounts;  // identity -> move number -> count
+  std::map<int, std::vector<int>> stoneTable;         // category -> identities
+  std::vector<int> stoneCategories;
+  std::vector<int> resourceTypes;   // codes the level needs, each once
+  std::vector<int> levelEffects;    // animation entries of the resource table for those codes
+
+  bool hasGuides = false;
+  bool hasTracks = false;
+  bool hasEntrances = false;
+  bool needsAnimalEffects = false;
+  bool endBonusRunning = false;
+  bool cloudSpreadAllowed = true;
+  std::array<GuideStep, 2> guideSteps;
+
+  // ---- pools (only grow) ----
+  bool initialised = false;
+  std::vector<std::unique_ptr<Swap>> swapPool;
+  std::vector<std::unique_ptr<Chain>> chainPool;
+  std::vector<std::unique_ptr<CTile>> tilePool;
+  std::vector<std::unique_ptr<Chocolate>> chocolatePool;
+
+  std::vector<Swap*> possibleSwaps;
+  std::vector<Chocolate*> tipChocolates;
+  std::vector<Chocolate*> initialChocolates;
+};

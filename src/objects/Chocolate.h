@@ -1,0 +1,225 @@
+#pragma once
+// One piece on the board: its cell, layered identity, type index (pieces match when their type indexes are
+// equal), main mark, countdown, monster hit points, score, travel path and speed. The sprite is an opaque handle
+// owned by the screen; no rule needs it, so the model runs headless.
+
+#include <string>
+#include <vector>
+
+#include "engine/Types.h"
+#include "objects/ChocolateIDInfo.h"
+#include "objects/PieceID.h"
+
+class DataMgr;
+struct ChocolateInfo;
+
+class Chocolate {
+ public:
+  static constexpr float kDefaultFallSpeed = 4.5f;
+  // Added to a path point's x to mark a jump through a portal.
+  static constexpr float kJumpOffset = 100000.0f;
+
+  // Main marks.
+  static constexpr int kMainNone = 0;
+  static constexpr int kMainMoved = 1;
+  static constexpr int kMainPartner = 2;
+
+  explicit Chocolate(DataMgr* model = nullptr);
+
+  // The model whose level piece list gives type indexes (the process-wide one when none was given).
+  DataMgr& model() const;
+  void setModel(DataMgr* model) { model_ = model; }
+
+  // Clears everything (row, column, source -1; speed 4.5; placed 1; type index 0; lists and identity emptied)
+  // and recomputes the score. The in-use flag is kept: the pool owns it.
+  void resetChocolate();
+
+  // ---- identity ----
+  ChocolateIDInfo& getIDInfo() { return idInfo_; }
+  const ChocolateIDInfo& getIDInfo() const { return idInfo_; }
+  int getChocolateID() const { return idInfo_.getChocolateID(); }
+  int getBaseID() const { return PieceID::base(idInfo_.getChocolateID()); }
+  // Sets the identity, recomputes type index and score; with marksSelfActing records whether the piece now acts
+  // by itself (eating animal or countdown bomb).
+  void setChocolateID(int id, bool marksSelfActing = false);
+  // Identity and type index only.
+  void setNewChocolateID(int id);
+  void setTempChocolateID(int id);
+  void restoreTempChocolateID();
+  int getTempChocolateID() const { return tempID_; }
+  // Strips the special form: identity = base identity.
+  void restoreChocolateID();
+  void pushChocolateID(int id) { idInfo_.pushChocolateID(id); }
+  int getLockID() const { return idInfo_.getLockID(); }
+  void setLockID(int id);
+  int getChainID() const { return idInfo_.getChainID(); }
+  void setChainID(int id) { idInfo_.setChainID(id); }
+  int getCloudID() const { return idInfo_.getCloudID(); }
+  void setCloudID(int id) { idInfo_.setCloudID(id); }
+  int getFirstLockID() const { return firstLockID_; }
+  int getTypeIndex() const { return typeIndex_; }
+  bool isSelfActing() const { return selfActing_ != 0; }
+  void setSelfActing(bool v) { selfActing_ = v ? 1 : 0; }
+
+  // The table entry of the piece: by type index in the level piece list, else by identity; null when unknown.
+  const ChocolateInfo* getInfo() const;
+
+  // ---- position and motion state ----
+  int getRow() const { return row_; }
+  int getColumn() const { return column_; }
+  void setRow(int r) { row_ = r; idInfo_.setRow(r); }
+  void setColumn(int c) { column_ = c; idInfo_.setColumn(c); }
+  void setRowColumn(int r, int c) { setRow(r); setColumn(c); }
+  int getSourceRow() const { return sourceRow_; }
+  int getSourceColumn() const { return sourceColumn_; }
+  void setSource(int r, int c) { sourceRow_ = r; sourceColumn_ = c; }
+  int getFallTime() const { return fallTime_; }
+  void setFallTime(int n) { fallTime_ += n; }
+  void clearFallTime() { fallTime_ = 0; }
+  bool isMoved() const { return moved_ != 0; }
+  void setMoved(bool v) { moved_ = v ? 1 : 0; }
+  float getFallSpeed() const { return fallSpeed_; }
+  void setFallSpeed(float s) { fallSpeed_ = s; }
+  float getSpriteY() const { return spriteY_; }
+  void setSpriteY(float y) { spriteY_ = y; }
+  int getPlaced() const { return placed_; }
+  void setPlaced(int p) { placed_ = p; }
+
+  std::vector<Vec2>& getPathPoints() { return path_; }
+  const std::vector<Vec2>& getPathPoints() const { return path_; }
+  void addPathPoint(const Vec2& p) { path_.push_back(p); }
+  // Empties the path and starts it at the centre of the piece's cell.
+  void resetPathAtCell();
+  void clearPath() { path_.clear(); pathIndex_ = 0; }
+  int getPathIndex() const { return pathIndex_; }
+  void setPathIndex(int i) { pathIndex_ = i; }
+
+  int getBombCount() const { return bombCount_; }
+  void setBombCount(int n) { bombCount_ = n; }
+  void addBombNum(int n) { bombCount_ += n; }
+  int getMonsterID() const { return monsterID_; }
+  int getMonsterHP() const { return monsterHP_; }
+  void setMonster(int id, int hp) { monsterID_ = id; monsterHP_ = hp; }
+  void setMonsterHP(int hp) { monsterHP_ = hp; }
+
+  int getMainMark() const { return mainMark_; }
+  void setMainMark(int m) { mainMark_ = m; }
+
+  int getScore() const { return score_; }
+  void setScore(int s) { score_ = s; }
+  // Sets and returns the score the piece is worth when removed in a chain of n with the combo multiplier.
+  int calcScoreWithCountAndCombo(int n, int combo, int value);
+
+  bool isNewChocolate() const { return newPiece_ != 0; }
+  void setNewChocolate(bool v) { newPiece_ = v ? 1 : 0; }
+  bool isStop() const { return stopped_ != 0; }
+  void setStop(bool v) { stopped_ = v ? 1 : 0; }
+  // The piece stands still on the board (cleared while it travels, set when placed).
+  bool canAttack() const { return canAttack_ != 0; }
+  void setCanAttack(bool v) { canAttack_ = v ? 1 : 0; }
+  bool isInUse() const { return inUse_ != 0; }
+  void setInUse(bool v) { inUse_ = v ? 1 : 0; }
+  bool isFalling() const { return falling_ != 0; }
+  void setFalling(bool v) { falling_ = v ? 1 : 0; }
+
+  Chocolate* getParent() const { return parent_; }
+  void setParent(Chocolate* p) { parent_ = p; }
+  Chocolate* getChild() const { return child_; }
+  void setChild(Chocolate* c) { child_ = c; }
+  void* getSprite() const { return sprite_; }
+  void setSprite(void* s) { sprite_ = s; }
+
+  // ---- predicates of the identity ----
+  bool isSpecialFourChocolateH() const { return hasBits(PieceID::kStripeH); }
+  bool isSpecialFourChocolateV() const { return hasBits(PieceID::kStripeV); }
+  bool isSpecialFourChocolate() const { return hasBits(PieceID::kStripes); }
+  bool isSpecialBombChocolate() const { return hasBits(PieceID::kBombSpecial); }
+  bool isSpecialSameChocolate() const { return hasBits(PieceID::kColourBomb); }
+  bool isSpecialFiveChocolate() const { return hasBits(PieceID::kBombSpecial | PieceID::kColourBomb); }
+  bool isUpgradeChocolate() const { return hasBits(PieceID::kUpgrades); }
+  bool isUpAnimal() const { return hasBits(PieceID::kUpAnimal); }
+  bool isBomb() const { return hasBits(PieceID::kCountdownBomb); }
+  bool isStone() const { return hasBits(PieceID::kStone); }
+  bool isCandyCane() const { return isCandyCane1() || isCandyCane2(); }
+  bool isCandyCane1() const { return getBaseID() == PieceID::kCandyCane1; }
+  bool isCandyCane2() const { return getBaseID() == PieceID::kCandyCane2; }
+  bool isEatAnimal() const { return getBaseID() == PieceID::kEatAnimal; }
+  bool isAnimal() const { return isUpAnimal() || isEatAnimal(); }
+  bool isFruit() const;
+  // A fruit whose path has exactly two points (it has reached its exit).
+  bool isFruitBelow() const { return isFruit() && path_.size() == 2; }
+  bool isLollipop() const;
+  bool isBaseType() const;
+  // mode 0 also rejects animals; mode 2 also rejects pieces without a base-colour entry and stones.
+  bool isBaseChocolate(int mode) const;
+  bool isBoss() const { return (getLockID() & 0x40) != 0; }
+  bool isBox() const { return hasCloud() || hasLock(); }
+  bool hasLock() const { return getLockID() != 0; }
+  bool hasChain() const { return getChainID() != 0; }
+  bool hasCloud() const { return getCloudID() != 0; }
+  bool hasLockOrChain(bool chainOnly) const;
+  // Static box (boxId 0: the piece's own lock).
+  bool isStatic(int boxId = 0) const;
+  // Static cloud (cloudId 0: the piece's own cloud).
+  bool isCloudStatic(int cloudId = 0) const;
+  bool isWaffle() const;
+  bool isIron() const;
+  bool canFallDownNew() const { return !hasLock() && !hasChain() && !hasCloud(); }
+  bool canFallDown(bool strict) const { return canFallDownNew() && (!strict || isBaseType()); }
+  bool isFallDown() const { return isInUse() && canFallDownNew(); }
+  bool canMove() const;
+  // Only involved pieces take part in matches.
+  bool isInvolved(bool strict) const;
+  bool checkSwap(const Chocolate* other) const;
+  bool checkPropWithID(int boosterId) const;
+  // Row distance when the rows differ, else the column distance; 0 for null or a piece off the board.
+  int distance(const Chocolate* other) const;
+
+  // ---- images ----
+  std::string spriteName() const;
+  std::string lockSpriteName() const;
+  std::string lockBgSpriteName() const;
+  std::string chainSpriteName() const;
+  std::string cloudSpriteName() const;
+  std::string cloudSpriteBelowName() const;
+  // Score label colour of the piece's entry; white when it has none.
+  Color3B getFontColor() const;
+
+  // ---- blasts (Chocolate_blast.cpp) ----
+  // ---- end blasts ----
+
+ private:
+  bool hasBits(int bits) const { return PieceID::has(getChocolateID(), bits); }
+  void updateTypeIndex();
+
+  DataMgr* model_ = nullptr;
+  ChocolateIDInfo idInfo_;
+  std::vector<Vec2> path_;
+  int pathIndex_ = 0;
+  int sourceRow_ = -1;
+  int sourceColumn_ = -1;
+  int fallTime_ = 0;
+  unsigned char moved_ = 0;
+  float fallSpeed_ = kDefaultFallSpeed;
+  int row_ = -1;
+  int column_ = -1;
+  float spriteY_ = 0.0f;
+  int placed_ = 1;
+  int typeIndex_ = 0;
+  int tempID_ = 0;
+  int bombCount_ = 0;
+  int monsterID_ = 0;
+  int monsterHP_ = 0;
+  int mainMark_ = kMainNone;
+  int score_ = 0;
+  int firstLockID_ = 0;
+  int selfActing_ = 0;
+  unsigned char newPiece_ = 0;
+  unsigned char stopped_ = 1;
+  unsigned char canAttack_ = 1;
+  unsigned char inUse_ = 0;
+  unsigned char falling_ = 0;
+  Chocolate* parent_ = nullptr;
+  Chocolate* child_ = nullptr;
+  void* sprite_ = nullptr;
+};
