@@ -1,0 +1,135 @@
+// pack: turns the readable asset sources into the files the game reads. Levels (levels/Level_N.json)
+// become encrypted "Level_N.crypto" at the top of OUT; tables (config/*.xml) are encrypted into
+// OUT/config/, except the plain language table; the key settings are copied. Every source is validated
+// first; nothing is written for a source that fails.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "app/tool/DataFiles.h"
+#include "app/tool/ToolCommand.h"
+#include "config/ChocolateCfg.h"
+#include "engine/FileUtils.h"
+#include "utils/CryptoFile.h"
+#include "utils/Keys.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool report(const std::string& path, const std::vector<std::string>& problems) {
+  for (const auto& p : problems) std::fprintf(stderr, "%s: %s\n", path.c_str(), p.c_str());
+  return problems.empty();
+}
+
+std::string compactJson(const std::string& text) {
+  rapidjson::Document d;
+  d.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+  rapidjson::StringBuffer buf;
+  rapidjson::Writer<rapidjson::StringBuffer> w(buf);
+  d.Accept(w);
+  return buf.GetString();
+}
+
+bool packTables(const fs::path& src, const fs::path& out, int& count) {
+  bool ok = true;
+  const fs::path dir = src / "config";
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return true;
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(dir, ec))
+    if (e.path().extension() == ".xml") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  fs::create_directories(out / "config", ec);
+  for (const auto& f : files) {
+    std::string bytes;
+    if (!DataFiles::readRaw(f.string(), bytes) || !report(f.string(), DataFiles::checkTableText(bytes))) {
+      ok = false;
+      continue;
+    }
+    const bool plain = f.filename() == "language.xml";
+    if (!plain && !CryptoFile::encrypt(bytes, KeyKind::Cfg)) {
+      std::fprintf(stderr, "%s: no table key\n", f.string().c_str());
+      ok = false;
+      continue;
+    }
+    ok = DataFiles::writeRaw((out / "config" / f.filename()).string(), bytes) && ok;
+    ++count;
+  }
+  return ok;
+}
+
+bool packLevels(const fs::path& src, const fs::path& out, int& count) {
+  bool ok = true;
+  const fs::path dir = src / "levels";
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return true;
+  const std::regex name("Level_([1-9][0-9]{0,3})\\.json");
+  // The pieces of a level are checked against the chocolate table being packed.
+  ChocolateCfg::GetInstance()->clear();
+  std::string table;
+  if (DataFiles::readRaw((src / "config" / "chocolate.xml").string(), table)) {
+    FileUtils* fu = FileUtils::getInstance();
+    const auto saved = fu->getSearchPaths();
+    fu->setSearchPaths({(src / "config").string()});
+    ChocolateCfg::GetInstance()->init("chocolate.xml");
+    fu->setSearchPaths(saved);
+  }
+  for (const auto& e : fs::directory_iterator(dir, ec)) {
+    std::smatch m;
+    const std::string file = e.path().filename().string();
+    if (!std::regex_match(file, m, name)) continue;
+    std::string text;
+    if (!DataFiles::readRaw(e.path().string(), text) || !report(e.path().string(), DataFiles::checkLevelText(text, e.path().string()))) {
+      ok = false;
+      continue;
+    }
+    std::string bytes = compactJson(text);
+    if (!CryptoFile::encrypt(bytes, KeyKind::Level)) {
+      std::fprintf(stderr, "%s: no level key\n", e.path().string().c_str());
+      ok = false;
+      continue;
+    }
+    ok = DataFiles::writeRaw((out / ("Level_" + m[1].str() + ".crypto")).string(), bytes) && ok;
+    ++count;
+  }
+  return ok;
+}
+
+int run(const std::vector<std::string>& args) {
+  if (args.size() > 2) {
+    std::fprintf(stderr, "usage: sorvelle-tool pack [SRC] [OUT]\n");
+    return 2;
+  }
+  const fs::path src = args.size() >= 1 ? fs::path(args[0]) : fs::path("assets");
+  const fs::path out = args.size() >= 2 ? fs::path(args[1]) : fs::path(SORVELLE_DEFAULT_ASSETS);
+  std::error_code ec;
+  if (!fs::is_directory(src, ec)) {
+    std::fprintf(stderr, "pack: %s is not a folder\n", src.string().c_str());
+    return 1;
+  }
+  fs::create_directories(out, ec);
+  // The keys of the sources being packed, unless the environment names others.
+  const fs::path keys = src / "keys.conf";
+  const bool haveKeys = fs::exists(keys, ec);
+  if (haveKeys && std::getenv("SORVELLE_KEYS") == nullptr) Keys::setFile(keys.string());
+  int tables = 0, levels = 0;
+  bool ok = packTables(src, out, tables);
+  ok = packLevels(src, out, levels) && ok;
+  if (haveKeys) {
+    std::string bytes;
+    ok = DataFiles::readRaw(keys.string(), bytes) && DataFiles::writeRaw((out / "keys.conf").string(), bytes) && ok;
+  }
+  std::printf("pack: %d tables, %d levels -> %s%s\n", tables, levels, out.string().c_str(), ok ? "" : " (with errors)");
+  return ok ? 0 : 1;
+}
+
+const ToolCommandRegistration packCommand{
+    {"pack", "pack [SRC] [OUT]", "validate and encrypt the asset sources into the packed folder", run}};
+
+}  // namespace
