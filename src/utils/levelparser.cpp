@@ -113,7 +113,7 @@ bool levelparser::loadJsonText(const std::string& text, const std::string& label
     return false;
   }
   rapidjson::Document parsed;
-  parsed.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(text.data(), text.size());
+  parsed.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
   if (parsed.HasParseError() || !parsed.IsObject()) {
     char msg[160];
     if (parsed.HasParseError())
@@ -382,7 +382,9 @@ bool levelparser::loadStarData() {
     for (const auto& x : e.GetArray())
       if (x.IsInt()) list.push_back(x.GetInt());
     // An element without integers has no level to be stored under.
-    if (!list.empty()) model->setStarData(list[0], std::move(list));
+    if (list.empty()) continue;
+    const int level = list[0];
+    model->setStarData(level, std::move(list));
   }
   return true;
 }

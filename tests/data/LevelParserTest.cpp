@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "config/AnimalCfg.h"
+#include "config/FruitCfg.h"
+#include "data/DataTestSupport.h"
+#include "managers/DataMgr.h"
+#include "utils/levelparser.h"
+
+namespace {
+
+class LevelParserTest : public DataTest {
+ protected:
+  void SetUp() override {
+    DataTest::SetUp();
+    parser.setModel(&model);
+  }
+  bool load(const std::string& json) { return parser.loadJsonText(json, "test"); }
+
+  levelparser parser;
+  DataMgr model;
+};
+
+TEST_F(LevelParserTest, MissingKeysReadAsDefaults) {
+  ASSERT_TRUE(load("{}"));
+  EXPECT_EQ(parser.getLevelType(), 1);
+  EXPECT_EQ(parser.getLevelValue(), 0);
+  EXPECT_EQ(parser.getBombNum(), 0);
+  EXPECT_FALSE(parser.hasEntrance());
+  EXPECT_FALSE(parser.hasExit());
+  EXPECT_TRUE(parser.getLevelTiles().IsArray());
+  EXPECT_TRUE(parser.getLevelTiles().Empty());
+  EXPECT_TRUE(parser.getLevelTargets().Empty());
+  EXPECT_EQ(levelparser::gridValue(parser.getLevelIce(), 4, 4), 0);
+  EXPECT_EQ(parser.getStarScores(), (std::array<int, 3>{0, 0, 0}));
+  EXPECT_TRUE(parser.getLoadIssues().empty());
+  EXPECT_TRUE(logs.empty());
+}
+
+TEST_F(LevelParserTest, EachPresenceTestAnswersForItsOwnKey) {
+  using Has = bool (levelparser::*)() const;
+  struct Case {
+    const char* key;
+    const char* value;
+    Has has;
+  };
+  const std::string grid = gridJson(0, 0, 1);
+  const Case cases[] = {
+      {"guides", grid.c_str(), &levelparser::hasGuides},     {"guides2", grid.c_str(), &levelparser::hasGuides2},
+      {"guidesext", "[[1,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0]]", &levelparser::hasGuidesExt},
+      {"ice", grid.c_str(), &levelparser::hasIce},           {"boxes", grid.c_str(), &levelparser::hasBoxes},
+      {"chains", grid.c_str(), &levelparser::hasChains},     {"clouds", grid.c_str(), &levelparser::hasClouds},
+      {"paths", grid.c_str(), &levelparser::hasPaths},       {"tracks", grid.c_str(), &levelparser::hasTracks},
+      {"bombs", grid.c_str(), &levelparser::hasBombs},       {"monsters", grid.c_str(), &levelparser::hasMonsters},
+      {"locks", grid.c_str(), &levelparser::hasLocks},       {"fruits", "[[1,[9,1]]]", &levelparser::hasFruit},
+      {"animals", "[[1,[25,1]]]", &levelparser::hasAnimal},  {"score", "[[1,2,3]]", &levelparser::hasScore},
+      {"itemratio", "[[1,1,0.5]]", &levelparser::hasItemRatio}, {"stonelist", "[[2,8]]", &levelparser::hasStoneList},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    ASSERT_TRUE(load(std::string("{\"") + c.key + "\":" + c.value + "}"));
+    for (const Case& other : cases) EXPECT_EQ((parser.*other.has)(), &other == &c) << "asked " << other.key;
+  }
+}
+
+TEST_F(LevelParserTest, GettersReturnTheMembers) {
+  ASSERT_TRUE(load(R"({"tiles":)" + gridJson(2, 3, 0x51, 1) + R"(,"chocolates":[1,2,3],"targets":[[13,20],[2,5]],
+                     "type":3,"value":25,"bombnum":7,"score":[[100,200,300]],"monsters":)" + gridJson(1, 1, 1040) + "}"));
+  EXPECT_EQ(levelparser::gridValue(parser.getLevelTiles(), 2, 3), 0x51);
+  EXPECT_EQ(levelparser::gridValue(parser.getLevelTiles(), 0, 0), 1);
+  EXPECT_EQ(levelparser::gridValue(parser.getLevelMonsters(), 1, 1), 1040);
+  ASSERT_EQ(parser.getLevelChocolates().Size(), 3u);
+  EXPECT_EQ(parser.getLevelChocolates()[2].GetInt(), 3);
+  ASSERT_EQ(parser.getLevelTargets().Size(), 2u);
+  EXPECT_EQ(parser.getLevelTargets()[0][0].GetInt(), 13);
+  EXPECT_EQ(parser.getLevelTargets()[0][1].GetInt(), 20);
+  EXPECT_EQ(parser.getLevelType(), 3);
+  EXPECT_EQ(parser.getLevelValue(), 25);
+  EXPECT_EQ(parser.getBombNum(), 7);
+  EXPECT_EQ(parser.getStarScores(), (std::array<int, 3>{100, 200, 300}));
+  EXPECT_TRUE(parser.hasEntrance());  // 0x51 has bit 0x10
+  EXPECT_TRUE(parser.hasExit());      // and bit 0x40
+}
+
+TEST_F(LevelParserTest, EntranceAndExitComeFromTheirOwnTileBits) {
+  struct Case {
+    int tile;
+    bool entrance, exit;
+  };
+  for (const Case c : {Case{0x01, false, false}, Case{0x11, true, false}, Case{0x21, false, false},
+                       Case{0x41, false, true}, Case{0x181, false, false}}) {
+    SCOPED_TRACE(c.tile);
+    ASSERT_TRUE(load(R"({"tiles":)" + gridJson(8, 8, c.tile, 1) + "}"));
+    EXPECT_EQ(parser.hasEntrance(), c.entrance);
+    EXPECT_EQ(parser.hasExit(), c.exit);
+  }
+}
+
+TEST_F(LevelParserTest, TwoScoresLeaveTheThirdThresholdAtZero) {
+  ASSERT_TRUE(load(R"({"score":[[500,900]]})"));
+  EXPECT_EQ(parser.getStarScores(), (std::array<int, 3>{500, 900, 0}));
+}
+
+TEST_F(LevelParserTest, ItemRatioKeepsOnlyTriplesAndReadsEveryNumberForm) {
+  ASSERT_TRUE(load(R"({"itemratio":[[27,1],[27,1,0.5],[8,2,3],[9,1,4294967295],[7,1,"x"],[5,1,-2.5]]})"));
+  const auto& list = parser.getLevelItemRatio();
+  ASSERT_EQ(list.Size(), 4u);  // the pair and the text value are dropped
+  EXPECT_DOUBLE_EQ(levelparser::numberValue(list[0][2]), 0.5);
+  EXPECT_DOUBLE_EQ(levelparser::numberValue(list[1][2]), 3.0);
+  EXPECT_DOUBLE_EQ(levelparser::numberValue(list[2][2]), 4294967295.0);
+  EXPECT_DOUBLE_EQ(levelparser::numberValue(list[3][2]), -2.5);
+  EXPECT_FALSE(parser.getLoadIssues().empty());
+}
+
+TEST_F(LevelParserTest, NumberValueOfEveryJsonNumberForm) {
+  rapidjson::Document d;
+  d.Parse(R"([1, -7, 3000000000, -5000000000, 18446744073709551615, 0.25, "1", null])");
+  const double expected[] = {1.0, -7.0, 3000000000.0, -5000000000.0, 18446744073709551615.0, 0.25, 0.0, 0.0};
+  for (unsigned i = 0; i < d.Size(); ++i) EXPECT_DOUBLE_EQ(levelparser::numberValue(d[i]), expected[i]) << i;
+}
+
+TEST_F(LevelParserTest, MalformedGridsAreRepairedOrDropped) {
+  struct Case {
+    const char* name;
+    std::string tiles;
+    bool present;   // key still present after loading
+    int at00, at88;  // cells (0,0) and (8,8) afterwards
+  };
+  const Case cases[] = {
+      {"not an array", "5", false, 0, 0},
+      {"object", "{\"a\":1}", false, 0, 0},
+      {"short rows", "[[1,1],[1]]", true, 1, 0},
+      {"text and negative cells", gridWithFirstRow("[\"1\",-4,1,1,1,1,1,1,1]"), true, 0, 1},
+      {"too large and fractional", gridWithFirstRow("[1.5,99999999,1,1,1,1,1,1,1]"), true, 0, 1},
+      {"rows not arrays", "[1,2,3,4,5,6,7,8,9]", true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(load("{\"tiles\":" + c.tiles + "}"));
+    EXPECT_EQ(parser.getDocument().HasMember("tiles"), c.present);
+    EXPECT_FALSE(parser.getLoadIssues().empty());
+    const auto& tiles = parser.getLevelTiles();
+    if (c.present) {
+      // Every present grid is exactly 9 x 9 integers.
+      ASSERT_EQ(tiles.Size(), 9u);
+      for (const auto& row : tiles.GetArray()) {
+        ASSERT_EQ(row.Size(), 9u);
+        for (const auto& cell : row.GetArray()) EXPECT_TRUE(cell.IsInt());
+      }
+    }
+    EXPECT_EQ(levelparser::gridValue(tiles, 0, 0), c.at00);
+    EXPECT_EQ(levelparser::gridValue(tiles, 8, 8), c.at88);
+  }
+}
+
+TEST_F(LevelParserTest, PortalValuesBeyondTheBoardReadAsNone) {
+  std::string paths = gridJson(0, 0, 9);
+  paths.replace(paths.find(",0"), 2, ",82");  // (0,1) = 82: no such cell
+  ASSERT_TRUE(load("{\"paths\":" + paths + "}"));
+  EXPECT_EQ(levelparser::gridValue(parser.getLevelPaths(), 0, 0), 9);
+  EXPECT_EQ(levelparser::gridValue(parser.getLevelPaths(), 0, 1), 0);
+}
+
+TEST_F(LevelParserTest, ScalarsOutOfRangeReadAsDefaults) {
+  struct Case {
+    const char* json;
+    int type, value, bombnum;
+  };
+  const Case cases[] = {
+      {R"({"type":6,"value":999,"bombnum":0})", 6, 999, 0},
+      {R"({"type":0,"value":-1,"bombnum":-5})", 1, 0, 0},
+      {R"({"type":7,"value":1000000,"bombnum":2147483647})", 1, 0, 0},
+      {R"({"type":"2","value":2.5,"bombnum":null})", 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    ASSERT_TRUE(load(c.json));
+    EXPECT_EQ(parser.getLevelType(), c.type);
+    EXPECT_EQ(parser.getLevelValue(), c.value);
+    EXPECT_EQ(parser.getBombNum(), c.bombnum);
+  }
+}
+
+TEST_F(LevelParserTest, ListsKeepOnlyWellFormedEntries) {
+  ASSERT_TRUE(load(R"({"chocolates":[1,"2",3,0,-4,5.5,6],"targets":[[13,20],[2],[3,"x"],[4,5,6]],
+                      "stonelist":[[2,8],[3],[4,"x"],[6,32,64]],"score":{"a":1}})"));
+  const auto& ch = parser.getLevelChocolates();
+  ASSERT_EQ(ch.Size(), 3u);
+  EXPECT_EQ(ch[0].GetInt(), 1);
+  EXPECT_EQ(ch[1].GetInt(), 3);
+  EXPECT_EQ(ch[2].GetInt(), 6);
+  ASSERT_EQ(parser.getLevelTargets().Size(), 1u);
+  ASSERT_EQ(parser.getLevelStoneList().Size(), 2u);
+  EXPECT_EQ(parser.getLevelStoneList()[1].Size(), 3u);
+  EXPECT_FALSE(parser.hasScore());  // not an array: treated as missing
+}
+
+TEST_F(LevelParserTest, FruitScheduleSkipsZeroesAndWrongShapes) {
+  ASSERT_TRUE(load(R"({"fruits":[[3,[9,1],[14,2]],[0,[9,1]],[5,[0,1],[9,0],[15,1]],[6,[9,1,1]],[7,[9,1],[9,4]]]})"));
+  const auto& fruits = FruitCfg::GetInstance()->getFruitInfoList();
+  ASSERT_EQ(fruits.size(), 3u);  // keys 3, 5 and 7
+  EXPECT_EQ(fruits.at(3), (std::map<int, int>{{9, 1}, {14, 2}}));
+  EXPECT_EQ(fruits.at(5), (std::map<int, int>{{15, 1}}));
+  EXPECT_EQ(fruits.at(7), (std::map<int, int>{{9, 4}}));  // a repeated pair takes the new count
+  EXPECT_EQ(FruitCfg::GetInstance()->getFruitInfoForID(6), nullptr);
+
+  ASSERT_TRUE(load(R"({"fruits":{"3":[9,1]}})"));  // wrong type: like a missing key
+  EXPECT_TRUE(FruitCfg::GetInstance()->getFruitInfoList().empty());
+}
+
+TEST_F(LevelParserTest, AnimalScheduleFillsTheModelListExceptInAnimalLevels) {
+  const std::string animals = R"("animals":[[2,[25,1]],[4,[25,2],[26,1]],[6,[25,1]]])";
+  struct Case {
+    int type;
+    std::vector<AnimalListEntry> expected;
+  };
+  const Case cases[] = {
+      {1, {{25, 3, 3}, {26, 1, 1}}},
+      {4, {}},
+      {5, {{25, 3, 3}, {26, 1, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    model.addAnimalToList(99);  // left over from an earlier level
+    ASSERT_TRUE(load("{\"type\":" + std::to_string(c.type) + "," + animals + "}"));
+    const auto& list = model.getAnimalList();
+    ASSERT_EQ(list.size(), c.expected.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      EXPECT_EQ(list[i].id, c.expected[i].id);
+      EXPECT_EQ(list[i].count, c.expected[i].count);
+      EXPECT_EQ(list[i].remaining, c.expected[i].remaining);
+    }
+    ASSERT_NE(AnimalCfg::GetInstance()->getAnimalInfoForID(4), nullptr);
+    EXPECT_EQ(AnimalCfg::GetInstance()->getAnimalInfoForID(4)->at(25), 2);
+  }
+}
+
+TEST_F(LevelParserTest, LevelFilesAreReadByNumberThroughTheSearchPaths) {
+  writeEncrypted("Level_12.crypto", R"({"type":2,"value":30,"tiles":)" + gridJson(0, 0, 0, 1) + "}");
+  dir.write("Level_13.crypto", "");
+  EXPECT_TRUE(parser.isLevelFileExist(12));
+  EXPECT_FALSE(parser.isLevelFileExist(13));  // empty
+  EXPECT_FALSE(parser.isLevelFileExist(14));  // missing
+  ASSERT_TRUE(parser.loadJsonForLevel(12, false));
+  EXPECT_EQ(parser.getCurrentLevel(), 12);
+  EXPECT_EQ(parser.getLevelType(), 2);
+  EXPECT_EQ(parser.getLevelValue(), 30);
+  EXPECT_FALSE(parser.loadJsonForLevel(13));
+  EXPECT_EQ(parser.getCurrentLevel(), 13);
+}
+
+TEST_F(LevelParserTest, BadFilesFailWithOneLogLineAndLeaveNoDocument) {
+  const std::string good = R"({"type":2,"value":30})";
+  std::string encrypted = good + std::string(40, ' ');
+  ASSERT_TRUE(CryptoFile::encrypt(encrypted, KeyKind::Level));
+  std::string wrongKey = good + std::string(40, ' ');
+  ASSERT_TRUE(CryptoFile::encrypt(wrongKey, KeyKind::Friends));
+  std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  std::string deepObject = "{\"a\":" + std::string(50, '[') + std::string(50, ']') + "}";
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"truncated", encrypted.substr(0, encrypted.size() - 20)},
+      {"wrong key", wrongKey},
+      {"not JSON", "tiles: 1, 2, 3 and more text"},
+      {"JSON but not an object", "[1,2,3]"},
+      {"deeply nested", deep},
+      {"nested beyond the limit inside an object", deepObject},
+      {"huge", "{\"x\":\"" + std::string(levelparser::kMaxLevelSize, 'a') + "\"}"},
+      {"binary", std::string("\0\1\2\3\xff\xfe", 6)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(parser.loadJsonText(good));
+    logs.clear();
+    dir.write("Level_5.crypto", c.bytes);
+    EXPECT_FALSE(parser.loadJsonForLevel(5));
+    EXPECT_EQ(logs.size(), 1u);
+    EXPECT_EQ(parser.getLevelType(), 1);  // the old document is gone
+    EXPECT_EQ(parser.getLevelValue(), 0);
+  }
+  logs.clear();
+  EXPECT_FALSE(parser.loadJsonForLevel(6));  // missing
+  EXPECT_EQ(logs.size(), 1u);
+}
+
+TEST_F(LevelParserTest, PackagedLevelsLoad) {
+  FileUtils::getInstance()->setSearchPaths({SORVELLE_ASSETS});
+  for (int level = 1; level <= 10; ++level) {
+    SCOPED_TRACE(level);
+    ASSERT_TRUE(parser.loadJsonForLevel(level));
+    EXPECT_TRUE(parser.getLoadIssues().empty());
+    EXPECT_GT(parser.getLevelValue(), 0);
+    const auto s = parser.getStarScores();
+    EXPECT_TRUE(0 < s[0] && s[0] < s[1] && s[1] < s[2]);
+  }
+}
+
+TEST_F(LevelParserTest, SaveDataToFileEncryptsWithTheConfigurationKey) {
+  const std::string doc(37, 'x');
+  ASSERT_TRUE(parser.saveDataToFile("copy.xml", doc));
+  const std::string onDisk = dir.read("copy.xml");
+  ASSERT_EQ(onDisk.size(), 37u);
+  EXPECT_NE(onDisk.substr(0, 32), doc.substr(0, 32));
+  EXPECT_EQ(onDisk.substr(32), doc.substr(32));  // the tail stays plain
+  EXPECT_EQ(decryptFile("copy.xml", KeyKind::Config), doc);
+
+  struct Refused {
+    const char* name;
+    std::string bytes;
+  };
+  for (const Refused& r : {Refused{"empty.xml", ""}, Refused{"../escape.xml", "x"}, Refused{"sub/dir.xml", "x"},
+                           Refused{"", "x"}, Refused{"..", "x"}}) {
+    SCOPED_TRACE(r.name);
+    EXPECT_FALSE(parser.saveDataToFile(r.name, r.bytes));
+  }
+  EXPECT_FALSE(exists("empty.xml"));
+}
+
+TEST_F(LevelParserTest, CipherConfigFileWritesEncryptedCopiesOfTheSixTables) {
+  const char* tables[] = {"chocolate.xml", "image.xml", "level.xml", "prop.xml", "resource.xml", "tile.xml"};
+  TempDir sources;
+  for (const char* t : tables) sources.write(t, std::string("<config><t name=\"") + t + "\"/></config>");
+  FileUtils::getInstance()->setSearchPaths({sources.path()});
+  EXPECT_TRUE(parser.cipherConfigFile());
+  for (const char* t : tables) {
+    SCOPED_TRACE(t);
+    EXPECT_NE(dir.read(t), sources.read(t));
+    EXPECT_EQ(decryptFile(t, KeyKind::Config), sources.read(t));
+  }
+  std::remove(sources.file("tile.xml").c_str());
+  std::remove(dir.file("tile.xml").c_str());
+  EXPECT_FALSE(parser.cipherConfigFile());  // one table missing
+}
+
+}  // namespace
