@@ -1,0 +1,205 @@
+// The packed game content: the tables and levels the build packs must agree with the identity rules of
+// the game (which identities are colours, canes, fruit, creatures, boxes, goals).
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "config/ChocolateCfg.h"
+#include "config/ImageCfg.h"
+#include "config/LanguageCfg.h"
+#include "config/LevelCfg.h"
+#include "config/PropCfg.h"
+#include "config/ResourceCfg.h"
+#include "config/TileCfg.h"
+#include "data/DataTestSupport.h"
+#include "managers/DataMgr.h"
+#include "utils/levelparser.h"
+
+namespace {
+
+// Goal codes that are not piece identities.
+const std::set<int> kGoalOnlyCodes = {10, 11, 13, 16, 17, 18, 19, 20, 21, 22, 23, 24, 29};
+
+class AssetContentTest : public DataTest {
+ protected:
+  void SetUp() override {
+    DataTest::SetUp();
+    FileUtils::getInstance()->setSearchPaths({SORVELLE_ASSETS, std::string(SORVELLE_ASSETS) + "/config"});
+    ASSERT_TRUE(chocolates.init());
+    ASSERT_TRUE(tiles.init());
+    ASSERT_TRUE(images.init());
+    ASSERT_TRUE(texts.init());
+    ASSERT_TRUE(map.init());
+    ASSERT_TRUE(props.init());
+    ASSERT_TRUE(resources.init());
+  }
+  // Layer value -> table identity (kind bit, style bits, one extra-layer bit).
+  static int layerIdentity(int v) {
+    const int kind = (v & 0x10) ? 0x10 : (v & 0x20) ? 0x20 : (v & 0x40) ? 0x40 : 0;
+    if (!kind) return 0;
+    return kind | (v & 0x0C) | ((v & 0x01) ? 0x01 : (v & 0x02));
+  }
+
+  ChocolateCfg chocolates;
+  TileCfg tiles;
+  ImageCfg images;
+  LanguageCfg texts;
+  LevelCfg map;
+  PropCfg props;
+  ResourceCfg resources;
+};
+
+TEST_F(AssetContentTest, PieceIdentitiesFollowTheFixedNumbering) {
+  struct Case {
+    int id;
+    int typeBit;
+  };
+  for (const Case c : {Case{1, 0x01}, Case{2, 0x01}, Case{3, 0x01}, Case{4, 0x01}, Case{5, 0x01}, Case{6, 0x01},
+                       Case{7, 0x10}, Case{8, 0x10}, Case{26, 0x10}, Case{25, 0x40}, Case{27, 0x40}, Case{28, 0x40}}) {
+    const ChocolateInfo* e = chocolates.getChocolateInfoForOriginID(c.id);
+    ASSERT_NE(e, nullptr) << c.id;
+    EXPECT_TRUE(e->hasType(c.typeBit)) << c.id;
+  }
+  std::vector<const ChocolateInfo*> base, fruit;
+  chocolates.getChocolateInfoList(base, kChocolateTypeBase);
+  chocolates.getChocolateInfoList(fruit, kChocolateTypeFruit);
+  EXPECT_EQ(base.size(), 6u);
+  EXPECT_GE(fruit.size(), 4u);
+  for (const auto& [id, e] : chocolates.getAll()) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(id & 0x3FE0, 0) << "a table identity must be a base identity";
+    if (kGoalOnlyCodes.count(id)) {
+      EXPECT_EQ(e.type, 0) << "goal icons are never pieces";
+    }
+    if (e.hasType(kChocolateTypeFruit)) {
+      EXPECT_FALSE(e.hasType(kChocolateTypeBase));
+    }
+    for (int image : {e.png, e.light, e.mge4h, e.mge4v, e.mge5, e.animal, e.bomb, e.stone})
+      if (image) {
+        EXPECT_NE(images.getImageInfoForID(image), nullptr) << "image " << image;
+      }
+  }
+  for (const auto* e : base) {
+    // Colours need their special-form and creature pictures.
+    for (int image : {e->png, e->mge4h, e->mge4v, e->mge5, e->animal, e->bomb, e->stone}) EXPECT_NE(image, 0) << e->id;
+  }
+}
+
+TEST_F(AssetContentTest, LayerTablesHoldEveryKindTheRulesName) {
+  for (const char* section : {"tiles", "ice", "boxes", "chains", "clouds", "upgrades"}) {
+    for (const auto& [id, e] : tiles.getSection(section)) {
+      if (std::string(section) != "upgrades") {
+        EXPECT_EQ(layerIdentity(id), id) << section << " " << id;
+      }
+      if (e.png) {
+        EXPECT_NE(images.getImageInfoForID(e.png), nullptr) << section << " " << id;
+      }
+      if (e.pngbg) {
+        EXPECT_NE(images.getImageInfoForID(e.pngbg), nullptr) << section << " " << id;
+      }
+    }
+  }
+  ASSERT_NE(tiles.getBoxInfoForID(64), nullptr);
+  EXPECT_EQ(tiles.getBoxInfoForID(64)->getGoalID(), 29);
+  ASSERT_NE(tiles.getIceInfoForID(0x10), nullptr);
+  EXPECT_EQ(tiles.getIceInfoForID(0x10)->getGoalID(), 13);
+  ASSERT_NE(tiles.getIceInfoForID(0x11), nullptr);
+  ASSERT_NE(tiles.getChainInfoForID(0x10), nullptr);
+  ASSERT_NE(tiles.getChainInfoForID(0x11), nullptr);
+  ASSERT_NE(tiles.getCloudInfoForID(0x10), nullptr);
+  EXPECT_FALSE(tiles.getCloudInfoForID(0x10)->isStatic());
+  bool ironBox = false, cloudMachine = false, shell = false;
+  std::set<int> boxGoals;
+  for (const auto& [id, e] : tiles.getBoxes()) {
+    if ((id & 0x10) && e.isStatic()) ironBox = true;
+    if (id & 0x20) shell = true;
+    boxGoals.insert(e.getGoalID());
+  }
+  for (const auto& [id, e] : tiles.getSection("clouds"))
+    if (e.isStatic()) cloudMachine = true;
+  EXPECT_TRUE(ironBox);
+  EXPECT_TRUE(cloudMachine);
+  EXPECT_TRUE(shell);
+  EXPECT_TRUE(boxGoals.count(10));
+  EXPECT_TRUE(boxGoals.count(11));
+  // The layered boxes 0x10 -> 0x11 -> 0x12 all exist, so every hit finds its entry.
+  for (int id : {0x10, 0x11, 0x12}) EXPECT_NE(tiles.getBoxInfoForID(id), nullptr) << id;
+}
+
+TEST_F(AssetContentTest, BoostersTextsAndMap) {
+  for (int id = 1001; id <= 1012; ++id) {
+    SCOPED_TRACE(id);
+    const PropInfo* p = props.getPropInfoForID(id);
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->getIcon1PngName().empty());
+    EXPECT_NE(texts.getLanguageStringForID(p->desc), " ");
+    EXPECT_NE(texts.getLanguageStringForID(p->desc + 10), " ");
+  }
+  std::vector<const PropInfo*> bar, before;
+  props.getPropInfoList(bar, 1);
+  props.getPropInfoList(before, 2);
+  EXPECT_EQ(bar.size(), 4u);  // four slots on the booster bar
+  std::vector<std::string> names;
+  for (const auto* p : before) names.push_back(p->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"choc4h", "choc4v", "choc5b", "choc5s", "add5move"}));
+  for (int id : {1012, 10131, 1130, 1132}) EXPECT_NE(texts.getLanguageStringForID(id), " ") << id;
+  for (int type = 1; type <= 6; ++type) EXPECT_NE(texts.getLanguageStringForID(11399 + type), " ") << type;
+
+  EXPECT_EQ(map.getLevelCount(), 150u);
+  for (int level = 1; level <= 150; ++level) EXPECT_NE(map.getLevelInfoForID(level), nullptr) << level;
+  std::vector<const LevelInfo*> decorations;
+  map.getLevelYuanInfoList(decorations, 1);
+  EXPECT_FALSE(decorations.empty());
+  EXPECT_GT(resources.getLevelInfoCount(kResourceAudio), 0);
+  std::vector<int> animations;
+  resources.getLevelAnimationInfoForTypeID(29, animations);
+  EXPECT_FALSE(animations.empty());
+}
+
+TEST_F(AssetContentTest, PackagedLevelsUseKnownPiecesAndGoals) {
+  levelparser parser;
+  DataMgr model;
+  parser.setModel(&model);
+  std::set<int> types;
+  for (int level = 1; level <= 10; ++level) {
+    SCOPED_TRACE(level);
+    ASSERT_TRUE(parser.loadJsonForLevel(level));
+    types.insert(parser.getLevelType());
+    bool base = false;
+    for (const auto& v : parser.getLevelChocolates().GetArray()) {
+      const ChocolateInfo* e = chocolates.getChocolateInfoForOriginID(v.GetInt());
+      ASSERT_NE(e, nullptr) << "piece " << v.GetInt();
+      base = base || e->hasType(kChocolateTypeBase);
+    }
+    EXPECT_TRUE(base);
+    ASSERT_FALSE(parser.getLevelTargets().Empty());
+    for (const auto& t : parser.getLevelTargets().GetArray()) {
+      const int id = t[0].GetInt();
+      EXPECT_TRUE(kGoalOnlyCodes.count(id) || chocolates.getChocolateInfoForID(id)) << "goal " << id;
+      EXPECT_GT(t[1].GetInt(), 0);
+    }
+    // Every layer value of the level has a table entry.
+    struct Layer {
+      const rapidjson::Value& grid;
+      const TileInfo* (TileCfg::*lookup)(int) const;
+    };
+    for (const Layer& l : {Layer{parser.getLevelIce(), &TileCfg::getIceInfoForID},
+                           Layer{parser.getLevelBoxes(), &TileCfg::getBoxInfoForID},
+                           Layer{parser.getLevelChains(), &TileCfg::getChainInfoForID},
+                           Layer{parser.getLevelClouds(), &TileCfg::getCloudInfoForID}}) {
+      for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c)
+          if (const int v = levelparser::gridValue(l.grid, r, c)) {
+            EXPECT_NE((tiles.*l.lookup)(layerIdentity(v)), nullptr) << "value " << v << " at " << r << "," << c;
+          }
+    }
+  }
+  EXPECT_EQ(types, (std::set<int>{1, 2, 3, 4, 5, 6}));
+  // Level 1 is a gentle plain level.
+  ASSERT_TRUE(parser.loadJsonForLevel(1));
+  EXPECT_EQ(parser.getLevelType(), 1);
+  EXPECT_FALSE(parser.hasIce() || parser.hasBoxes() || parser.hasChains() || parser.hasClouds() || parser.hasGuides());
+}
+
+}  // namespace
