@@ -1,0 +1,139 @@
+#pragma once
+// The director runs the frame loop: one tick advances the scheduler and the actions by the frame
+// interval handed in by the backend's clock. It holds the running scene and the design resolution.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Action.h"
+#include "engine/Scheduler.h"
+#include "engine/Types.h"
+
+class Node;
+class Scene;
+class EventDispatcher;
+
+// How the design resolution maps onto the device frame.
+enum class ResolutionPolicy {
+  ExactFit,     // stretched to the frame
+  NoBorder,     // fills the frame, cut at the long side
+  ShowAll,      // fits inside the frame, with borders
+  FixedHeight,  // design height kept, width follows the frame's aspect
+  FixedWidth,   // design width kept, height follows the frame's aspect
+};
+
+class Director {
+ public:
+  static Director* getInstance();
+
+  Scheduler* getScheduler() { return &scheduler_; }
+  ActionManager* getActionManager() { return &actionManager_; }
+  EventDispatcher* getEventDispatcher() { return dispatcher_.get(); }
+
+  // ---- scenes ----
+  // Starts the first scene at once.
+  void runWithScene(const std::shared_ptr<Scene>& scene);
+  // The new scene takes over at the start of the next tick (the old one exits then).
+  void replaceScene(const std::shared_ptr<Scene>& scene);
+  Scene* getRunningScene() const { return runningScene_.get(); }
+  std::shared_ptr<Scene> getRunningSceneShared() const { return runningScene_; }
+
+  // ---- frame loop ----
+  void setAnimationInterval(double seconds) { animationInterval_ = seconds > 0 ? seconds : animationInterval_; }
+  double getAnimationInterval() const { return animationInterval_; }
+  // Stop/restart of the frame loop (app in background / back).
+  void stopAnimation() { animating_ = false; }
+  void startAnimation() { animating_ = true; }
+  bool isAnimating() const { return animating_; }
+  // Paused: ticks still count but scheduler and actions hold.
+  void pause() { paused_ = true; }
+  void resume() { paused_ = false; }
+  bool isPaused() const { return paused_; }
+  void setDisplayStats(bool on) { displayStats_ = on; }
+  bool isDisplayStats() const { return displayStats_; }
+
+  // One tick of dt seconds; false (and nothing happens) while the loop is stopped.
+  bool mainLoop(double dt);
+  std::uint64_t getTotalFrames() const { return totalFrames_; }
+  // Seconds passed through ticks.
+  double getTotalTime() const { return totalTime_; }
+  // Number of the tick being run (or the last one run); what is added now waits for the next.
+  std::uint64_t getTickStamp() const { return stamp_; }
+  bool isInTick() const { return inTick_; }
+
+  // ---- screen ----
+  void setFrameSize(float width, float height);
+  const Size& getFrameSize() const { return frameSize_; }
+  void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+  const Size& getDesignResolutionSize() const { return designSize_; }
+  ResolutionPolicy getResolutionPolicy() const { return policy_; }
+  // Design-space size of the whole window after the policy.
+  const Size& getWinSize() const { return winSize_; }
+  Size getVisibleSize() const;
+  Vec2 getVisibleOrigin() const;
+  // Device pixels per design unit.
+  float getScaleX() const { return scaleX_; }
+  float getScaleY() const { return scaleY_; }
+  // Frame (device) point to design point; the frame's y axis points down.
+  Vec2 convertToGL(const Vec2& framePoint) const;
+  // Bumped on every change of frame size or design resolution.
+  std::uint64_t getViewGeneration() const { return viewGeneration_; }
+
+  // Device language (a short code such as "en"); the host sets it.
+  void setLanguageCode(const std::string& code) { language_ = code; }
+  const std::string& getLanguageCode() const { return language_; }
+
+  // Back to the state of a fresh process: no scene, nothing scheduled, default view and loop.
+  void reset();
+
+  Director(const Director&) = delete;
+  Director& operator=(const Director&) = delete;
+
+ private:
+  Director();
+  ~Director();
+  void updateView();
+  void setNextScene();
+
+  Scheduler scheduler_;
+  ActionManager actionManager_;
+  std::unique_ptr<EventDispatcher> dispatcher_;
+  std::shared_ptr<Scene> runningScene_;
+  std::shared_ptr<Scene> nextScene_;
+
+  double animationInterval_ = 1.0 / 60.0;
+  bool animating_ = true;
+  bool paused_ = false;
+  bool displayStats_ = false;
+  bool inTick_ = false;
+  std::uint64_t totalFrames_ = 0;
+  std::uint64_t stamp_ = 0;
+  double totalTime_ = 0;
+
+  Size frameSize_{640, 960};
+  Size designSize_{640, 960};
+  Size winSize_{640, 960};
+  ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
+  float scaleX_ = 1, scaleY_ = 1;
+  std::uint64_t viewGeneration_ = 0;
+  std::string language_ = "en";
+};
+
+// The visible part of the window in design units and its nine anchor points. Taken from the director
+// on first use and again whenever the view changes.
+class VisibleRect {
+ public:
+  static Rect getVisibleRect();
+  static Vec2 left();
+  static Vec2 right();
+  static Vec2 top();
+  static Vec2 bottom();
+  static Vec2 center();
+  static Vec2 leftTop();
+  static Vec2 rightTop();
+  static Vec2 leftBottom();
+  static Vec2 rightBottom();
+  // Half the node's content size (its centre in its own space).
+  static Vec2 centerNode(const Node* node);
+};

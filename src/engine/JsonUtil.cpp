@@ -1,0 +1,96 @@
+#include "engine/JsonUtil.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <rapidjson/error/en.h>
+
+#include "engine/Log.h"
+
+namespace JsonUtil {
+
+bool parseObject(const std::string& text, rapidjson::Document& doc, const std::string& what) {
+  doc.Parse(text.c_str(), text.size());
+  if (doc.HasParseError()) {
+    SV_LOGE("%s: JSON error at offset %zu: %s", what.c_str(), doc.GetErrorOffset(),
+            rapidjson::GetParseError_En(doc.GetParseError()));
+    return false;
+  }
+  if (!doc.IsObject()) {
+    SV_LOGE("%s: top level is not an object", what.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string getString(const rapidjson::Value& obj, const char* key, const std::string& fallback) {
+  auto it = obj.FindMember(key);
+  if (it == obj.MemberEnd() || !it->value.IsString()) return fallback;
+  return {it->value.GetString(), it->value.GetStringLength()};
+}
+
+double getNumber(const rapidjson::Value& obj, const char* key, double fallback) {
+  auto it = obj.FindMember(key);
+  if (it == obj.MemberEnd() || !it->value.IsNumber()) return fallback;
+  const double v = it->value.GetDouble();
+  return std::isfinite(v) ? v : fallback;
+}
+
+int getInt(const rapidjson::Value& obj, const char* key, int fallback) {
+  const double v = getNumber(obj, key, fallback);
+  if (v < -2147483648.0 || v > 2147483647.0) return fallback;
+  return static_cast<int>(v);
+}
+
+bool getBool(const rapidjson::Value& obj, const char* key, bool fallback) {
+  auto it = obj.FindMember(key);
+  if (it == obj.MemberEnd() || !it->value.IsBool()) return fallback;
+  return it->value.GetBool();
+}
+
+namespace {
+
+// Reads n finite numbers from an array member.
+bool numbers(const rapidjson::Value& obj, const char* key, double* out, unsigned n) {
+  auto it = obj.FindMember(key);
+  if (it == obj.MemberEnd() || !it->value.IsArray() || it->value.Size() != n) return false;
+  for (unsigned i = 0; i < n; ++i) {
+    if (!it->value[i].IsNumber() || !std::isfinite(it->value[i].GetDouble())) return false;
+    out[i] = it->value[i].GetDouble();
+  }
+  return true;
+}
+
+}  // namespace
+
+Vec2 getVec2(const rapidjson::Value& obj, const char* key, const Vec2& fallback) {
+  double v[2];
+  if (numbers(obj, key, v, 2)) return {static_cast<float>(v[0]), static_cast<float>(v[1])};
+  auto it = obj.FindMember(key);
+  if (it != obj.MemberEnd() && it->value.IsNumber()) {
+    const float s = static_cast<float>(it->value.GetDouble());
+    return {s, s};
+  }
+  return fallback;
+}
+
+Size getSize(const rapidjson::Value& obj, const char* key, const Size& fallback) {
+  double v[2];
+  if (!numbers(obj, key, v, 2) || v[0] < 0 || v[1] < 0) return fallback;
+  return {static_cast<float>(v[0]), static_cast<float>(v[1])};
+}
+
+Rect getRect(const rapidjson::Value& obj, const char* key, const Rect& fallback) {
+  double v[4];
+  if (!numbers(obj, key, v, 4)) return fallback;
+  return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3])};
+}
+
+Color3B getColor(const rapidjson::Value& obj, const char* key, const Color3B& fallback) {
+  double v[3];
+  if (!numbers(obj, key, v, 3)) return fallback;
+  auto c = [](double x) { return static_cast<std::uint8_t>(std::clamp(x, 0.0, 255.0)); };
+  return {c(v[0]), c(v[1]), c(v[2])};
+}
+
+}  // namespace JsonUtil

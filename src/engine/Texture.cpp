@@ -1,0 +1,157 @@
+#include "engine/Texture.h"
+
+#include <algorithm>
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/JsonUtil.h"
+#include "engine/Log.h"
+
+namespace {
+PixelFormat gDefaultFormat = PixelFormat::Auto;
+}
+
+void Texture2D::setDefaultAlphaPixelFormat(PixelFormat f) { gDefaultFormat = f; }
+PixelFormat Texture2D::getDefaultAlphaPixelFormat() { return gDefaultFormat; }
+
+TextureCache* TextureCache::getInstance() {
+  static TextureCache* instance = new TextureCache();
+  return instance;
+}
+
+bool TextureCache::readPngSize(const std::string& bytes, Size& out) {
+  static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < 24 || !std::equal(kSig, kSig + 8, reinterpret_cast<const unsigned char*>(bytes.data()))) {
+    return false;
+  }
+  if (bytes.compare(12, 4, "IHDR") != 0) return false;
+  auto be32 = [&](std::size_t at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+  };
+  const std::uint32_t w = be32(16), h = be32(20);
+  if (w == 0 || h == 0 || w > 65536 || h > 65536) return false;
+  out = {static_cast<float>(w), static_cast<float>(h)};
+  return true;
+}
+
+TexturePtr TextureCache::addImage(const std::string& name) {
+  if (name.empty()) return nullptr;
+  auto it = textures_.find(name);
+  if (it != textures_.end()) return it->second;
+  FileUtils* fu = FileUtils::getInstance();
+  const std::string path = fu->fullPathForFilename(name);
+  if (path.empty()) {
+    SV_LOGW("TextureCache: picture '%s' not found", name.c_str());
+    return nullptr;
+  }
+  Size size;
+  std::string bytes;
+  if (fu->readFile(path, bytes) && !readPngSize(bytes, size)) {
+    SV_LOGD("TextureCache: size of '%s' unknown (not a PNG)", name.c_str());
+  }
+  auto tex = std::make_shared<Texture2D>(path, name, size, gDefaultFormat);
+  textures_[name] = tex;
+  return tex;
+}
+
+void TextureCache::addImageAsync(const std::string& name, std::function<void(Texture2D*)> callback) {
+  ++pendingAsync_;
+  Director::getInstance()->getScheduler()->performOnNextTick([this, name, callback = std::move(callback)] {
+    if (pendingAsync_ > 0) --pendingAsync_;
+    TexturePtr tex = addImage(name);
+    if (callback) callback(tex.get());
+  });
+}
+
+TexturePtr TextureCache::getTextureForKey(const std::string& name) const {
+  auto it = textures_.find(name);
+  return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeTexture(const Texture2D* texture) {
+  std::erase_if(textures_, [texture](const auto& kv) { return kv.second.get() == texture; });
+}
+
+void TextureCache::removeTextureForKey(const std::string& name) { textures_.erase(name); }
+
+void TextureCache::removeUnusedTextures() {
+  std::erase_if(textures_, [](const auto& kv) { return kv.second.use_count() == 1; });
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+// ---- sprite frames ----
+
+SpriteFrameCache* SpriteFrameCache::getInstance() {
+  static SpriteFrameCache* instance = new SpriteFrameCache();
+  return instance;
+}
+
+std::string SpriteFrameCache::sheetFileFor(const std::string& name) {
+  const std::string ext = ".plist";
+  if (name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0) {
+    return name.substr(0, name.size() - ext.size()) + ".json";
+  }
+  return name;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& name) {
+  if (isSpriteFramesWithFileLoaded(name)) return true;
+  const std::string file = sheetFileFor(name);
+  std::string text;
+  if (!FileUtils::getInstance()->readFile(file, text)) {
+    SV_LOGW("SpriteFrameCache: sheet '%s' not found", file.c_str());
+    return false;
+  }
+  rapidjson::Document doc;
+  if (!JsonUtil::parseObject(text, doc, "sheet " + file)) return false;
+  std::string texture = JsonUtil::getString(doc, "texture");
+  const auto slash = file.rfind('/');
+  if (texture.find('/') == std::string::npos && slash != std::string::npos) texture = file.substr(0, slash + 1) + texture;
+  auto framesIt = doc.FindMember("frames");
+  if (texture.empty() || framesIt == doc.MemberEnd() || !framesIt->value.IsObject()) {
+    SV_LOGE("SpriteFrameCache: sheet '%s' lacks \"texture\" or \"frames\"", file.c_str());
+    return false;
+  }
+  std::vector<std::string> names;
+  for (auto m = framesIt->value.MemberBegin(); m != framesIt->value.MemberEnd(); ++m) {
+    if (!m->value.IsObject()) continue;
+    SpriteFrame f;
+    f.name = m->name.GetString();
+    f.textureName = texture;
+    f.rect = JsonUtil::getRect(m->value, "frame", {});
+    f.rotated = JsonUtil::getBool(m->value, "rotated", false);
+    f.offset = JsonUtil::getVec2(m->value, "offset", {});
+    f.originalSize = JsonUtil::getSize(m->value, "sourceSize", f.rect.size);
+    names.push_back(f.name);
+    frames_[f.name] = f;
+  }
+  framesByFile_[name] = std::move(names);
+  return true;
+}
+
+bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& name) const {
+  return framesByFile_.count(name) != 0;
+}
+
+void SpriteFrameCache::addSpriteFrame(const SpriteFrame& frame) { frames_[frame.name] = frame; }
+
+const SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+  auto it = frames_.find(name);
+  return it == frames_.end() ? nullptr : &it->second;
+}
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& name) {
+  auto it = framesByFile_.find(name);
+  if (it == framesByFile_.end()) return;
+  for (const auto& f : it->second) frames_.erase(f);
+  framesByFile_.erase(it);
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+
+void SpriteFrameCache::removeSpriteFrames() {
+  frames_.clear();
+  framesByFile_.clear();
+}
