@@ -1,0 +1,272 @@
+// sorvelle-tool end to end: the data commands run as a separate program on real files.
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/FileUtils.h"
+#include "support/TempDir.h"
+#include "utils/CryptoFile.h"
+#include "utils/Keys.h"
+#include "utils/levelparser.h"
+
+namespace {
+
+struct Result {
+  int rc = -1;
+  std::string out, err;
+};
+
+// Independent AES-128-ECB: whole blocks encrypted or decrypted one by one, the tail left plain.
+std::string referenceCipher(const std::string& in, const std::string& keyText, bool encrypt) {
+  std::string out = in;
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  const auto* key = reinterpret_cast<const unsigned char*>(keyText.data());
+  if (encrypt)
+    EVP_EncryptInit_ex(ctx, EVP_aes_128_ecb(), nullptr, key, nullptr);
+  else
+    EVP_DecryptInit_ex(ctx, EVP_aes_128_ecb(), nullptr, key, nullptr);
+  EVP_CIPHER_CTX_set_padding(ctx, 0);
+  for (std::size_t off = 0; off + 16 <= in.size(); off += 16) {
+    int len = 0;
+    auto* dst = reinterpret_cast<unsigned char*>(out.data() + off);
+    const auto* src = reinterpret_cast<const unsigned char*>(in.data() + off);
+    if (encrypt)
+      EVP_EncryptUpdate(ctx, dst, &len, src, 16);
+    else
+      EVP_DecryptUpdate(ctx, dst, &len, src, 16);
+  }
+  EVP_CIPHER_CTX_free(ctx);
+  return out;
+}
+
+std::string quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+class ToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Keys::setFile(keysFile()); }
+  void TearDown() override { Keys::setFile(""); }
+
+  static std::string keysFile() { return std::string(SORVELLE_SOURCE_DIR) + "/assets/keys.conf"; }
+  static std::string key(KeyKind kind) {
+    const auto k = Keys::get(kind);
+    EXPECT_TRUE(k.has_value());
+    return k ? k->substr(0, 16) : std::string(16, '\0');
+  }
+
+  Result run(const std::vector<std::string>& args) const {
+    std::string cmd = quote(SORVELLE_TOOL) + " --assets " + quote(SORVELLE_ASSETS) + " --data " + quote(dir.path());
+    for (const auto& a : args) cmd += " " + quote(a);
+    cmd += " > " + quote(dir.file(".out")) + " 2> " + quote(dir.file(".err"));
+    const int status = std::system(cmd.c_str());
+    Result r;
+    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = dir.read(".out");
+    r.err = dir.read(".err");
+    return r;
+  }
+
+  TempDir dir;
+};
+
+TEST_F(ToolTest, HelpListsTheDataCommands) {
+  const Result r = run({"--help"});
+  EXPECT_EQ(r.rc, 0);
+  for (const char* usage : {"encrypt KIND IN [OUT]", "decrypt KIND IN [OUT]", "check level|table FILE", "pack [SRC] [OUT]"})
+    EXPECT_NE(r.out.find(usage), std::string::npos) << usage;
+}
+
+TEST_F(ToolTest, EveryKindRoundTripsBinarySafelyWithItsOwnKey) {
+  struct Case {
+    const char* kind;
+    KeyKind key;
+  };
+  const Case cases[] = {{"level", KeyKind::Level},     {"config", KeyKind::Cfg},      {"stars", KeyKind::Config},
+                        {"friends", KeyKind::Friends}, {"emails", KeyKind::Emails}, {"settings", KeyKind::Xml}};
+  std::string plain;
+  for (int i = 0; i < 37; ++i) plain += static_cast<char>(i * 7);  // zero bytes included, 5-byte tail
+  dir.write("plain.bin", plain);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_EQ(run({"encrypt", c.kind, dir.file("plain.bin"), dir.file("enc.bin")}).rc, 0);
+    const std::string enc = dir.read("enc.bin");
+    EXPECT_EQ(enc, referenceCipher(plain, key(c.key), true));
+    const Result toStdout = run({"encrypt", c.kind, dir.file("plain.bin")});
+    EXPECT_EQ(toStdout.rc, 0);
+    EXPECT_EQ(toStdout.out, enc);
+    const Result back = run({"decrypt", c.kind, dir.file("enc.bin")});
+    EXPECT_EQ(back.rc, 0);
+    EXPECT_EQ(back.out, plain);
+  }
+}
+
+TEST_F(ToolTest, BadArgumentsAreRefusedWithAMessage) {
+  dir.write("x", "data");
+  struct Case {
+    std::vector<std::string> args;
+    int rc;
+  };
+  const Case cases[] = {
+      {{"encrypt", "secret", dir.file("x")}, 2},
+      {{"decrypt", "level"}, 2},
+      {{"decrypt", "level", dir.file("missing"), dir.file("out")}, 1},
+      {{"encrypt", "level", dir.file("x"), dir.file("no/such/folder/out")}, 1},
+      {{"check", "thing", dir.file("x")}, 2},
+      {{"check", "level", dir.file("missing")}, 1},
+      {{"pack", dir.file("missing"), dir.file("out")}, 1},
+      {{"nonsense"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+    const Result r = run(c.args);
+    EXPECT_EQ(r.rc, c.rc);
+    EXPECT_FALSE(r.err.empty());
+  }
+}
+
+TEST_F(ToolTest, ALevelEncryptedIndependentlyIsReadByTheGameAndTheTool) {
+  const std::string doc = R"({"tiles":[[1,1,1,1,1,1,1,1,1],[1,1,1,1,1,1,1,1,1],[1,1,1,1,1,1,1,1,1],)"
+                          R"([1,1,1,1,1,1,1,1,1],[1,1,1,1,1,1,1,1,1],[1,1,1,1,1,1,1,1,1],[1,1,1,1,1,1,1,1,1],)"
+                          R"([1,1,1,1,1,1,1,1,1],[17,17,17,17,17,17,17,17,17]],"chocolates":[1,2,3,4],)"
+                          R"("targets":[[1,12]],"score":[[800,1600,2400]],"type":1,"value":125})";
+  ASSERT_NE(doc.size() % 16, 0u);  // a plain tail is part of the case
+  const std::string enc = referenceCipher(doc, key(KeyKind::Level), true);
+  dir.write("Level_77.crypto", enc);
+
+  // The game reads it.
+  FileUtils* fu = FileUtils::getInstance();
+  const auto saved = fu->getSearchPaths();
+  fu->setSearchPaths({dir.path()});
+  levelparser parser;
+  const bool loaded = parser.loadJsonForLevel(77);
+  fu->setSearchPaths(saved);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(parser.getLevelValue(), 125);
+  EXPECT_TRUE(parser.hasEntrance());
+
+  // The tool decrypts it to the same bytes and validates it.
+  const Result dec = run({"decrypt", "level", dir.file("Level_77.crypto")});
+  ASSERT_EQ(dec.rc, 0);
+  EXPECT_EQ(dec.out, doc);
+  const Result check = run({"check", "level", dir.file("Level_77.crypto")});
+  EXPECT_EQ(check.rc, 0) << check.err;
+
+  // The tool's own output decrypts with the independent implementation.
+  dir.write("plain.json", doc);
+  ASSERT_EQ(run({"encrypt", "level", dir.file("plain.json"), dir.file("tool.crypto")}).rc, 0);
+  EXPECT_EQ(referenceCipher(dir.read("tool.crypto"), key(KeyKind::Level), false), doc);
+}
+
+TEST_F(ToolTest, CheckReportsEachProblemOnOneLine) {
+  struct Case {
+    const char* name;
+    const char* kind;
+    std::string bytes;
+    int rc;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"short.json", "level", R"({"tiles":[[1]],"chocolates":[1,2,3],"score":[[1,2,3]],"value":5})", 1,
+       {"\"tiles\" is not a grid of valid cells"}},
+      {"bad.json", "level", R"({"tiles":5,"chocolates":[9],"score":[[3,2,1]],"value":0})", 1,
+       {"\"tiles\" is not an array", "no \"tiles\" grid", "\"value\"", "\"score\" must hold three increasing",
+        "\"chocolates\" lists no base colour"}},
+      {"unknown.json", "level", R"({"tiles":[],"chocolates":[1,4242],"score":[[1,2,3]],"value":5})", 1,
+       {"piece 4242 of \"chocolates\" is not in the chocolate table"}},
+      {"text.json", "level", "hello", 1, {"not JSON"}},
+      {"empty.json", "level", "", 1, {"empty file"}},
+      {"table.xml", "table", R"(<config><images><i id="1" name="a"/><i id="x1"/><i name="b"/><i id="1"/></images></config>)", 1,
+       {"\"id\" is not an integer", "no \"id\"", "identity 1 appears twice"}},
+      {"colour.xml", "table", R"(<config><chocolates><c id="1" color="1|2"/></chocolates></config>)", 1,
+       {"\"color\" must be three numbers"}},
+      {"other.xml", "table", "<config><nothing/></config>", 1, {"no known table section"}},
+      {"broken.xml", "table", "<config><images>", 1, {"not XML"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write(c.name, c.bytes);
+    const Result r = run({"check", c.kind, dir.file(c.name)});
+    EXPECT_EQ(r.rc, c.rc);
+    for (const auto& m : c.messages) EXPECT_NE(r.err.find(m), std::string::npos) << "missing: " << m << "\n" << r.err;
+    // One line per problem, each naming the file.
+    std::size_t start = 0, lines = 0;
+    while (start < r.err.size()) {
+      const std::size_t end = r.err.find('\n', start);
+      const std::string line = r.err.substr(start, end - start);
+      if (line.find(dir.file(c.name) + ": ") == 0) ++lines;
+      start = end == std::string::npos ? r.err.size() : end + 1;
+    }
+    EXPECT_GE(lines, c.messages.size());
+  }
+}
+
+TEST_F(ToolTest, CheckAcceptsEveryPackedFile) {
+  for (int level = 1; level <= 10; ++level) {
+    const std::string path = std::string(SORVELLE_ASSETS) + "/Level_" + std::to_string(level) + ".crypto";
+    const Result r = run({"check", "level", path});
+    EXPECT_EQ(r.rc, 0) << path << "\n" << r.err;
+  }
+  for (const char* t : {"chocolate", "image", "language", "level", "prop", "resource", "tile"}) {
+    const std::string path = std::string(SORVELLE_ASSETS) + "/config/" + t + ".xml";
+    const Result r = run({"check", "table", path});
+    EXPECT_EQ(r.rc, 0) << path << "\n" << r.err;
+    EXPECT_NE(r.out.find(std::string("(") + t + ")"), std::string::npos) << r.out;
+  }
+}
+
+TEST_F(ToolTest, PackEncryptsTheSourcesAndRefusesBadOnes) {
+  namespace fs = std::filesystem;
+  const fs::path src = fs::path(dir.path()) / "src";
+  const fs::path out = fs::path(dir.path()) / "out";
+  fs::create_directories(src / "config");
+  fs::create_directories(src / "levels");
+  fs::copy_file(keysFile(), src / "keys.conf");
+  const std::string table = R"(<config><chocolates><c id="1" type="1"/><c id="2" type="1"/></chocolates></config>)";
+  const std::string language = R"(<config><languages><l id="1" string="Hi"/></languages></config>)";
+  const std::string level = "{\n  \"tiles\": [[1,1,1,1,1,1,1,1,1],[1,1,1,1,1,1,1,1,1],[1,1,1,1,1,1,1,1,1],"
+                            "[1,1,1,1,1,1,1,1,1],[1,1,1,1,1,1,1,1,1],[1,1,1,1,1,1,1,1,1],[1,1,1,1,1,1,1,1,1],"
+                            "[1,1,1,1,1,1,1,1,1],[1,1,1,1,1,1,1,1,1]],\n  \"chocolates\": [1, 2],\n"
+                            "  \"score\": [[10, 20, 30]],\n  \"value\": 9\n}\n";
+  auto put = [](const fs::path& p, const std::string& bytes) {
+    std::FILE* f = std::fopen(p.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  };
+  put(src / "config" / "chocolate.xml", table);
+  put(src / "config" / "language.xml", language);
+  put(src / "levels" / "Level_3.json", level);
+  put(src / "levels" / "notes.txt", "not a level");
+
+  const Result r = run({"pack", src.string(), out.string()});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  auto get = [](const fs::path& p) {
+    std::string bytes;
+    FileUtils::getInstance()->readFile(p.string(), bytes);
+    return bytes;
+  };
+  EXPECT_EQ(referenceCipher(get(out / "config" / "chocolate.xml"), key(KeyKind::Cfg), false), table);
+  EXPECT_EQ(get(out / "config" / "language.xml"), language);  // the language table stays plain
+  EXPECT_EQ(get(out / "keys.conf"), get(keysFile()));
+  const std::string packedLevel = referenceCipher(get(out / "Level_3.crypto"), key(KeyKind::Level), false);
+  EXPECT_EQ(packedLevel.find('\n'), std::string::npos);  // compact
+  EXPECT_NE(packedLevel.find("\"value\":9"), std::string::npos);
+  EXPECT_FALSE(fs::exists(out / "notes.txt"));
+
+  // A level with an unknown piece fails the pack and is not written.
+  put(src / "levels" / "Level_4.json", "{\"tiles\":[],\"chocolates\":[1,77],\"score\":[[1,2,3]],\"value\":5}");
+  const Result bad = run({"pack", src.string(), out.string()});
+  EXPECT_NE(bad.rc, 0);
+  EXPECT_NE(bad.err.find("Level_4.json"), std::string::npos);
+  EXPECT_FALSE(fs::exists(out / "Level_4.crypto"));
+}
+
+}  // namespace
