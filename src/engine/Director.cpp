@@ -54,6 +54,7 @@ bool Director::mainLoop(double dt) {
   if (paused_) return true;
   totalTime_ += dt;
   inTick_ = true;
+  scheduler_.beginTick(stamp_);
   // Actions first, then per-frame updates, then timers.
   actionManager_.update(dt, stamp_);
   scheduler_.update(dt, stamp_);

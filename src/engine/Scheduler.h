@@ -43,6 +43,8 @@ class Scheduler {
   // Runs a function on the next tick (a one-shot timer with no owner).
   void performOnNextTick(std::function<void()> fn);
 
+  // Marks the start of tick `stamp`: what is scheduled from now on waits for the next tick.
+  void beginTick(std::uint64_t stamp) { stamp_ = stamp; }
   // One tick: per-frame updates, then timers. stamp is the tick number.
   void update(double dt, std::uint64_t stamp);
 
