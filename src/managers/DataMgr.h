@@ -6,6 +6,7 @@
 
 #include "managers/BoardState.h"
 #include "managers/LevelDataState.h"
+#include "managers/PlayerState.h"
 #include "managers/ScoreState.h"
 #include "utils/Singleton.h"
 
@@ -288,8 +289,97 @@ class DataMgr : public Singleton<DataMgr> {
   // ==== end section: leveldata ====
 
   // ==== section: player (current player id, settings routing) ====
+  // Start-up: the id is emptied, restored from the guest file ("DefaultID" when none) and the player store
+  // moves to that player's file.
+  void initPlayerData();
+  // The current player id as held, without reading the store.
+  const std::string& getCachedPlayerID() const { return player_.playerId; }
+  // Reads "PID" from the guest file (default "DefaultID") and makes it the current id.
+  std::string getCurrentPlayerID();
+  // Keeps a changed id and records it as "PID" in the guest file; nothing when unchanged.
+  void setCurrentPlayerID(const std::string& id);
+  // First login on this device: when the device store's "PID" is still "DefaultID", it becomes id and the
+  // device store is copied to id's player file. Returns whether the progress was handed over.
+  bool handOverDeviceProgress(const std::string& id);
+
+  // Current stage 1..5 ("SI"); a stored value outside that range is rewritten as the nearest bound.
+  int getCurStage();
+  void setCurStage(int stage);
+
+  int getDailyRewardState() const { return player_.dailyRewardState; }
+  void setDailyRewardState(int state) { player_.dailyRewardState = state; }
+
+  // Lets the booster table and the best scores read and write the settings stores.
+  void connectSettingsStores();
+
+ private:
+  PlayerState player_;
+
+ public:
   // ==== end section: player ====
 
   // ==== section: inventory (boosters, coins, lives) ====
+  // Notifications and analytics go to these (silent by default; null restores silence).
+  void setModelEvents(ModelNotifier* notifier, AnalyticsSink* analytics);
+
+  // Storage code of an item, or null for items that are not stored (their counts are 0, writes ignored).
+  static const char* getPropCodeForID(int item);
+  // Items merged after an upload, 1001 to 1015.
+  static constexpr int kFirstPropID = 1001;
+  static constexpr int kLastPropID = 1015;
+  static constexpr int kCoinID = 1011;
+  static constexpr int kLifeID = 1012;
+
+  int getOriginPropCountForID(int item);
+  void addOriginPropForID(int item, int n);
+  // Origin from the server (merge false) or from the merge (true); see the .cpp for the order of steps.
+  void setOriginPropForID(int item, int value, bool merge);
+  int getFirstIncrementCountForID(int item);
+  void setFirstIncrementCountForID(int item, int value);
+  void addFirstIncrementForID(int item, int n);
+  int getSecondIncrementCountForID(int item);
+  void setSecondIncrementCountForID(int item, int value);
+  void addSecondIncrementForID(int item, int n);
+  void secondToFirstIncrementForID(int item);
+  // The increment that takes new changes: the second while an upload is in flight, else the first.
+  int getIncrementCountForID(int item);
+  void addIncrementForID(int item, int n);
+  // Origin + both increments, plus the device lives for 1012.
+  int getPropCountForID(int item);
+
+  // Spends n; false (nothing changed) when the count does not cover it.
+  bool usePropForID(int item, int n, bool notify);
+  bool hasEnoughCoin(int price);
+  // Moves gifted lives from the current increment into the device lives, up to 5 device lives.
+  void acceptLife();
+
+  // "UPL": 1 while an inventory upload is in flight.
+  bool isUploadInFlight();
+  void setUploadInFlight(bool inFlight);
+  // Starts an inventory upload: when none is in flight, lists every item whose first increment is not 0
+  // with that increment, and marks the upload in flight at once, so that changes made before the server
+  // answers go to the second increment and are not merged as if uploaded. False when nothing is to be sent.
+  bool beginInventoryUpload(std::vector<std::pair<int, int>>& goods);
+  // Start-up repair of an upload cut off by a restart: negative first increments become 0, "UPL" 0.
+  void repairInterruptedUpload();
+  void mergePropIncrementForID(int item);
+  void mergePropIncrement();
+  // The server acknowledged the upload: every first increment joins its origin, one store write.
+  void uploadGameDataComplete();
+
+  // Device lives "LO", 0..5.
+  int getLocalLife();
+  void setLocalLife(int lives);
+  void addLocalLife(int n);
+
+  // Booster selection before a level: -3 bad item, -2 removed, -1 added, else the dropped oldest item.
+  int selectProp(int item);
+  void clearPropList() { inventory_.selectedProps.clear(); }
+  const std::vector<int>& getSelectedProps() const { return inventory_.selectedProps; }
+
+ private:
+  InventoryState inventory_;
+
+ public:
   // ==== end section: inventory ====
 };

@@ -1,0 +1,75 @@
+// DataMgr: the current player id and the settings that follow it.
+#include <memory>
+
+#include "config/PropCfg.h"
+#include "managers/DataMgr.h"
+#include "utils/PlayerDefault.h"
+#include "utils/SettingKeys.h"
+#include "utils/Utils.h"
+#include "utils/XmlDefault.h"
+
+namespace {
+
+// Best scores kept as "L<level>" in the current player's store.
+class SettingsBestScoreStore : public BestScoreStore {
+ public:
+  int getBestScore(int level) const override { return Utils::getIntegerForKey(SettingKeys::levelScoreKey(level), 0); }
+  void setBestScore(int level, int score) override { Utils::setIntegerForKey(SettingKeys::levelScoreKey(level), score); }
+};
+
+}  // namespace
+
+void DataMgr::initPlayerData() {
+  player_.playerId.clear();
+  PlayerDefault::getInstance();  // first used with the empty id: the player store starts on the guest file
+  const std::string id = getCurrentPlayerID();
+  PlayerDefault::getInstance()->jumpToFileForID(id);
+}
+
+std::string DataMgr::getCurrentPlayerID() {
+  player_.playerId = Utils::getStringForKey(SettingKeys::kPlayerID, SettingKeys::kDefaultPlayerID);
+  return player_.playerId;
+}
+
+void DataMgr::setCurrentPlayerID(const std::string& id) {
+  if (id == player_.playerId) return;
+  player_.playerId = id;
+  Utils::setStringForKey(SettingKeys::kPlayerID, id);
+}
+
+bool DataMgr::handOverDeviceProgress(const std::string& id) {
+  // An id that cannot name a file would take the device progress without receiving a copy of it.
+  if (id.empty() || PlayerDefault::pathForID(id).empty()) return false;
+  XmlDefault* device = XmlDefault::getInstance();
+  if (device->getStringForKey(SettingKeys::kPlayerID, SettingKeys::kDefaultPlayerID) !=
+      SettingKeys::kDefaultPlayerID)
+    return false;
+  device->setStringForKey(SettingKeys::kPlayerID, id.c_str());
+  device->copyDataForID(id);
+  return true;
+}
+
+int DataMgr::getCurStage() {
+  const int stored = Utils::getIntegerForKey(SettingKeys::kStageIndex, SettingKeys::kDefaultStageIndex);
+  const int stage = SettingKeys::clampStage(stored);
+  if (stage != stored) Utils::setIntegerForKey(SettingKeys::kStageIndex, stage);
+  return stage;
+}
+
+void DataMgr::setCurStage(int stage) {
+  Utils::setIntegerForKey(SettingKeys::kStageIndex, SettingKeys::clampStage(stage));
+}
+
+void DataMgr::connectSettingsStores() {
+  PropCfg::PlayerProvider provider;
+  provider.highestLevel = [] {
+    return Utils::getIntegerForKey(SettingKeys::kPlayMaxLevel, SettingKeys::kDefaultPlayMaxLevel);
+  };
+  provider.hasLevelResult = [](int level) {
+    return Utils::getIntegerForKey(SettingKeys::levelScoreKey(level), 0) != 0;
+  };
+  provider.getIntSetting = [](const std::string& key) { return Utils::getIntegerForKey(key, 0); };
+  provider.setIntSetting = [](const std::string& key, int value) { Utils::setIntegerForKey(key, value); };
+  PropCfg::GetInstance()->setPlayerProvider(std::move(provider));
+  setBestScoreStore(std::make_unique<SettingsBestScoreStore>());
+}

@@ -1,0 +1,23 @@
+#pragma once
+// State of the player and inventory concerns of DataMgr. Counts themselves live in the settings store.
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "managers/ModelEvents.h"
+
+struct PlayerState {
+  // Empty until start-up restores it; "DefaultID" while nobody is logged in.
+  std::string playerId;
+  // Whether a daily reward is to be shown: -1 not yet known (worked out again after a store switch).
+  int dailyRewardState = -1;
+};
+
+struct InventoryState {
+  static constexpr std::size_t kMaxSelectedProps = 3;
+  std::vector<int> selectedProps;  // boosters chosen before a level, oldest first
+  ModelNotifier* notifier = &ModelEvents::silentNotifier();
+  AnalyticsSink* analytics = &ModelEvents::silentAnalytics();
+};

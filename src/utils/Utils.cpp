@@ -1,0 +1,73 @@
+#include "utils/Utils.h"
+
+#include <cstring>
+
+#include "managers/DataMgr.h"
+#include "utils/PlayerDefault.h"
+#include "utils/SettingKeys.h"
+#include "utils/XmlDefault.h"
+
+namespace {
+DataMgr* boundModel = nullptr;
+
+bool isPlayerIDKey(const char* key) { return key && std::strcmp(key, SettingKeys::kPlayerID) == 0; }
+}  // namespace
+
+DataMgr* Utils::model() { return boundModel ? boundModel : DataMgr::GetInstance(); }
+void Utils::bindModel(DataMgr* m) { boundModel = m; }
+const std::string& Utils::getCurrentPlayerID() { return model()->getCachedPlayerID(); }
+
+SettingsStore* Utils::currentStore() {
+  if (getCurrentPlayerID() == SettingKeys::kDefaultPlayerID) return XmlDefault::getInstance();
+  return PlayerDefault::getInstance();
+}
+
+bool Utils::getBoolForKey(const char* key, bool d) { return currentStore()->getBoolForKey(key, d); }
+int Utils::getIntegerForKey(const char* key, int d) { return currentStore()->getIntegerForKey(key, d); }
+double Utils::getDoubleForKey(const char* key, double d) { return currentStore()->getDoubleForKey(key, d); }
+float Utils::getFloatForKey(const char* key, float d) { return currentStore()->getFloatForKey(key, d); }
+
+std::string Utils::getStringForKey(const char* key, const char* d) {
+  if (isPlayerIDKey(key)) return PlayerDefault::getPlayerID(key, d);
+  return currentStore()->getStringForKey(key, d);
+}
+
+void Utils::setBoolForKey(const char* key, bool value) { setStringForKey(key, value ? "true" : "false"); }
+void Utils::setIntegerForKey(const char* key, int value) { currentStore()->setIntegerForKey(key, value); }
+void Utils::setDoubleForKey(const char* key, double value) { currentStore()->setDoubleForKey(key, value); }
+void Utils::setFloatForKey(const char* key, float value) { currentStore()->setFloatForKey(key, value); }
+
+void Utils::setStringForKey(const char* key, const char* value) {
+  if (isPlayerIDKey(key)) {
+    PlayerDefault::setPlayerID(key, value);
+    return;
+  }
+  currentStore()->setStringForKey(key, value);
+}
+
+bool Utils::getOpenFlush() { return currentStore()->getOpenFlush(); }
+void Utils::setOpenFlush(bool on) { currentStore()->setOpenFlush(on); }
+
+void Utils::flush(int mode) {
+  SettingsStore* store = currentStore();
+  if (mode == 0) {
+    if (store->getOpenFlush()) store->flush();
+  } else if (mode == 1) {
+    store->setOpenFlush(true);
+    store->flush();
+  } else {
+    for (SettingsStore* s : {static_cast<SettingsStore*>(XmlDefault::getInstance()),
+                             static_cast<SettingsStore*>(PlayerDefault::getInstance())}) {
+      s->setOpenFlush(true);
+      s->flush();
+    }
+  }
+}
+
+Utils::Batch::Batch() : owner_(Utils::getOpenFlush()) {
+  if (owner_) Utils::setOpenFlush(false);
+}
+
+Utils::Batch::~Batch() {
+  if (owner_) Utils::flush(1);
+}

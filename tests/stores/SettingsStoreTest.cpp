@@ -1,0 +1,309 @@
+// The two settings stores and the facade: file layout, value encodings, routing by player id, batch mode,
+// player switches and the hand-over of device progress at the first login.
+#include <functional>
+
+#include "StoreFixture.h"
+#include "utils/SettingKeys.h"
+
+namespace {
+
+using Stores = StoreFixture;
+
+TEST_F(Stores, DocumentHasDeclarationRootAndOneIndentedElementPerKeyInOrderOfFirstWrite) {
+  model.setCurrentPlayerID(SettingKeys::kDefaultPlayerID);
+  Utils::setIntegerForKey("B", 2);
+  Utils::setStringForKey("A", "x");
+  Utils::setIntegerForKey("B", 3);  // changes the existing element, keeps its place
+  EXPECT_EQ(plainText(XmlDefault::kFileName),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<xmlDefaultRoot>\n"
+            "    <B>3</B>\n"
+            "    <A>x</A>\n"
+            "</xmlDefaultRoot>\n");
+
+  becomePlayer("42");
+  Utils::setIntegerForKey("C", 1);
+  const std::string player = plainText("fb42.crypto");
+  EXPECT_NE(player.find("<XmlDefaultRoot>"), std::string::npos) << player;
+  EXPECT_LT(player.find("<PID>42</PID>"), player.find("<C>1</C>")) << player;
+}
+
+TEST_F(Stores, ValuesAreWrittenInTheirTextFormsAndReadBackAfterAReopen) {
+  model.setCurrentPlayerID(SettingKeys::kDefaultPlayerID);
+  const std::string bytes("\x00\x01\xfe\xff payload", 12);
+  struct Case {
+    const char* key;
+    std::function<void()> write;
+    const char* stored;
+    std::function<void()> checkRead;
+  };
+  const std::vector<Case> cases = {
+      {"I", [] { Utils::setIntegerForKey("I", -17); }, "<I>-17</I>",
+       [] { EXPECT_EQ(Utils::getIntegerForKey("I", 5), -17); }},
+      {"D", [] { Utils::setDoubleForKey("D", 1.5); }, "<D>1.500000</D>",
+       [] { EXPECT_DOUBLE_EQ(Utils::getDoubleForKey("D", 0.0), 1.5); }},
+      {"F", [] { Utils::setFloatForKey("F", 0.25f); }, "<F>0.250000</F>",
+       [] { EXPECT_FLOAT_EQ(Utils::getFloatForKey("F", 9.0f), 0.25f); }},
+      {"T", [] { Utils::setBoolForKey("T", true); }, "<T>true</T>",
+       [] { EXPECT_TRUE(Utils::getBoolForKey("T", false)); }},
+      {"N", [] { Utils::setBoolForKey("N", false); }, "<N>false</N>",
+       [] { EXPECT_FALSE(Utils::getBoolForKey("N", true)); }},
+      {"S", [] { Utils::setStringForKey("S", "a<b&c"); }, "<S>a&lt;b&amp;c</S>",
+       [] { EXPECT_EQ(Utils::getStringForKey("S", "d"), "a<b&c"); }},
+      {"B", [&] { XmlDefault::getInstance()->setDataForKey("B", bytes); }, "<B>AAH+/yBwYXlsb2Fk</B>",
+       [&] { EXPECT_EQ(XmlDefault::getInstance()->getDataForKey("B"), bytes); }},
+  };
+  for (const auto& c : cases) c.write();
+  const std::string text = plainText(XmlDefault::kFileName);
+  resetStores();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_NE(text.find(c.stored), std::string::npos) << text;
+    c.checkRead();
+  }
+}
+
+TEST_F(Stores, StoredTextsAreReadByTheRulesOfEachType) {
+  model.setCurrentPlayerID(SettingKeys::kDefaultPlayerID);
+  struct Case {
+    const char* stored;
+    int asInt;      // default 7
+    bool asBool;    // default true
+    double asDouble;  // default 2.5
+  };
+  const Case cases[] = {
+      {"TRUE", 0, false, 0.0},     // only the exact text "true" is true
+      {"true", 0, true, 0.0},
+      {"12abc", 12, false, 12.0},  // decimal prefix
+      {"-3", -3, false, -3.0},
+      {"", 7, true, 2.5},          // an empty element reads as the default
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Utils::setStringForKey("K", c.stored);
+    EXPECT_EQ(Utils::getIntegerForKey("K", 7), c.asInt);
+    EXPECT_EQ(Utils::getBoolForKey("K", true), c.asBool);
+    EXPECT_DOUBLE_EQ(Utils::getDoubleForKey("K", 2.5), c.asDouble);
+  }
+  EXPECT_EQ(Utils::getIntegerForKey("Missing", 7), 7);
+  EXPECT_EQ(Utils::getStringForKey("Missing", "dflt"), "dflt");
+  EXPECT_EQ(XmlDefault::getInstance()->getDataForKey("K", "fallback"), "fallback");
+}
+
+TEST_F(Stores, NullKeysAndValuesAndUnusableKeysChangeNothing) {
+  model.setCurrentPlayerID(SettingKeys::kDefaultPlayerID);
+  Utils::setIntegerForKey("A", 1);
+  const std::string before = dir.read(XmlDefault::kFileName);
+  Utils::setStringForKey(nullptr, "x");
+  Utils::setStringForKey("A", nullptr);
+  Utils::setIntegerForKey("G<bad>", 3);  // would not parse back as an element name
+  Utils::setIntegerForKey("1x", 3);
+  EXPECT_EQ(dir.read(XmlDefault::kFileName), before);
+  EXPECT_EQ(Utils::getIntegerForKey(nullptr, 4), 4);
+  EXPECT_EQ(Utils::getStringForKey(static_cast<const char*>(nullptr), "d"), "d");
+  EXPECT_EQ(Utils::getIntegerForKey("A", 0), 1);
+}
+
+TEST_F(Stores, WritesGoToTheStoreOfTheCurrentPlayer) {
+  struct Case {
+    const char* id;
+    const char* changed;
+    const char* untouched;
+  };
+  const Case cases[] = {
+      {"DefaultID", "XmlDefault.crypto", "fb123.crypto"},
+      {"123", "fb123.crypto", "XmlDefault.crypto"},
+  };
+  // Both files exist from the start, so "untouched" compares bytes.
+  becomePlayer("123");
+  model.setCurrentPlayerID(SettingKeys::kDefaultPlayerID);
+  XmlDefault::getInstance();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    becomePlayer(c.id);
+    const std::string untouched = dir.read(c.untouched);
+    Utils::setIntegerForKey(SettingKeys::kLives, 7);
+    EXPECT_NE(plainText(c.changed).find("<LC>7</LC>"), std::string::npos);
+    EXPECT_EQ(dir.read(c.untouched), untouched);
+    Utils::setIntegerForKey(SettingKeys::kLives, 0);
+  }
+}
+
+TEST_F(Stores, PlayerIdKeyAlwaysLivesInTheGuestFile) {
+  for (const char* current : {"DefaultID", "777"}) {
+    SCOPED_TRACE(current);
+    becomePlayer(current);
+    Utils::setStringForKey(SettingKeys::kPlayerID, "123");
+    EXPECT_NE(plainText("fb.crypto").find("<PID>123</PID>"), std::string::npos);
+    EXPECT_EQ(Utils::getStringForKey(SettingKeys::kPlayerID, SettingKeys::kDefaultPlayerID), "123");
+    EXPECT_EQ(Utils::currentStore()->getStringForKey(SettingKeys::kPlayerID, "none"),
+              std::string(current) == "777" ? "777" : "none");
+  }
+  // Without a guest file the id reads as its default.
+  std::filesystem::remove(dir.file("fb.crypto"));
+  EXPECT_EQ(Utils::getStringForKey(SettingKeys::kPlayerID, SettingKeys::kDefaultPlayerID), "DefaultID");
+}
+
+TEST_F(Stores, BatchModeWritesAllChangesOnceAtTheFlush) {
+  for (const char* id : {"DefaultID", "55"}) {
+    SCOPED_TRACE(id);
+    becomePlayer(id);
+    Utils::setIntegerForKey("Start", 1);
+    const std::string file = id == std::string("55") ? "fb55.crypto" : XmlDefault::kFileName;
+    const std::string before = dir.read(file);
+    Utils::setOpenFlush(false);
+    for (int i = 0; i < 10; ++i) Utils::setIntegerForKey("K" + std::to_string(i), i);
+    EXPECT_EQ(dir.read(file), before);
+    Utils::flush(0);  // the switch is off: still nothing
+    EXPECT_EQ(dir.read(file), before);
+    Utils::flush(1);
+    EXPECT_TRUE(Utils::getOpenFlush());
+    const std::string text = plainText(file);
+    for (int i = 0; i < 10; ++i)
+      EXPECT_NE(text.find("<K" + std::to_string(i) + ">" + std::to_string(i) + "<"), std::string::npos) << i;
+  }
+}
+
+TEST_F(Stores, BatchGuardNestsAndFlushModeTwoWritesBothStores) {
+  model.setCurrentPlayerID(SettingKeys::kDefaultPlayerID);
+  Utils::setIntegerForKey("A", 0);
+  const std::string before = dir.read(XmlDefault::kFileName);
+  {
+    Utils::Batch outer;
+    {
+      Utils::Batch inner;
+      Utils::setIntegerForKey("A", 1);
+    }
+    EXPECT_EQ(dir.read(XmlDefault::kFileName), before);  // the inner batch does not flush
+    Utils::setIntegerForKey("A", 2);
+  }
+  EXPECT_NE(plainText(XmlDefault::kFileName).find("<A>2</A>"), std::string::npos);
+  EXPECT_TRUE(Utils::getOpenFlush());
+
+  XmlDefault::getInstance()->setOpenFlush(false);
+  PlayerDefault::getInstance()->setOpenFlush(false);
+  XmlDefault::getInstance()->setIntegerForKey("A", 3);
+  Utils::flush(2);
+  EXPECT_TRUE(XmlDefault::getInstance()->getOpenFlush());
+  EXPECT_TRUE(PlayerDefault::getInstance()->getOpenFlush());
+  EXPECT_NE(plainText(XmlDefault::kFileName).find("<A>3</A>"), std::string::npos);
+}
+
+TEST_F(Stores, StageOutsideItsRangeReadsAsTheNearestBoundAndIsRewritten) {
+  model.setCurrentPlayerID(SettingKeys::kDefaultPlayerID);
+  struct Case {
+    int stored;
+    int read;
+  };
+  for (const Case c : {Case{9, 5}, Case{0, 1}, Case{-3, 1}, Case{3, 3}, Case{5, 5}}) {
+    SCOPED_TRACE(c.stored);
+    Utils::setIntegerForKey(SettingKeys::kStageIndex, c.stored);
+    EXPECT_EQ(model.getCurStage(), c.read);
+    resetStores();  // the rewrite reached the file
+    EXPECT_EQ(Utils::getIntegerForKey(SettingKeys::kStageIndex, 0), c.read);
+  }
+  model.setCurStage(8);
+  EXPECT_EQ(Utils::getIntegerForKey(SettingKeys::kStageIndex, 0), 5);
+  Utils::setStringForKey(SettingKeys::kStageIndex, "");
+  EXPECT_EQ(model.getCurStage(), SettingKeys::kDefaultStageIndex);
+}
+
+TEST_F(Stores, SwitchingPlayersWritesTheOldPlayersFileButNeverTheGuestFile) {
+  // Start-up: the player store begins on the guest file.
+  PlayerDefault::setPlayerID(SettingKeys::kPlayerID, "A");
+  const std::string guest = dir.read("fb.crypto");
+  PlayerDefault::getInstance()->getIntegerForKey("x");  // loads the guest document
+  becomePlayer("A");
+  EXPECT_EQ(dir.read("fb.crypto"), guest);
+  EXPECT_NE(plainText("fbA.crypto").find("<PID>A</PID>"), std::string::npos);
+
+  // A change of A in batch mode reaches A's file when the store switches to B.
+  Utils::setOpenFlush(false);
+  Utils::setIntegerForKey("Progress", 9);
+  EXPECT_EQ(plainText("fbA.crypto").find("Progress"), std::string::npos);
+  becomePlayer("B");
+  EXPECT_NE(plainText("fbA.crypto").find("<Progress>9</Progress>"), std::string::npos);
+  EXPECT_NE(plainText("fbB.crypto").find("<PID>B</PID>"), std::string::npos);
+  EXPECT_EQ(Utils::getIntegerForKey("Progress", 0), 0);
+
+  // Back to A: its file is read, not recreated.
+  becomePlayer("A");
+  EXPECT_EQ(Utils::getIntegerForKey("Progress", 0), 9);
+  EXPECT_EQ(dir.read("fb.crypto"), guest);
+
+  // "DefaultID" leaves the player store where it is.
+  EXPECT_FALSE(PlayerDefault::getInstance()->jumpToFileForID(SettingKeys::kDefaultPlayerID));
+  EXPECT_EQ(PlayerDefault::getInstance()->getXMLFilePath(), dir.file("fbA.crypto"));
+}
+
+TEST_F(Stores, SwitchingToTheSamePlayerWithoutAFileKeepsItsUnsavedChanges) {
+  becomePlayer("A");
+  std::filesystem::remove(dir.file("fbA.crypto"));
+  Utils::setOpenFlush(false);
+  Utils::setIntegerForKey("Unsaved", 4);
+  PlayerDefault::getInstance()->jumpToFileForID("A");
+  const std::string text = plainText("fbA.crypto");
+  EXPECT_NE(text.find("<Unsaved>4</Unsaved>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<PID>A</PID>"), std::string::npos) << text;
+}
+
+TEST_F(Stores, SwitchResetsTheDailyRewardFlag) {
+  model.setDailyRewardState(1);
+  becomePlayer("A");
+  EXPECT_EQ(model.getDailyRewardState(), -1);
+}
+
+TEST_F(Stores, FirstLoginTakesTheDeviceProgressAndALaterOneDoesNot) {
+  model.setCurrentPlayerID(SettingKeys::kDefaultPlayerID);
+  Utils::setIntegerForKey(SettingKeys::kPlayMaxLevel, 12);
+  Utils::setIntegerForKey(SettingKeys::kCoins, 300);
+
+  EXPECT_TRUE(model.handOverDeviceProgress("111"));
+  EXPECT_EQ(XmlDefault::getInstance()->getStringForKey(SettingKeys::kPlayerID), "111");
+  becomePlayer("111");
+  EXPECT_EQ(Utils::getIntegerForKey(SettingKeys::kPlayMaxLevel, 1), 12);
+  EXPECT_EQ(Utils::getIntegerForKey(SettingKeys::kCoins, 0), 300);
+  EXPECT_EQ(Utils::currentStore()->getStringForKey(SettingKeys::kPlayerID), "111");
+
+  EXPECT_FALSE(model.handOverDeviceProgress("222"));
+  EXPECT_FALSE(exists("fb222.crypto"));
+  becomePlayer("222");
+  EXPECT_EQ(Utils::getIntegerForKey(SettingKeys::kPlayMaxLevel, 1), 1);
+  EXPECT_EQ(Utils::getIntegerForKey(SettingKeys::kCoins, 0), 0);
+}
+
+TEST_F(Stores, StartUpRestoresTheLastPlayerFromTheGuestFile) {
+  PlayerDefault::setPlayerID(SettingKeys::kPlayerID, "555");
+  DataMgr restarted;
+  Utils::bindModel(&restarted);
+  restarted.initPlayerData();
+  EXPECT_EQ(restarted.getCachedPlayerID(), "555");
+  EXPECT_EQ(PlayerDefault::getInstance()->getXMLFilePath(), dir.file("fb555.crypto"));
+  EXPECT_TRUE(exists("fb555.crypto"));
+
+  std::filesystem::remove(dir.file("fb.crypto"));
+  resetStores();
+  restarted.initPlayerData();
+  EXPECT_EQ(restarted.getCachedPlayerID(), "DefaultID");
+  Utils::setIntegerForKey("G1", 1);
+  EXPECT_TRUE(exists(XmlDefault::kFileName));
+  Utils::bindModel(&model);
+}
+
+TEST_F(Stores, PlayerIdThatCannotNameAFileStoresNothingOnDisk) {
+  const auto before = files();
+  for (const char* id : {"../../etc/x", "a/b", "id with space", "\xc3\xa9t\xc3\xa9"}) {
+    SCOPED_TRACE(id);
+    logLines.clear();
+    model.setCurrentPlayerID(id);
+    EXPECT_FALSE(PlayerDefault::getInstance()->jumpToFileForID(id));
+    EXPECT_EQ(countLogLines("not usable in a file name"), 1);
+    Utils::setIntegerForKey(SettingKeys::kCoins, 50);
+    EXPECT_EQ(Utils::getIntegerForKey(SettingKeys::kCoins, 0), 50);  // this run still plays
+    EXPECT_FALSE(model.handOverDeviceProgress(id));
+  }
+  EXPECT_EQ(files(), before);  // the guest file only changed its "PID"
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir.path()).parent_path().parent_path() / "x"));
+}
+
+}  // namespace
