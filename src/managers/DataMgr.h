@@ -5,9 +5,14 @@
 // Each concern keeps its declarations between its own section markers below.
 
 #include "managers/BoardState.h"
+#include "managers/BlastState.h"
+#include "managers/CreaturesState.h"
 #include "managers/LevelDataState.h"
 #include "managers/PlayerState.h"
+#include "managers/RefillState.h"
 #include "managers/ScoreState.h"
+#include "managers/ShuffleState.h"
+#include "managers/TracksState.h"
 #include "utils/Singleton.h"
 
 class DataMgr : public Singleton<DataMgr> {
@@ -70,6 +75,8 @@ class DataMgr : public Singleton<DataMgr> {
   bool hasGuides() const { return board_.hasGuides; }
   void setHasGuides(bool v) { board_.hasGuides = v; }
   const GuideStep& getGuideStep(int step) const { return board_.guideSteps[step == 2 ? 1 : 0]; }
+  // Number of tutorial steps that have swap cells.
+  int getGuideStepCount() const;
   // Grid row k of a level grid holds board row 8 - k (rows 9 and 10: "guidesext").
   int getLevelGridValue(LevelGrid grid, int gridRow, int column) const;
   void setLevelGridValue(LevelGrid grid, int gridRow, int column, int value);
@@ -185,6 +192,10 @@ class DataMgr : public Singleton<DataMgr> {
   void resetLevelState();
   void clearBoardCells();
   void buildGuideSteps();
+  // A random base colour for a new piece at (r, c) that makes no run with the two to its left or above.
+  int drawInitialColour(int r, int c) const;
+  // Exchanges two pieces on the board; each takes the other's row and column.
+  void exchangePieces(Chocolate* a, Chocolate* b);
   void mergeChains(std::vector<Chain*>& horizontal, std::vector<Chain*>& vertical);
   void detectRuns(std::vector<Chain*>& list, bool horizontal);
   bool recordsSwapPair(Chocolate* a, Chocolate* n);
@@ -196,18 +207,275 @@ class DataMgr : public Singleton<DataMgr> {
   // ==== end section: board ====
 
   // ==== section: blast (blast queue, specials, combinations) ====
+  // ---- blast queue: five items, oldest first, and spare items ----
+  // Level start: every queued and spare item emptied (positions recycled), five empty items queued, pending
+  // special list and timed blasts emptied.
+  void resetBlastQueue();
+  BlastPosition* getEmptyBlastPosition();
+  // Pops the cell's fall-down counter and frees the position.
+  void recycleBlastPosition(BlastPosition* position);
+  BlastItem* getEmptyBlastItem();
+  // Recycles the item's positions, empties it and returns it to the spares (once).
+  void recycleBlastItem(BlastItem* item);
+  BlastItem* getEndBlastItem();
+  BlastItem* getBeginBlastItem();
+  BlastItem* getSecondBlastItem() { return getBeginBlastItem(); }
+  BlastItem* popBlastItem();
+  void pushBlastItem(BlastItem* item);
+  bool isBlastListEmpty() const;
+  std::size_t getBlastPositionPoolSize() const { return blast_.positionPool.size(); }
+  std::size_t getBlastItemPoolSize() const { return blast_.itemPool.size(); }
+
+  // ---- positions and shapes ----
+  // With check, nothing (null) when the centre list already holds (r, c) with that side flag; otherwise a
+  // position at (r, c), special score 60, appended to the centre list; its fall-down counter is pushed.
+  BlastPosition* addBlastPositionForVectorNew(BlastItem* item, int r, int c, bool check, bool side);
+  // Area blast: radius 2 is the 13 cells within distance 2; radius 4 the 37 cells of rows r-3..r+3.
+  void blastWithRadiusNew(BlastItem* item, int r, int c, int radius, bool check);
+  // A new position step cells from position: direction 1 right, -1 left, 2 up, -2 down; null when it leaves
+  // the board or the piece there is iron. Pushes the fall-down counter.
+  BlastPosition* getBlastPositionWithDirector(const BlastPosition* position, int direction, int step);
+  // A side position next to (r, c) (1 below, 2 left, 3 right, 4 above) appended to the item's centre list; null
+  // when off the board, when one of pieces stands there, or when the item already holds that side position.
+  BlastPosition* getSideBlastPositionWithDirector(const std::vector<Chocolate*>& pieces, BlastItem* item, int r,
+                                                  int c, int direction);
+  // Colour-bomb targets into list: with t != 0 every piece of type index t without cloud that is no colour
+  // bomb; with t = 0 colours are tried until list holds three pieces, at most once per piece type.
+  void blastWithTypeNew(std::vector<Chocolate*>& list, int t);
+  // The piece beside: 1 left, 2 right, 3 above, 4 below (null when piece is not in use).
+  Chocolate* getSideChocolateNew(const Chocolate* piece, int side) const;
+  Chocolate* getSideChocolateWithPosition(const BlastPosition* position, int side) const;
+  // 3 below and 4 above; null for a neighbour with a lock, chain or cloud, or an animal.
+  Chocolate* getSideChocolate(const Chocolate* piece, int side) const;
+
+  // ---- turning matches into blasts (the model part of the screen's removal) ----
+  // Every chain becomes positions of the newest item: crosses for three or more specials, else one centre
+  // position per piece (with side positions when sideHits). The chains go back to the pool.
+  void addChainsToBlast(std::vector<Chain*>& chains, bool sideHits);
+  void addChainToBlast(Chain* chain, bool sideHits);
+  // Pieces blasted as one chain (colour-bomb targets): side positions around them, one centre position each.
+  void addPiecesToBlast(const std::vector<Chocolate*>& pieces, bool sideHits, int specialScore);
+  // Rays from (r, c) in the four directions into the newest item (direction bits: 1 up, 2 down, 4 left, 8 right).
+  void addRaysToBlast(BlastItem* item, int r, int c, int directions);
+  // A cross at (r, c): three rows and three columns; size 4 (kind 1 or 2) and 5 widen it.
+  void addCrossToBlast(BlastItem* item, int r, int c, int specials, int kind);
+
+  // ---- special with special ----
+  // Whether a swap of a (moved) and b is played as a combination.
+  static bool isCombinationSwap(const Chocolate* a, const Chocolate* b);
+  // Plays the combination of a and b (already swapped on the board) into the newest item and the timed
+  // blasts; false (nothing done) when the two cannot combine.
+  bool blastSpecialSwap(Chocolate* a, Chocolate* b, BlastReport& report);
+
+  // ---- the queue step and the timers ----
+  // One wave (every 1/15 s while the queue is not empty): rays advance one cell, the newest item's ray and
+  // centre positions are applied, the oldest item is popped and a fresh one pushed; when force is set or the
+  // popped item held positions, its positions are recycled and the board refilled. report is cleared first.
+  void stepBlastQueue(bool force, BlastReport& report);
+  // Lets dt seconds pass for the timed blasts; those that are due become positions of the newest item.
+  void advanceBlastTime(float dt, BlastReport& report);
+  bool hasTimedBlasts() const { return !blast_.timed.empty(); }
+  const std::vector<TimedBlast>& getTimedBlasts() const { return blast_.timed; }
+  // Applies one position now (the cell's hit and what follows from it); follow-up positions go to next.
+  void applyBlastPosition(BlastPosition* position, BlastItem* next, int rayList, bool forced,
+                          BlastReport& report);
+
+  // ---- pending special list ----
+  const std::vector<Chocolate*>& getPendingSpecials() const { return blast_.pendingSpecials; }
+  int getPendingSpecialCount() const { return blast_.pendingSpecialCount; }
+  // counter = min(list length, 8).
+  void refreshPendingSpecialCount();
+  void addPendingSpecial(Chocolate* piece);
+  // Whether a blast must leave piece alone now (it waits on the list and the counter is below 1).
+  bool isHeldBack(const Chocolate* piece) const;
+  // Taking a piece off the board: out of the list, counter - 1. Returns whether it was listed.
+  bool removePendingSpecial(const Chocolate* piece);
+  // The next listed piece that is in use (each taken entry lowers the counter); null when the counter is
+  // below 1 or the list is exhausted.
+  Chocolate* takeNextPendingSpecial();
+
+  // ---- stones ----
+  // What a broken stone becomes: sets id, lock, chain and cloud; returns the effect code (31, or 35 for a cloud).
+  int breakStone(int& id, int& lock, int& chain, int& cloud) const;
+
+ private:
+  void startSideHit(int r, int c, BlastReport& report);
+  void sideHitsAround(int r, int c, int mask, BlastReport& report);
+  void hitIce(int r, int c, BlastHit& hit);
+  void scheduleTimedBlast(const std::vector<Chocolate*>& pieces, float delay, bool asChain);
+  void blastTwoColourBombs(Chocolate* a, Chocolate* b, BlastReport& report);
+  BlastState blast_;
+
+ public:
   // ==== end section: blast ====
 
   // ==== section: refill (gravity, portals, new pieces) ====
+  // Settles the board: straight falls, portals, diagonal slides, new pieces at entrances, fruit leaving at
+  // exits. Appends every piece that moved or was created, from the bottom row up, to list. Returns 0.
+  int fillHolesVectorWithMaxRowNew(std::vector<Chocolate*>& list, int maxRow);
+  // Moves piece to the empty cell (r, c) if it has a tile, no piece and no pending blast on its feeding line.
+  bool swapChocolateNew(int r, int c, Chocolate* piece);
+  // Sum of the fall-down counters along the feeding line of (r, c) (portal source, else the cell above).
+  int getFallDownColumnCountFromRow(int r, int c) const;
+  void pushFallDownColumnCount(int r, int c);
+  void popFallDownColumnCount(int r, int c);
+  int getFallDownCount(int r, int c) const;
+  // Counts one destroyed piece of id under the current move number (refill mode 2).
+  void setRatioForChocolateID(int id);
+  // The identity of the next new piece of column b (forced queue, fruit, column queue, spawn rules, random).
+  int chooseNewChocolateID(int b);
+  // Pending arrivals per column (new pieces still above the board).
+  int getPendingArrivals(int c) const;
+  void addPendingArrivals(int c, int n);
+  void takePendingArrival(int c);
+  void clearPendingArrivals();
+  // A fruit leaves at its exit: off the piece board and out of use, its record kept until recycleFruitNew.
+  void removeFruitFromTile(Chocolate* fruit);
+  void recycleFruitNew(Chocolate* fruit);
+
+ private:
+  bool isColumnHeld(int r, int c) const { return getFallDownColumnCountFromRow(r, c) != 0; }
+  bool stepPiece(Chocolate* piece, int dir);
+  bool createEntrancePiece(int r, int c);
+  bool diagonalPass(int maxRow, bool receivedOnly);
+  bool fruitsLeave(std::vector<Chocolate*>& list);
+  void exchangeNewFruits(int maxRow);
+  int chooseFruitID();
+  int chooseSpawnRuleID();
+  RefillState refill_;
+
+ public:
   // ==== end section: refill ====
 
   // ==== section: shuffle ====
+  // Arranges the board with at least one possible swap and no ready-made match (initial mode: creates the
+  // first pieces). list receives the pieces that changed. Returns 1 (done), 2 (every attempt failed; the last
+  // resort was used) or, in play mode after the last resort, the result of moveSpecialChocolate (1 or 0).
+  int shuffle(std::vector<Chocolate*>& list, bool initial);
+  // Play-mode rearrangement of the shuffle-able pieces; false when no type has 3 of them.
+  bool refreshChocolate(std::vector<Chocolate*>& list);
+  // Last resort: two special pieces next to each other; true on success.
+  bool moveSpecialChocolate(std::vector<Chocolate*>& list);
+  // Pieces that can fall in one straight line through a cell (the first cell giving exactly n).
+  void getUsefulChocolate(std::vector<Chocolate*>& list, bool flag, int n);
+  // t != 0: the first piece of type group t; t = 0: the largest group. Else the first piece of any group.
+  Chocolate* getChocolate(std::vector<Chocolate*>& list, int t);
+  // Every special piece on the board, row by row.
+  void removeSpecialChocolate(std::vector<Chocolate*>& list);
+
+ private:
+  void buildTypeGroups(bool shuffleable);
+  int largestTypeGroup() const;
+  bool repairPass(std::vector<Chain*>& chains, bool initial);
+  bool stepTypeAtCell(Chocolate* piece);
+  bool swapForRepair(Chocolate* piece);
+  void fallbackPattern(std::vector<Chain*>& chains);
+  bool fallbackFirstScan(std::vector<Chain*>& chains);
+  bool fallbackSecondScan();
+  void lineTable(int r, int c, bool (DataMgr::*counts)(int, int) const, std::vector<Chocolate*>& out) const;
+  bool fallbackCounts(int r, int c) const;
+  bool usefulCounts(int r, int c) const;
+  ShuffleState shuffle_;
+
+ public:
   // ==== end section: shuffle ====
 
   // ==== section: creatures (bombs, animals, clouds) ====
+  // Back to the state of a freshly loaded level: no flags, no stored counts.
+  void resetCreatures();
+  CreaturesState& getCreaturesState() { return creatures_; }
+
+  // Countdown bombs. runBombAI ticks every bomb without cloud or lock and sets the bomb-exploded flag when one
+  // reaches 0; the ticked bombs are kept for their animation.
+  void runBombAI();
+  // One tick of a bomb: countdown - 1 when above 0; -1 when it is now 0, else 4; 0 for any other piece.
+  static int runBombAnimalAI(Chocolate* piece);
+  const std::vector<Chocolate*>& getTickedBombs() const { return creatures_.tickedBombs; }
+  bool isBombExploded() const { return creatures_.bombExploded; }
+  void setBombExploded(bool v) { creatures_.bombExploded = v; }
+  // After a queue step: the flag stays set only while a bomb with countdown 0 is still on the board.
+  void updateBombExploded();
+
+  // Up-animals. runUpAnimalAI sets the animal-escaped flag for an animal on an entrance of kind 1.
+  bool runUpAnimalAI(const std::vector<Chocolate*>& animals);
+  bool isAnimalEscaped() const { return creatures_.animalEscaped; }
+  // Cleared when the player pays to continue.
+  void setAnimalEscaped(bool v) { creatures_.animalEscaped = v; }
+  // Every given animal climbs once; returns the longest climb time (0 when none moved).
+  float playUpAnimalAnimation(const std::vector<Chocolate*>& animals);
+  // One climb: the animal changes places with the nearest piece above it (empty cells skipped) when that piece
+  // can move, is no animal and the exchange is allowed. Returns whether it climbed.
+  bool runUpAnimalAIForChocolate(Chocolate* animal);
+  // The piece that becomes the next up-animal, or null.
+  Chocolate* getRandChocolate2Animal2() const;
+  // The animal schedule's entry for this move turns one piece into an up-animal; returns it, or null.
+  Chocolate* runAnimalSchedule();
+  // Up-animals in the upper half of the board.
+  void removeWinUpAnimal(std::vector<Chocolate*>& list) const;
+
+  // Eating animals: each takes one step (eating a neighbour when one is worth it); returns the longest animation
+  // time, 0 when none acted.
+  float runEatAnimalAI(const std::vector<Chocolate*>& animals);
+  // One step of one animal against the target list: 0 nothing, 3 moved into the cell above, 1 otherwise.
+  int runEatAnimalAIForChocolate(Chocolate* animal, const std::vector<Chocolate*>& targets);
+  // Pieces that can be eaten and are worth it (specials and goal pieces).
+  void buildEatTargets(std::vector<Chocolate*>& targets) const;
+  bool isEaten(const Chocolate* piece) const;
+  const std::vector<Chocolate*>& getEatenChocolates() const { return creatures_.eaten; }
+  const std::vector<EatStep>& getEatSteps() const { return creatures_.eatSteps; }
+  // What a piece is worth to an eating animal (see checkChocolateTypeForID); -1 for null.
+  int checkChocolateType(const Chocolate* piece) const;
+
+  // The end-of-move lists: eating animals without lock or chain, up-animals without lock or chain, bombs
+  // without cloud or lock.
+  void collectCreatures(std::vector<Chocolate*>& eaters, std::vector<Chocolate*>& climbers,
+                        std::vector<Chocolate*>* bombs = nullptr) const;
+
+  // Clouds. getNewCloud spreads one cloud by one cell and returns the newly clouded piece (or null); direction
+  // tells where it came from (1 above, 2 below, 4 left, 3 right) and (fromRow, fromColumn) its source.
+  Chocolate* getNewCloud(int& direction, int& fromRow, int& fromColumn);
+  void setCloudIDAtRowColumn(int r, int c, int id);
+  // Stores the cloud count at the end of a move.
+  void refreshCloudCount();
+  int getLastCloudCount() const { return creatures_.lastCloudCount; }
+  // Counts the cloud machines among the pieces first shown, leaving each alone in its cell (identity 0).
+  void countStaticClouds(const std::vector<Chocolate*>& pieces);
+  int getStaticCloudCount() const { return creatures_.staticCloudCount; }
+  bool isCreaturesDue() const { return creatures_.creaturesDue; }
+  void setCreaturesDue(bool v) { creatures_.creaturesDue = v; }
+  // Eaten pieces become positions of the newest blast item (the screen does this when the eating animation ends).
+  void blastEatenChocolates();
+
+  // Per-move state. chargeMove is the model part of a completed swap: one move less, the spawn counters grow
+  // (addRatioDelta) and the countdown bombs tick.
+  void chargeMove();
+  // Spawn rules: mode 1 adds its value to its counter, mode 2 adds 1.
+  void addRatioDelta();
+
+ private:
+  CreaturesState creatures_;
+
+ public:
   // ==== end section: creatures ====
 
   // ==== section: tracks (conveyor tracks, path search) ====
+  // Rebuilds the track lists from the tiles' track values.
+  void buildTracks();
+  const std::vector<TrackList>& getTrackList() const { return tracks_.lists; }
+  // Moves tile, layers and piece of every track of two or more cells one entry along it; returns how many
+  // tracks moved.
+  int shiftTracks();
+  // Shortest-path search from piece to target over pieces an animal may walk on. Returns the piece on the first
+  // cell of the path when the path is shorter than best (best becomes its length), or as long as best with
+  // probability 1/2; else null.
+  Chocolate* calcToward(const Chocolate* piece, const Chocolate* target, int& best);
+
+ private:
+  // A piece an animal may walk onto: no lock, chain or cloud, no animal, not eaten this move.
+  bool isWalkableForAnimal(int r, int c) const;
+  TracksState tracks_;
+
+ public:
   // ==== end section: tracks ====
 
   // ==== section: score (score, stars, goals) ====
@@ -235,6 +503,7 @@ class DataMgr : public Singleton<DataMgr> {
   int updateScoreForLevel(int level, int score);
   // Stars of the best score by the star threshold table; 0 without a best score or a table entry.
   int getStarForLevel(int level) const;
+  int getCurStar() const { return getStarForLevel(getGameLevel()); }
 
   // Goals. setGoal follows the level file: an existing entry takes the new identity and, when its goal count
   // was 0, both counts; index past the end appends.
@@ -247,6 +516,9 @@ class DataMgr : public Singleton<DataMgr> {
   // Counts one reported item: the first goal of that identity loses one unless it is at 0. Returns whether a goal
   // changed.
   bool countGoal(int code);
+  // Counts every goal code a blast report carries (per hit, then the combination codes); returns how many
+  // reports changed a goal.
+  int countGoals(const struct BlastReport& report);
   // True when no goal has a remaining count above 0.
   bool isGoalsComplete() const;
   // Whether id is the identity of a goal (base 8 counts for a goal on 7).
@@ -254,6 +526,16 @@ class DataMgr : public Singleton<DataMgr> {
   // What a piece of this identity is worth to an eating animal: 1 colour bomb, 2 bomb special, 3 striped,
   // 4 a goal piece, else 0.
   int checkChocolateTypeForID(int id) const;
+
+  // End bonus. The stripe of the i-th chosen piece: vertical when an earlier chosen piece in its row is already
+  // horizontal, horizontal when one in its column is already vertical, else random (1/3 horizontal).
+  int getEndBonusStripe(const std::vector<Chocolate*>& chosen, std::size_t i) const;
+  // 0x40 with probability 2/3, else 0x20.
+  static int getRandomStripe();
+  // One left-over move becomes a striped piece worth 300 points.
+  void convertLeftOverMove(Chocolate* piece, int stripe);
+  // A won level ends with at least one star.
+  void finishEndBonus();
 
   // Times the screen was asked to refresh the score (callback 1); read by tests and the replay driver.
   int getScoreRefreshCount() const { return scoreRefreshCount_; }
