@@ -1,0 +1,331 @@
+// Inventory bookkeeping: origin plus two increments, server values, merges, spending, lives, selection.
+#include <gmock/gmock.h>
+
+#include "StoreFixture.h"
+#include "utils/SettingKeys.h"
+
+namespace {
+
+struct RecordingNotifier : ModelNotifier {
+  void post(const std::string& name, const std::string& payload) override { posts.emplace_back(name, payload); }
+  std::vector<std::pair<std::string, std::string>> posts;
+};
+
+struct RecordingAnalytics : AnalyticsSink {
+  void logEvent(const std::string& c, const std::string& a, const std::string& l, int v) override {
+    events.push_back(c + "/" + a + "/" + l + "/" + std::to_string(v));
+  }
+  std::vector<std::string> events;
+};
+
+struct Counts {
+  int origin, first, second;
+  bool operator==(const Counts&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Counts& c) {
+  return os << "{" << c.origin << "," << c.first << "," << c.second << "}";
+}
+
+class Inventory : public StoreFixture {
+ protected:
+  void SetUp() override {
+    StoreFixture::SetUp();
+    model.setCurrentPlayerID(SettingKeys::kDefaultPlayerID);
+    model.setModelEvents(&notifier, &analytics);
+    Utils::currentStore();  // the device store file exists from here on
+  }
+
+  void setCounts(int item, Counts c) {
+    Utils::setIntegerForKey(DataMgr::getPropCodeForID(item), c.origin);
+    model.setFirstIncrementCountForID(item, c.first);
+    model.setSecondIncrementCountForID(item, c.second);
+  }
+  Counts counts(int item) {
+    return {model.getOriginPropCountForID(item), model.getFirstIncrementCountForID(item),
+            model.getSecondIncrementCountForID(item)};
+  }
+
+  RecordingNotifier notifier;
+  RecordingAnalytics analytics;
+};
+
+TEST_F(Inventory, CountIsOriginPlusBothIncrementsAndTheMergeFoldsTheFirstIntoTheOrigin) {
+  struct Case {
+    Counts before;
+    int count;
+    Counts merged;
+  };
+  const Case cases[] = {
+      {{10, 3, 2}, 15, {13, 2, 0}},
+      {{0, 0, 0}, 0, {0, 0, 0}},
+      {{5, -2, 0}, 3, {3, 0, 0}},
+      {{7, 0, -1}, 6, {7, -1, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.before));
+    setCounts(1001, c.before);
+    EXPECT_EQ(model.getPropCountForID(1001), c.count);
+    model.setUploadInFlight(true);
+    model.uploadGameDataComplete();
+    EXPECT_EQ(counts(1001), c.merged);
+    EXPECT_EQ(model.getPropCountForID(1001), c.count);
+    EXPECT_FALSE(model.isUploadInFlight());
+  }
+}
+
+TEST_F(Inventory, MergeCoversEveryStoredItemAndWritesOnce) {
+  for (const auto& info : SettingKeys::items()) setCounts(info.item, {1, 2, 3});
+  const std::string before = dir.read(XmlDefault::kFileName);
+  {
+    Utils::Batch outer;  // a caller's batch: the merge must not write on its own
+    model.uploadGameDataComplete();
+    EXPECT_EQ(dir.read(XmlDefault::kFileName), before);
+  }
+  resetStores();
+  for (const auto& info : SettingKeys::items()) EXPECT_EQ(counts(info.item), (Counts{3, 3, 0})) << info.item;
+}
+
+TEST_F(Inventory, ServerValueBecomesTheOriginAndLocalChangesStayOnTop) {
+  struct Case {
+    const char* name;
+    Counts before;
+    int server;
+    Counts after;
+    int count;
+  };
+  const Case cases[] = {
+      {"changes not yet uploaded", {100, 30, 0}, 120, {120, 30, 0}, 150},
+      {"negative server value counts as zero", {10, 1, 0}, -4, {-4, 5, 0}, 1},
+      {"second increment joins the first", {10, 0, 3}, 7, {7, 3, 0}, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setCounts(1011, c.before);
+    model.setOriginPropForID(1011, c.server, false);
+    EXPECT_EQ(counts(1011), c.after);
+    EXPECT_EQ(model.getPropCountForID(1011), c.count);
+  }
+  // From the merge a negative value carries no correction.
+  setCounts(1011, {0, 0, 0});
+  model.setOriginPropForID(1011, -2, true);
+  EXPECT_EQ(counts(1011), (Counts{-2, 0, 0}));
+}
+
+TEST_F(Inventory, ItemsWithoutACodeReadZeroAndIgnoreWrites) {
+  for (int item : {1004, 1013, 1014, 1015, 999, 1016}) {
+    SCOPED_TRACE(item);
+    const std::string before = dir.read(XmlDefault::kFileName);
+    model.addIncrementForID(item, 5);
+    model.addOriginPropForID(item, 5);
+    model.setOriginPropForID(item, 5, false);
+    EXPECT_EQ(model.getPropCountForID(item), 0);
+    EXPECT_FALSE(model.usePropForID(item, 1, true));
+    EXPECT_EQ(dir.read(XmlDefault::kFileName), before);
+  }
+  EXPECT_TRUE(notifier.posts.empty());
+}
+
+TEST_F(Inventory, NewChangesGoToTheSecondIncrementWhileAnUploadIsInFlight) {
+  setCounts(1008, {4, 2, 0});
+  model.addIncrementForID(1008, 3);
+  EXPECT_EQ(counts(1008), (Counts{4, 5, 0}));
+  model.setUploadInFlight(true);
+  model.addIncrementForID(1008, -1);
+  EXPECT_EQ(counts(1008), (Counts{4, 5, -1}));
+  EXPECT_EQ(model.getIncrementCountForID(1008), -1);
+  model.setUploadInFlight(false);
+  EXPECT_EQ(model.getIncrementCountForID(1008), 5);
+}
+
+TEST_F(Inventory, BeginningAnUploadListsTheFirstIncrementsAndMarksItInFlight) {
+  setCounts(1001, {1, 2, 0});
+  setCounts(1011, {0, -30, 5});
+  setCounts(1012, {0, 0, 9});
+  std::vector<std::pair<int, int>> goods;
+  ASSERT_TRUE(model.beginInventoryUpload(goods));
+  EXPECT_EQ(goods, (std::vector<std::pair<int, int>>{{1001, 2}, {1011, -30}}));
+  EXPECT_TRUE(model.isUploadInFlight());
+  EXPECT_FALSE(model.beginInventoryUpload(goods));  // one upload at a time
+  EXPECT_TRUE(goods.empty());
+  model.uploadGameDataComplete();
+  // The changes made during the upload are the next upload.
+  ASSERT_TRUE(model.beginInventoryUpload(goods));
+  EXPECT_EQ(goods, (std::vector<std::pair<int, int>>{{1011, 5}, {1012, 9}}));
+}
+
+TEST_F(Inventory, RestartAfterACutOffUploadDropsNegativeFirstIncrements) {
+  setCounts(1001, {5, -2, 1});
+  setCounts(1011, {50, 20, -3});
+  model.setUploadInFlight(true);
+  resetStores();
+  DataMgr restarted;
+  Utils::bindModel(&restarted);
+  restarted.initPlayerData();
+  restarted.repairInterruptedUpload();
+  EXPECT_FALSE(restarted.isUploadInFlight());
+  EXPECT_EQ(restarted.getFirstIncrementCountForID(1001), 0);
+  EXPECT_EQ(restarted.getSecondIncrementCountForID(1001), 1);
+  EXPECT_EQ(restarted.getFirstIncrementCountForID(1011), 20);
+  EXPECT_EQ(restarted.getSecondIncrementCountForID(1011), -3);
+  // Without a cut-off upload nothing changes.
+  restarted.setFirstIncrementCountForID(1001, -4);
+  restarted.repairInterruptedUpload();
+  EXPECT_EQ(restarted.getFirstIncrementCountForID(1001), -4);
+  Utils::bindModel(&model);
+}
+
+TEST_F(Inventory, SpendingBoostersAndCoins) {
+  model.setGameLevel(12);
+  setCounts(1001, {1, 1, 0});
+  setCounts(1011, {10, 0, 0});
+  EXPECT_TRUE(model.usePropForID(1001, 2, true));
+  EXPECT_EQ(model.getPropCountForID(1001), 0);
+  EXPECT_FALSE(model.usePropForID(1001, 1, true));
+  EXPECT_TRUE(model.usePropForID(1011, 4, false));
+  EXPECT_FALSE(model.usePropForID(1011, 7, true));
+  EXPECT_FALSE(model.usePropForID(1011, -3, true));
+  EXPECT_EQ(counts(1011), (Counts{10, -4, 0}));
+  EXPECT_EQ(notifier.posts, (std::vector<std::pair<std::string, std::string>>{{"NOTIFICATION_UPDATE_PROP", "1001"}}));
+  EXPECT_EQ(analytics.events, std::vector<std::string>{"booster_use/use_wand/level_12/0"});
+}
+
+TEST_F(Inventory, BoosterUseIsLoggedUnderItsAnalyticsName) {
+  model.setGameLevel(3);
+  const std::pair<int, const char*> named[] = {{1001, "use_wand"},    {1002, "use_hammer"},
+                                               {1003, "use_switch"},  {1005, "use_shuffler"},
+                                               {1008, "use_wrappedChocolate"}, {1009, "use_donut"},
+                                               {1010, "use_add3Moves"}};
+  for (const auto& [item, action] : named) {
+    setCounts(item, {1, 0, 0});
+    analytics.events.clear();
+    ASSERT_TRUE(model.usePropForID(item, 1, false));
+    EXPECT_EQ(analytics.events, std::vector<std::string>{std::string("booster_use/") + action + "/level_3/0"});
+  }
+  for (int item : {1006, 1007, 1011}) {
+    setCounts(item, {1, 0, 0});
+    analytics.events.clear();
+    ASSERT_TRUE(model.usePropForID(item, 1, false));
+    EXPECT_TRUE(analytics.events.empty()) << item;
+  }
+}
+
+TEST_F(Inventory, SpendingLives) {
+  struct Case {
+    const char* name;
+    int local;
+    Counts stored;
+    int spend;
+    bool ok;
+    int localAfter;
+    int firstAfter;
+  };
+  const Case cases[] = {
+      {"from the device lives", 5, {0, 0, 0}, 1, true, 4, 0},
+      {"five or more left: from the increment", 5, {0, 3, 0}, 1, true, 5, 2},
+      {"below five left: from the device lives", 3, {0, 2, 0}, 1, true, 2, 2},
+      {"device lives cannot cover it: the rest from the increment", 0, {3, 0, 0}, 1, true, 0, -1},
+      {"partly covered", 1, {2, 0, 0}, 2, true, 0, -1},
+      {"not enough", 0, {0, 0, 0}, 1, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    model.setLocalLife(c.local);
+    setCounts(1012, c.stored);
+    notifier.posts.clear();
+    const int before = model.getPropCountForID(1012);
+    EXPECT_EQ(model.usePropForID(1012, c.spend, true), c.ok);
+    EXPECT_EQ(model.getLocalLife(), c.localAfter);
+    EXPECT_EQ(model.getFirstIncrementCountForID(1012), c.firstAfter);
+    EXPECT_EQ(model.getPropCountForID(1012), c.ok ? before - c.spend : before);
+    EXPECT_EQ(notifier.posts.size(), c.ok ? 1u : 0u);
+    if (c.ok) {
+      EXPECT_EQ(notifier.posts[0].second, "1012");
+    }
+  }
+  EXPECT_TRUE(analytics.events.empty());
+}
+
+TEST_F(Inventory, AcceptedLivesMoveFromTheCurrentIncrementUpToFiveDeviceLives) {
+  struct Case {
+    int local;
+    Counts stored;
+    bool uploading;
+    int localAfter;
+    Counts after;
+  };
+  const Case cases[] = {
+      {3, {0, 4, 0}, false, 5, {0, 2, 0}},
+      {2, {0, 2, 0}, false, 4, {0, 0, 0}},
+      {5, {0, 3, 0}, false, 5, {0, 3, 0}},   // device lives full
+      {4, {0, 0, 0}, false, 4, {0, 0, 0}},   // nothing gifted
+      {1, {6, 0, 0}, false, 1, {6, 0, 0}},   // lives in the origin never move
+      {2, {0, 5, 2}, true, 4, {0, 5, 0}},    // during an upload the second increment is current
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.stored));
+    model.setLocalLife(c.local);
+    setCounts(1012, c.stored);
+    model.setUploadInFlight(c.uploading);
+    const int before = model.getPropCountForID(1012);
+    model.acceptLife();
+    EXPECT_EQ(model.getLocalLife(), c.localAfter);
+    EXPECT_EQ(counts(1012), c.after);
+    EXPECT_EQ(model.getPropCountForID(1012), before);
+  }
+}
+
+TEST_F(Inventory, DeviceLivesStayWithinZeroToFive) {
+  EXPECT_EQ(model.getLocalLife(), 5);  // default
+  for (const auto& [start, add, result] : {std::tuple{2, 10, 5}, std::tuple{2, -7, 0}, std::tuple{4, 1, 5}}) {
+    model.setLocalLife(start);
+    model.addLocalLife(add);
+    EXPECT_EQ(model.getLocalLife(), result);
+  }
+}
+
+TEST_F(Inventory, EnoughCoins) {
+  setCounts(1011, {20, 5, -5});
+  struct Case {
+    int price;
+    bool enough;
+  };
+  for (const Case c : {Case{20, true}, Case{21, false}, Case{1, true}, Case{0, false}, Case{-5, false}}) {
+    EXPECT_EQ(model.hasEnoughCoin(c.price), c.enough) << c.price;
+  }
+}
+
+TEST_F(Inventory, SelectingAFourthBoosterPushesOutTheOldest) {
+  struct Step {
+    int item;
+    int result;
+    std::vector<int> list;
+  };
+  const Step steps[] = {
+      {1001, -1, {1001}},
+      {1002, -1, {1001, 1002}},
+      {1003, -1, {1001, 1002, 1003}},
+      {1005, 1001, {1002, 1003, 1005}},
+      {1003, -2, {1002, 1005}},
+      {0, -3, {1002, 1005}},
+  };
+  for (const auto& s : steps) {
+    EXPECT_EQ(model.selectProp(s.item), s.result) << s.item;
+    EXPECT_EQ(model.getSelectedProps(), s.list) << s.item;
+  }
+  model.clearPropList();
+  EXPECT_TRUE(model.getSelectedProps().empty());
+}
+
+TEST_F(Inventory, CountsFollowThePlayerStore) {
+  model.addIncrementForID(1011, 40);
+  becomePlayer("900");
+  EXPECT_EQ(model.getPropCountForID(1011), 0);
+  model.addIncrementForID(1011, 7);
+  model.setCurrentPlayerID(SettingKeys::kDefaultPlayerID);
+  EXPECT_EQ(model.getPropCountForID(1011), 40);
+  becomePlayer("900");
+  EXPECT_EQ(model.getPropCountForID(1011), 7);
+}
+
+}  // namespace
