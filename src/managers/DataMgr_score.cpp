@@ -1,10 +1,13 @@
 // Score, stars, best scores and goals of the running level.
 #include <algorithm>
 
+#include "managers/BlastState.h"
 #include "managers/DataMgr.h"
+#include "utils/Random.h"
 
 namespace {
 
+constexpr int kEndBonusPieceScore = 300;
 constexpr int kGoalCane1 = 7;
 constexpr int kGoalCane2 = 8;
 
@@ -108,4 +111,43 @@ int DataMgr::checkChocolateTypeForID(int id) const {
   if (id & 0x60) return 3;
   const int base = id & ~0x3FE0;
   return base != 0 && isGoalIdentity(base) ? 4 : 0;
+}
+
+int DataMgr::countGoals(const BlastReport& report) {
+  int changed = 0;
+  for (const BlastHit& hit : report.hits)
+    for (int code : hit.goals) changed += countGoal(code) ? 1 : 0;
+  for (int code : report.goals) changed += countGoal(code) ? 1 : 0;
+  return changed;
+}
+
+// ---- end bonus ----
+
+int DataMgr::getRandomStripe() { return Random::below(3) != 0 ? PieceID::kStripeV : PieceID::kStripeH; }
+
+int DataMgr::getEndBonusStripe(const std::vector<Chocolate*>& chosen, std::size_t i) const {
+  const Chocolate* piece = chosen[i];
+  for (std::size_t j = 0; j < i; ++j) {
+    const Chocolate* earlier = chosen[j];
+    if (earlier->getRow() == piece->getRow() && PieceID::has(earlier->getChocolateID(), PieceID::kStripeH))
+      return PieceID::kStripeV;
+    if (earlier->getColumn() == piece->getColumn() && PieceID::has(earlier->getChocolateID(), PieceID::kStripeV))
+      return PieceID::kStripeH;
+  }
+  return getRandomStripe();
+}
+
+void DataMgr::convertLeftOverMove(Chocolate* piece, int stripe) {
+  if (!piece || !piece->isInUse()) return;
+  setGameValue(getGameValue() - 1);
+  addRatioDelta();
+  if (stripe == 0) stripe = getRandomStripe();
+  piece->setChocolateID(piece->getChocolateID() | stripe);
+  addGameScore(kEndBonusPieceScore);
+}
+
+void DataMgr::finishEndBonus() {
+  if (score_.gameScore < score_.starScores[0]) addGameScore(score_.starScores[0] - score_.gameScore);
+  setChocolateTime(0);
+  setChocolateTimeType(1);
 }
