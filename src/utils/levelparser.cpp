@@ -365,6 +365,10 @@ void levelparser::initStarData() {
 bool levelparser::loadStarData() {
   std::string text;
   if (!CryptoFile::read("Stars.crypto", KeyKind::Config, text)) return false;
+  return loadStarDataText(text);
+}
+
+bool levelparser::loadStarDataText(const std::string& text) {
   if (text.size() > kMaxLevelSize || jsonNestingDepth(text) > kMaxDepth) {
     SV_LOGW("Stars.crypto: refused (too large or nested too deeply)");
     return false;

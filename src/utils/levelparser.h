@@ -129,6 +129,8 @@ class levelparser : public Singleton<levelparser> {
   void initStarData();
   // Reads "Stars.crypto" into the model's star table. False for a missing, empty or unparsable file.
   bool loadStarData();
+  // The same from a decrypted stars document.
+  bool loadStarDataText(const std::string& text);
   // Writes {"stars":[[level,s1,s2,s3],...]} (lists of exactly four integers) to "Stars.crypto".
   bool saveStarData();
 
