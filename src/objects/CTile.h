@@ -79,6 +79,9 @@ class CTile {
   std::string lockSpriteName() const;
 
   // ---- blasts (Chocolate_blast.cpp) ----
+  // One hit on the cell's ice: 0x11 becomes 0x10 (code 12), 0x10 is removed (code 11); the identity record takes
+  // the code, the ice table score and the goal codes. Null when the cell has no ice.
+  ChocolateIDInfo* blastOnceNew();
   // ---- end blasts ----
 
  private:

@@ -186,6 +186,44 @@ class Chocolate {
   Color3B getFontColor() const;
 
   // ---- blasts (Chocolate_blast.cpp) ----
+  // One hit on the piece's layers, top down (cloud, box, candy cane, chain, the piece). The identity record
+  // takes the cell, the effect code, the score and the goal codes of the hit; null when nothing was hit. A side
+  // hit only reaches clouds, boxes, candy canes and eating animals; cloudOnly only a cloud.
+  ChocolateIDInfo* blastOnceNew(bool side, bool cloudOnly);
+
+  // ---- motion (Chocolate_motion.cpp) ----
+  // One step: 0 no move, 1 moved to (row + 1, column + dir), 3 went through the cell's portal.
+  int fallDownByDirectionNew(int dir);
+  // Appends the centre of the piece's cell to the path.
+  void savePathPoint();
+  // Records the source cell (r, c) and appends its centre.
+  void setRowColumnFrom(int r, int c);
+  // The piece will not travel: its first two points become the centre of (r, c).
+  void resetRowColumnFrom(int r, int c);
+  // Drops path points that do not change the direction of travel.
+  void filterUsefulPoint();
+  // Takes one pending arrival off column c.
+  void startFallingDownNewChocolate(int c);
+  // One frame of travel along the path (speed 4.5 growing by 0.45 up to 20 per frame).
+  void update(float dt);
+  // Where the sprite is drawn and whether it shows while travelling; the screen copies these to the sprite.
+  Vec2 getDrawPosition() const { return drawPos_; }
+  bool isDrawVisible() const { return drawVisible_; }
+  int getDrawOrder() const { return drawOrder_; }
+  // Number of path points of the last landing (for the landing animation); 0 until the piece lands.
+  int getLandedPoints() const { return landedPoints_; }
+  void clearLandedPoints() { landedPoints_ = 0; }
+
+ private:
+  void land();
+  Vec2 drawPos_;
+  bool drawVisible_ = true;
+  int drawOrder_ = 0;
+  int landedPoints_ = 0;
+  float travelStartY_ = 0.0f;
+  bool arrivalTaken_ = false;
+
+ public:
   // ---- end blasts ----
 
  private:

@@ -1,0 +1,91 @@
+#pragma once
+// State of the blast concern of DataMgr: the blast position pool, the five-item blast queue with its spares, the
+// pending special list and the timed blasts that wait for a delay; and the report a queue step hands back.
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "objects/BlastItem.h"
+#include "objects/BlastPosition.h"
+
+class Chocolate;
+
+// What one hit did to one cell. Effect codes of a piece hit (Chocolate::blastOnceNew):
+//   1 plain piece removed, 2 vertical striped, 3 horizontal striped, 4 colour bomb, 5 bomb special (all removed);
+//   8 the piece took its queued identity and stays (a new special); 14 / 15 a box lost its outer layer;
+//   16 last box layer gone (piece removed); 18 chain lost a layer; 19 chain gone; 25 candy cane 8 -> 7;
+//   26 candy cane removed; 29 cloud removed; 31 stone broke open; 32 countdown bomb removed; 33 up-animal removed;
+//   34 eating animal removed; 35 stone broke open into a clouded piece; 36 boss hit (the screen hits the boss).
+// Ice under the piece (CTile::blastOnceNew): 12 double ice became single, 11 ice removed.
+struct BlastHit {
+  int row = -1;
+  int column = -1;
+  bool side = false;        // a side hit (only layers that react to neighbouring blasts)
+  int effect = 0;           // code of the piece hit, 0 when nothing was hit
+  int score = 0;            // score of the piece hit
+  int iceEffect = 0;        // code of the ice hit, 0 when the ice was not hit
+  int iceScore = 0;
+  std::vector<int> goals;   // goal codes of the piece hit, then of the ice hit
+  int idBefore = 0;         // piece identity before the hit
+  int idAfter = 0;          // piece identity after the hit (0 when removed)
+  bool removed = false;     // the piece was taken off the board (its record is already reset)
+  void* sprite = nullptr;   // sprite handle of a removed piece, for the screen to release
+  int scoreLabel = 0;       // chain total to show at this cell, 0 for none
+};
+
+// A text effect the screen posts at a cell (row, column, effect number, text), e.g. the combination effects
+// 19 to 24 of a special-with-special swap.
+struct BlastEffect {
+  int row = -1;
+  int column = -1;
+  int effect = 0;
+  int text = 0;
+};
+
+// Everything one model operation on the blasts did, in order. Scores are already added to the game score;
+// goal codes are only reported (the screen counts them when its goal animation arrives).
+struct BlastReport {
+  std::vector<BlastHit> hits;
+  std::vector<BlastEffect> effects;
+  std::vector<int> goals;              // goal codes not tied to a single hit (combination codes 19 to 24)
+  int scoreAdded = 0;                  // total added to the game score
+  bool poppedNonEmpty = false;         // the queue step popped an item that held positions
+  std::vector<Chocolate*> fallen;      // pieces moved or created by the refill after the step
+  std::vector<Chocolate*> pendingAdded;  // pieces put on the pending special list (callback 6 is due)
+  int pendingRemoved = 0;               // listed pieces that left the board (callback 6 is due)
+
+  void clear() {
+    hits.clear();
+    effects.clear();
+    goals.clear();
+    scoreAdded = 0;
+    poppedNonEmpty = false;
+    fallen.clear();
+    pendingAdded.clear();
+    pendingRemoved = 0;
+  }
+};
+
+// A blast that waits: pieces that a colour bomb picked (blasted as a chain after 0.8 s) or one piece of a
+// two-colour-bomb sweep (hit after its own delay). The identity at scheduling time guards against a record
+// that left the board and was reused meanwhile.
+struct TimedBlast {
+  float delay = 0.0f;  // seconds left
+  std::vector<Chocolate*> pieces;
+  std::vector<int> ids;
+  bool asChain = true;  // chain: side hits around the pieces; else a direct hit of each piece
+};
+
+struct BlastState {
+  std::vector<std::unique_ptr<BlastPosition>> positionPool;
+  std::vector<BlastPosition*> freePositions;
+  std::vector<std::unique_ptr<BlastItem>> itemPool;  // owns every item, queued or spare
+  std::deque<BlastItem*> queue;                      // oldest first, always 5 items
+  std::vector<BlastItem*> spares;
+  std::vector<Chocolate*> pendingSpecials;  // specials made by a colour-bomb combination, set off one by one
+  int pendingSpecialCount = 0;              // how many of them may be blasted now (at most 8)
+  std::vector<TimedBlast> timed;
+  // Cells that already took a side hit in the running step (one side hit per cell per wave).
+  std::vector<int> sideHitCells;
+};

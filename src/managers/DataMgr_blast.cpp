@@ -1,0 +1,620 @@
+// The blast queue: record pools, the shapes of special blasts, turning chains into positions, applying a
+// position to its cell, and the queue step the screen runs every 1/15 s.
+
+#include <algorithm>
+
+#include "managers/DataMgr.h"
+#include "utils/Random.h"
+
+namespace {
+
+constexpr int kQueueLength = 5;
+constexpr int kInitialPositions = 324;
+constexpr int kInitialSpareItems = 1;
+constexpr int kSpecialScore = 60;
+constexpr int kMaxPendingBatch = 8;
+
+// Ray list of an item and the direction code of getBlastPositionWithDirector.
+constexpr BlastItem::RayList kRayLists[BlastItem::kRayCount] = {BlastItem::kUp, BlastItem::kDown, BlastItem::kLeft,
+                                                                BlastItem::kRight};
+constexpr int kRayDirection[BlastItem::kRayCount] = {2, -2, -1, 1};
+
+// Side masks: neighbours of a cell.
+constexpr int kSideBelow = 1;
+constexpr int kSideLeft = 2;
+constexpr int kSideRight = 4;
+constexpr int kSideAbove = 8;
+constexpr int kSideAll = kSideBelow | kSideLeft | kSideRight | kSideAbove;
+
+// Piece codes after which the ice under the piece is hit too, and codes that take the piece off the board.
+bool hitsPiece(int code) { return (code >= 1 && code <= 5) || code == 8 || (code >= 31 && code <= 33) || code == 35; }
+bool removesPiece(int code) {
+  return (code >= 1 && code <= 5) || code == 16 || code == 26 || (code >= 32 && code <= 34);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Pools and the queue
+
+void DataMgr::resetBlastQueue() {
+  for (auto& item : blast_.itemPool) {
+    for (BlastPosition* p : item->getCenterList()) recycleBlastPosition(p);
+    for (int i = 0; i < BlastItem::kRayCount; ++i)
+      for (BlastPosition* p : item->getRayList(kRayLists[i])) recycleBlastPosition(p);
+    item->resetBlastItem();
+  }
+  if (blast_.positionPool.empty()) {
+    blast_.positionPool.reserve(kInitialPositions);
+    for (int i = 0; i < kInitialPositions; ++i) {
+      blast_.positionPool.push_back(std::make_unique<BlastPosition>());
+      blast_.freePositions.push_back(blast_.positionPool.back().get());
+    }
+  }
+  while (blast_.itemPool.size() < static_cast<std::size_t>(kQueueLength + kInitialSpareItems))
+    blast_.itemPool.push_back(std::make_unique<BlastItem>());
+  blast_.queue.clear();
+  blast_.spares.clear();
+  for (auto& item : blast_.itemPool) {
+    if (blast_.queue.size() < static_cast<std::size_t>(kQueueLength)) {
+      item->setSpare(false);
+      blast_.queue.push_back(item.get());
+    } else {
+      item->setSpare(true);
+      blast_.spares.push_back(item.get());
+    }
+  }
+  blast_.pendingSpecials.clear();
+  blast_.pendingSpecialCount = 0;
+  blast_.timed.clear();
+  blast_.sideHitCells.clear();
+}
+
+BlastPosition* DataMgr::getEmptyBlastPosition() {
+  if (blast_.positionPool.empty()) resetBlastQueue();
+  BlastPosition* p = nullptr;
+  if (!blast_.freePositions.empty()) {
+    p = blast_.freePositions.back();
+    blast_.freePositions.pop_back();
+  } else {
+    blast_.positionPool.push_back(std::make_unique<BlastPosition>());
+    p = blast_.positionPool.back().get();
+  }
+  p->resetBlastPosition();
+  p->setInUse(true);
+  return p;
+}
+
+void DataMgr::recycleBlastPosition(BlastPosition* position) {
+  if (position == nullptr || !position->isInUse()) return;
+  if (Board::onBoard(position->getRow(), position->getColumn()))
+    popFallDownColumnCount(position->getRow(), position->getColumn());
+  position->resetBlastPosition();
+  blast_.freePositions.push_back(position);
+}
+
+BlastItem* DataMgr::getEmptyBlastItem() {
+  if (blast_.itemPool.empty()) resetBlastQueue();
+  BlastItem* item = nullptr;
+  if (!blast_.spares.empty()) {
+    item = blast_.spares.back();
+    blast_.spares.pop_back();
+  } else {
+    blast_.itemPool.push_back(std::make_unique<BlastItem>());
+    item = blast_.itemPool.back().get();
+  }
+  item->setSpare(false);
+  item->resetBlastItem();
+  return item;
+}
+
+void DataMgr::recycleBlastItem(BlastItem* item) {
+  if (item == nullptr) return;
+  for (BlastPosition* p : item->getCenterList()) recycleBlastPosition(p);
+  for (int i = 0; i < BlastItem::kRayCount; ++i)
+    for (BlastPosition* p : item->getRayList(kRayLists[i])) recycleBlastPosition(p);
+  item->resetBlastItem();
+  if (item->isSpare()) return;
+  item->setSpare(true);
+  blast_.spares.push_back(item);
+}
+
+BlastItem* DataMgr::getEndBlastItem() {
+  if (blast_.queue.empty()) resetBlastQueue();
+  return blast_.queue.back();
+}
+
+BlastItem* DataMgr::getBeginBlastItem() {
+  if (blast_.queue.empty()) resetBlastQueue();
+  return blast_.queue.front();
+}
+
+BlastItem* DataMgr::popBlastItem() {
+  if (blast_.queue.empty()) return nullptr;
+  BlastItem* item = blast_.queue.front();
+  blast_.queue.pop_front();
+  return item;
+}
+
+void DataMgr::pushBlastItem(BlastItem* item) {
+  if (item != nullptr) blast_.queue.push_back(item);
+}
+
+bool DataMgr::isBlastListEmpty() const {
+  return std::all_of(blast_.queue.begin(), blast_.queue.end(), [](const BlastItem* i) { return i->isEmpty(); });
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Positions and shapes
+
+BlastPosition* DataMgr::addBlastPositionForVectorNew(BlastItem* item, int r, int c, bool check, bool side) {
+  if (item == nullptr || !Board::onBoard(r, c)) return nullptr;
+  if (check) {
+    for (const BlastPosition* p : item->getCenterList())
+      if (p->isExist(r, c, side)) return nullptr;
+  }
+  BlastPosition* p = getEmptyBlastPosition();
+  p->setRowColumn(r, c);
+  p->setSide(side);
+  p->setSpecialScoreValue(kSpecialScore);
+  item->pushPosition(item->getCenterList(), p);
+  pushFallDownColumnCount(r, c);
+  return p;
+}
+
+void DataMgr::blastWithRadiusNew(BlastItem* item, int r, int c, int radius, bool check) {
+  if (radius < 1) return;
+  for (int i = r - radius; i <= r + radius; ++i) {
+    const int d = radius - std::abs(i - r);
+    const int e = (radius == 4 && d > 2) ? 3 : d;
+    if (radius == 4 && d <= 0) continue;
+    for (int j = c - e; j <= c + e; ++j) {
+      if (Board::onBoard(i, j)) addBlastPositionForVectorNew(item, i, j, check, false);
+    }
+  }
+}
+
+BlastPosition* DataMgr::getBlastPositionWithDirector(const BlastPosition* position, int direction, int step) {
+  if (position == nullptr) return nullptr;
+  int r = position->getRow();
+  int c = position->getColumn();
+  switch (direction) {
+    case 1: c += step; break;
+    case -1: c -= step; break;
+    case 2: r -= step; break;
+    case -2: r += step; break;
+    default: return nullptr;
+  }
+  if (!Board::onBoard(r, c)) return nullptr;
+  const Chocolate* piece = chocolateAtRowColumn(r, c);
+  if (piece != nullptr && piece->isIron()) return nullptr;
+  BlastPosition* p = getEmptyBlastPosition();
+  p->setRowColumn(r, c);
+  p->setSpecialScoreValue(kSpecialScore);
+  pushFallDownColumnCount(r, c);
+  return p;
+}
+
+BlastPosition* DataMgr::getSideBlastPositionWithDirector(const std::vector<Chocolate*>& pieces, BlastItem* item,
+                                                         int r, int c, int direction) {
+  switch (direction) {
+    case 1: ++r; break;
+    case 2: --c; break;
+    case 3: ++c; break;
+    case 4: --r; break;
+    default: return nullptr;
+  }
+  if (item == nullptr || !Board::onBoard(r, c)) return nullptr;
+  for (const Chocolate* p : pieces)
+    if (p != nullptr && p->getRow() == r && p->getColumn() == c) return nullptr;
+  BlastPosition* p = addBlastPositionForVectorNew(item, r, c, true, true);
+  if (p != nullptr) p->setSpecialScoreValue(0);
+  return p;
+}
+
+void DataMgr::blastWithTypeNew(std::vector<Chocolate*>& list, int t) {
+  const auto collect = [&](int type, bool bottomUp) {
+    for (int k = 0; k < Board::kRows; ++k) {
+      const int r = bottomUp ? Board::kRows - 1 - k : k;
+      for (int c = 0; c < Board::kColumns; ++c) {
+        Chocolate* p = chocolateAtRowColumnNew(r, c);
+        if (p == nullptr || p->getTypeIndex() != type || p->hasCloud() || p->isSpecialSameChocolate()) continue;
+        if (std::find(list.begin(), list.end(), p) != list.end()) continue;
+        p->calcScoreWithCountAndCombo(0, 1, kSpecialScore);
+        list.push_back(p);
+      }
+    }
+  };
+  if (t != 0) {
+    collect(t, false);
+    return;
+  }
+  // Random colours until three pieces are found; the colour step skips types, so the search is bounded by
+  // the number of piece types instead of running until it succeeds.
+  const int types = getNumChocolateTypes();
+  if (types < 1) return;
+  int colour = getRandomChocolateType(false);
+  for (int tries = 0; tries < types && list.size() < 3; ++tries) {
+    collect(colour, true);
+    colour = (colour + 1) % types + 1;
+  }
+}
+
+Chocolate* DataMgr::getSideChocolateNew(const Chocolate* piece, int side) const {
+  if (piece == nullptr || !piece->isInUse()) return nullptr;
+  const int r = piece->getRow(), c = piece->getColumn();
+  switch (side) {
+    case 1: return chocolateAtRowColumn(r, c - 1);
+    case 2: return chocolateAtRowColumn(r, c + 1);
+    case 3: return chocolateAtRowColumn(r - 1, c);
+    case 4: return chocolateAtRowColumn(r + 1, c);
+    default: return nullptr;
+  }
+}
+
+Chocolate* DataMgr::getSideChocolateWithPosition(const BlastPosition* position, int side) const {
+  if (position == nullptr) return nullptr;
+  return getSideChocolateNew(chocolateAtRowColumn(position->getRow(), position->getColumn()), side);
+}
+
+Chocolate* DataMgr::getSideChocolate(const Chocolate* piece, int side) const {
+  if (piece == nullptr || !piece->isInUse()) return nullptr;
+  const int r = piece->getRow(), c = piece->getColumn();
+  Chocolate* n = nullptr;
+  switch (side) {
+    case 1: n = chocolateAtRowColumn(r, c - 1); break;
+    case 2: n = chocolateAtRowColumn(r, c + 1); break;
+    case 3: n = chocolateAtRowColumn(r + 1, c); break;
+    case 4: n = chocolateAtRowColumn(r - 1, c); break;
+    default: return nullptr;
+  }
+  if (n == nullptr || n->hasLock() || n->hasChain() || n->hasCloud() || n->isAnimal()) return nullptr;
+  return n;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Chains into positions
+
+void DataMgr::addRaysToBlast(BlastItem* item, int r, int c, int directions) {
+  if (item == nullptr || !Board::onBoard(r, c)) return;
+  BlastPosition origin;
+  origin.setRowColumn(r, c);
+  for (int i = 0; i < BlastItem::kRayCount; ++i) {
+    if ((directions & (1 << i)) == 0) continue;
+    BlastPosition* p = getBlastPositionWithDirector(&origin, kRayDirection[i], 1);
+    if (p != nullptr) item->pushPosition(item->getRayList(kRayLists[i]), p);
+  }
+}
+
+void DataMgr::addCrossToBlast(BlastItem* item, int r, int c, int specials, int kind) {
+  constexpr int kVerticalRays = 1 | 2;
+  constexpr int kHorizontalRays = 4 | 8;
+  addBlastPositionForVectorNew(item, r, c, true, false);
+  addRaysToBlast(item, r, c, kVerticalRays | kHorizontalRays);
+  addRaysToBlast(item, r, c - 1, kVerticalRays);
+  addRaysToBlast(item, r, c + 1, kVerticalRays);
+  addRaysToBlast(item, r - 1, c, kHorizontalRays);
+  addRaysToBlast(item, r + 1, c, kHorizontalRays);
+  const bool wideColumns = specials >= 5 || (specials == 4 && kind == Chain::kHorizontal);
+  const bool wideRows = specials >= 5 || (specials == 4 && kind == Chain::kVertical);
+  if (wideColumns) {
+    addRaysToBlast(item, r, c - 2, kVerticalRays);
+    addRaysToBlast(item, r, c + 2, kVerticalRays);
+  }
+  if (wideRows) {
+    addRaysToBlast(item, r - 2, c, kHorizontalRays);
+    addRaysToBlast(item, r + 2, c, kHorizontalRays);
+  }
+}
+
+void DataMgr::addPiecesToBlast(const std::vector<Chocolate*>& pieces, bool sideHits, int specialScore) {
+  BlastItem* item = getEndBlastItem();
+  if (sideHits) {
+    for (const Chocolate* p : pieces) {
+      if (p == nullptr || !p->isInUse() || p->hasChain()) continue;
+      for (int dir = 1; dir <= 4; ++dir)
+        getSideBlastPositionWithDirector(pieces, item, p->getRow(), p->getColumn(), dir);
+    }
+  }
+  for (const Chocolate* p : pieces) {
+    if (p == nullptr || !p->isInUse()) continue;
+    BlastPosition* pos = addBlastPositionForVectorNew(item, p->getRow(), p->getColumn(), true, false);
+    if (pos == nullptr) continue;
+    pos->setSpecialScoreValue(specialScore);
+    pos->setShowScore(false);
+  }
+}
+
+void DataMgr::addChainToBlast(Chain* chain, bool sideHits) {
+  if (chain == nullptr || chain->empty()) return;
+  std::vector<Chocolate*>& pieces = chain->getChocolates();
+  BlastItem* item = getEndBlastItem();
+  if (chain->getSpecialCount() >= 3) {
+    const Chocolate* centre = chain->getCenterChocolate() != nullptr ? chain->getCenterChocolate()
+                              : chain->getMainChocolate() != nullptr ? chain->getMainChocolate()
+                                                                      : pieces.front();
+    addCrossToBlast(item, centre->getRow(), centre->getColumn(), chain->getSpecialCount(), chain->getChainType());
+    return;
+  }
+  addPiecesToBlast(pieces, sideHits, 0);
+  bool onIce = false;
+  for (const Chocolate* p : pieces) {
+    const CTile* tile = tileAtRowColumn(p->getRow(), p->getColumn());
+    if (tile != nullptr && tile->hasLock()) onIce = true;
+  }
+  const Chocolate* main = chain->getMainChocolate();
+  if (main == nullptr || onIce) return;
+  for (BlastPosition* pos : item->getCenterList()) {
+    if (pos->isExist(main->getRow(), main->getColumn(), false)) {
+      pos->setScoreValue(chain->getTotalScore());
+      pos->setShowScore(true);
+    }
+  }
+}
+
+void DataMgr::addChainsToBlast(std::vector<Chain*>& chains, bool sideHits) {
+  for (Chain* chain : chains) {
+    addChainToBlast(chain, sideHits);
+    recycleChain(chain);
+  }
+  chains.clear();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Applying a position
+
+void DataMgr::hitIce(int r, int c, BlastHit& hit) {
+  CTile* tile = tileAtRowColumn(r, c);
+  if (tile == nullptr) return;
+  const ChocolateIDInfo* info = tile->blastOnceNew();
+  if (info == nullptr) return;
+  hit.iceEffect = info->getBlastEffect();
+  hit.iceScore = info->getBlastScore();
+  hit.goals.insert(hit.goals.end(), info->getTargetIDs().begin(), info->getTargetIDs().end());
+}
+
+void DataMgr::startSideHit(int r, int c, BlastReport& report) {
+  if (!Board::onBoard(r, c)) return;
+  const int cell = Board::index(r, c);
+  if (std::find(blast_.sideHitCells.begin(), blast_.sideHitCells.end(), cell) != blast_.sideHitCells.end()) return;
+  blast_.sideHitCells.push_back(cell);
+  Chocolate* piece = chocolateAtRowColumn(r, c);
+  if (piece == nullptr || !piece->isInUse()) return;
+  const int before = piece->getChocolateID();
+  const ChocolateIDInfo* info = piece->blastOnceNew(true, false);
+  if (info == nullptr) return;
+  BlastHit hit;
+  hit.row = r;
+  hit.column = c;
+  hit.side = true;
+  hit.effect = info->getBlastEffect();
+  hit.score = info->getBlastScore();
+  hit.goals = info->getTargetIDs();
+  hit.idBefore = before;
+  if (removesPiece(hit.effect)) {
+    hit.removed = true;
+    hit.sprite = piece->getSprite();
+    if (removePendingSpecial(piece)) ++report.pendingRemoved;
+    recycleChocolateAll(piece);
+  } else {
+    hit.idAfter = piece->getChocolateID();
+  }
+  addGameScore(hit.score);
+  report.scoreAdded += hit.score;
+  report.hits.push_back(std::move(hit));
+}
+
+void DataMgr::sideHitsAround(int r, int c, int mask, BlastReport& report) {
+  if ((mask & kSideBelow) != 0) startSideHit(r + 1, c, report);
+  if ((mask & kSideLeft) != 0) startSideHit(r, c - 1, report);
+  if ((mask & kSideRight) != 0) startSideHit(r, c + 1, report);
+  if ((mask & kSideAbove) != 0) startSideHit(r - 1, c, report);
+}
+
+void DataMgr::applyBlastPosition(BlastPosition* position, BlastItem* next, int rayList, bool forced,
+                                 BlastReport& report) {
+  if (position == nullptr) return;
+  const int r = position->getRow();
+  const int c = position->getColumn();
+  if (position->isSide()) {
+    startSideHit(r, c, report);
+    return;
+  }
+  Chocolate* piece = chocolateAtRowColumn(r, c);
+  if (piece == nullptr || !piece->isInUse() || (!forced && !piece->canAttack()) || isHeldBack(piece)) return;
+  if (position->getSpecialScoreValue() > 0) piece->calcScoreWithCountAndCombo(0, 1, position->getSpecialScoreValue());
+  const int before = piece->getChocolateID();
+  const ChocolateIDInfo* info = piece->blastOnceNew(false, false);
+  if (info == nullptr) return;
+
+  BlastHit hit;
+  hit.row = r;
+  hit.column = c;
+  hit.effect = info->getBlastEffect();
+  hit.score = info->getBlastScore();
+  hit.goals = info->getTargetIDs();
+  hit.idBefore = before;
+  if (position->isShowScore() && position->getScoreValue() > 0) hit.scoreLabel = position->getScoreValue();
+  if (hitsPiece(hit.effect)) hitIce(r, c, hit);
+  const int code = hit.effect;
+  if (removesPiece(code)) {
+    hit.removed = true;
+    hit.sprite = piece->getSprite();
+    if (removePendingSpecial(piece)) ++report.pendingRemoved;
+    recycleChocolateAll(piece);
+  } else {
+    hit.idAfter = piece->getChocolateID();
+  }
+  addGameScore(hit.score + hit.iceScore);
+  report.scoreAdded += hit.score + hit.iceScore;
+  report.hits.push_back(std::move(hit));
+
+  // Follow-up blasts of what was hit; a position without its blast flag only removes.
+  if (!position->isBlast()) return;
+  const bool centre = rayList < 0;
+  switch (code) {
+    case 1:
+      if (centre)
+        sideHitsAround(r, c, kSideAll, report);
+      else if (rayList == BlastItem::kUp || rayList == BlastItem::kDown)
+        sideHitsAround(r, c, kSideLeft | kSideRight, report);
+      else
+        sideHitsAround(r, c, kSideAbove | kSideBelow, report);
+      break;
+    case 2:
+      addRaysToBlast(next, r, c, 1 | 2);
+      sideHitsAround(r, c, kSideLeft | kSideRight, report);
+      break;
+    case 3:
+      addRaysToBlast(next, r, c, 4 | 8);
+      sideHitsAround(r, c, kSideAbove | kSideBelow, report);
+      break;
+    case 4: {
+      std::vector<Chocolate*> targets;
+      blastWithTypeNew(targets, 0);
+      scheduleTimedBlast(targets, 0.8f, true);
+      sideHitsAround(r, c, kSideAll, report);
+      break;
+    }
+    case 5:
+      blastWithRadiusNew(next, r, c, position->getBombRadius(), true);
+      break;
+    case 31:
+    case 32:
+    case 33:
+    case 35:
+      if (centre) sideHitsAround(r, c, kSideAll, report);
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The queue step and the timers
+
+void DataMgr::stepBlastQueue(bool force, BlastReport& report) {
+  report.clear();
+  blast_.sideHitCells.clear();
+  BlastItem* next = getEmptyBlastItem();
+  BlastItem* newest = getEndBlastItem();
+  for (int i = 0; i < BlastItem::kRayCount; ++i) {
+    for (const BlastPosition* p : newest->getRayList(kRayLists[i])) {
+      BlastPosition* ahead = getBlastPositionWithDirector(p, kRayDirection[i], 1);
+      if (ahead != nullptr) next->pushPosition(next->getRayList(kRayLists[i]), ahead);
+    }
+  }
+  for (int i = 0; i < BlastItem::kRayCount; ++i) {
+    const std::vector<BlastPosition*>& ray = newest->getRayList(kRayLists[i]);
+    for (std::size_t k = 0; k < ray.size(); ++k) applyBlastPosition(ray[k], next, kRayLists[i], false, report);
+  }
+  const std::vector<BlastPosition*>& centre = newest->getCenterList();
+  for (std::size_t k = 0; k < centre.size(); ++k) applyBlastPosition(centre[k], next, -1, false, report);
+
+  BlastItem* popped = popBlastItem();
+  pushBlastItem(next);
+  report.poppedNonEmpty = popped != nullptr && !popped->isEmpty();
+  recycleBlastItem(popped);
+  if (force || report.poppedNonEmpty) fillHolesVectorWithMaxRowNew(report.fallen, board_.maxRow);
+}
+
+void DataMgr::scheduleTimedBlast(const std::vector<Chocolate*>& pieces, float delay, bool asChain) {
+  if (pieces.empty()) return;
+  TimedBlast timed;
+  timed.delay = delay;
+  timed.asChain = asChain;
+  timed.pieces = pieces;
+  for (const Chocolate* p : pieces) timed.ids.push_back(p->getChocolateID());
+  blast_.timed.push_back(std::move(timed));
+}
+
+void DataMgr::advanceBlastTime(float dt, BlastReport& report) {
+  (void)report;
+  std::vector<TimedBlast> due;
+  for (auto it = blast_.timed.begin(); it != blast_.timed.end();) {
+    it->delay -= dt;
+    if (it->delay <= 1e-6f) {
+      due.push_back(std::move(*it));
+      it = blast_.timed.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const TimedBlast& t : due) {
+    std::vector<Chocolate*> live;
+    for (std::size_t i = 0; i < t.pieces.size(); ++i) {
+      Chocolate* p = t.pieces[i];
+      if (p->isInUse() && p->getChocolateID() == t.ids[i] && Board::onBoard(p->getRow(), p->getColumn()))
+        live.push_back(p);
+    }
+    addPiecesToBlast(live, false, kSpecialScore);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Pending special list
+
+void DataMgr::refreshPendingSpecialCount() {
+  blast_.pendingSpecialCount = std::min(static_cast<int>(blast_.pendingSpecials.size()), kMaxPendingBatch);
+}
+
+void DataMgr::addPendingSpecial(Chocolate* piece) {
+  if (piece == nullptr) return;
+  if (std::find(blast_.pendingSpecials.begin(), blast_.pendingSpecials.end(), piece) != blast_.pendingSpecials.end())
+    return;
+  blast_.pendingSpecials.push_back(piece);
+}
+
+bool DataMgr::isHeldBack(const Chocolate* piece) const {
+  if (blast_.pendingSpecials.empty() || blast_.pendingSpecialCount >= 1) return false;
+  return std::find(blast_.pendingSpecials.begin(), blast_.pendingSpecials.end(), piece) != blast_.pendingSpecials.end();
+}
+
+bool DataMgr::removePendingSpecial(const Chocolate* piece) {
+  const auto it = std::find(blast_.pendingSpecials.begin(), blast_.pendingSpecials.end(), piece);
+  if (it == blast_.pendingSpecials.end()) return false;
+  blast_.pendingSpecials.erase(it);
+  if (blast_.pendingSpecialCount > 0) --blast_.pendingSpecialCount;
+  return true;
+}
+
+Chocolate* DataMgr::takeNextPendingSpecial() {
+  while (blast_.pendingSpecialCount >= 1 && !blast_.pendingSpecials.empty()) {
+    Chocolate* p = blast_.pendingSpecials.front();
+    blast_.pendingSpecials.erase(blast_.pendingSpecials.begin());
+    --blast_.pendingSpecialCount;
+    if (p->isInUse()) return p;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Stones
+
+int DataMgr::breakStone(int& id, int& lock, int& chain, int& cloud) const {
+  lock = 0;
+  chain = 0;
+  cloud = 0;
+  const auto randomBase = [this]() {
+    const ChocolateInfo* info = getChocolateInfoForType(getRandomChocolateType(true));
+    return info != nullptr ? info->id : 0;
+  };
+  const std::vector<int>& categories = board_.stoneCategories;
+  const auto found = categories.empty() ? board_.stoneTable.end()
+                                        : board_.stoneTable.find(categories[static_cast<std::size_t>(
+                                              Random::below(static_cast<int>(categories.size())))]);
+  if (found == board_.stoneTable.end() || found->second.empty()) {
+    // A level without a stone list: the stone opens into a plain colour rather than an empty cell.
+    id = randomBase();
+    return 31;
+  }
+  const std::vector<int>& list = found->second;
+  const int g = list[static_cast<std::size_t>(Random::below(static_cast<int>(list.size())))];
+  switch (found->first) {
+    case 3: id = 0; lock = g; return 31;
+    case 4: id = randomBase(); chain = g; return 31;
+    case 5: id = randomBase(); cloud = g; return 35;
+    case 6: id = randomBase() | g; return 31;
+    default: id = g; return 31;
+  }
+}

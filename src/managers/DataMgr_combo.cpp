@@ -1,0 +1,152 @@
+// Special with special: the combined blasts of two swapped special pieces (or a colour bomb and any piece).
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "managers/DataMgr.h"
+
+namespace {
+
+constexpr int kSpecialScore = 60;
+constexpr int kMaxPendingBatch = 8;
+constexpr float kTargetsDelay = 0.8f;
+constexpr float kSweepStart = 1.3f;
+
+// Seconds between two rings of the two-colour-bomb sweep, by the largest ring h.
+float sweepStep(int h) {
+  if (h < 7) return 0.195f;
+  if (h == 7) return 0.165f;
+  if (h == 8) return 0.145f;
+  if (h == 9) return 0.125f;
+  if (h == 10) return 0.115f;
+  return 0.105f;
+}
+
+}  // namespace
+
+bool DataMgr::isCombinationSwap(const Chocolate* a, const Chocolate* b) {
+  if (a == nullptr || b == nullptr || a->isAnimal() || b->isAnimal()) return false;
+  return a->isSpecialSameChocolate() || b->isSpecialSameChocolate() ||
+         (a->isUpgradeChocolate() && b->isUpgradeChocolate());
+}
+
+void DataMgr::blastTwoColourBombs(Chocolate* a, Chocolate* b, BlastReport& report) {
+  (void)report;
+  const Vec2 pa = pointForRowColumn(a->getRow(), a->getColumn());
+  const Vec2 pb = pointForRowColumn(b->getRow(), b->getColumn());
+  const Vec2 mid = (pa + pb) * 0.5f;
+  std::vector<std::pair<Chocolate*, int>> rings;
+  int h = 0;
+  for (int r = 0; r < Board::kRows; ++r) {
+    for (int c = 0; c < Board::kColumns; ++c) {
+      Chocolate* p = chocolateAtRowColumnNew(r, c);
+      if (p == nullptr || !p->isInUse() || p->isSpecialSameChocolate()) continue;
+      const int w = static_cast<int>(mid.distance(pointForRowColumn(r, c)) / Board::kCellWidth);
+      h = std::max(h, w);
+      rings.emplace_back(p, w);
+    }
+  }
+  // One timed blast per ring: the farthest ring at 1.3 s, each nearer ring one step later.
+  std::map<int, std::vector<Chocolate*>> byRing;
+  for (const auto& [piece, w] : rings) byRing[w].push_back(piece);
+  const float step = sweepStep(h);
+  for (const auto& [w, pieces] : byRing) scheduleTimedBlast(pieces, kSweepStart + static_cast<float>(h - w) * step, false);
+
+  BlastItem* item = getEndBlastItem();
+  const std::vector<Chocolate*> pair{a, b};
+  for (Chocolate* bomb : pair) {
+    for (int dir = 1; dir <= 4; ++dir) getSideBlastPositionWithDirector(pair, item, bomb->getRow(), bomb->getColumn(), dir);
+  }
+  for (Chocolate* bomb : pair) {
+    BlastPosition* pos = addBlastPositionForVectorNew(item, bomb->getRow(), bomb->getColumn(), true, false);
+    if (pos != nullptr) pos->setBlast(false);
+  }
+}
+
+bool DataMgr::blastSpecialSwap(Chocolate* a, Chocolate* b, BlastReport& report) {
+  if (!isCombinationSwap(a, b)) return false;
+  if (!a->canFallDown(false) || !b->canFallDown(false)) return false;
+  if (a->isCandyCane() || b->isCandyCane() || a->isFruit() || b->isFruit()) return false;
+
+  BlastItem* item = getEndBlastItem();
+  const std::vector<Chocolate*> pair{a, b};
+  const auto sideHitsAroundPair = [&]() {
+    for (Chocolate* p : pair)
+      for (int dir = 1; dir <= 4; ++dir) getSideBlastPositionWithDirector(pair, item, p->getRow(), p->getColumn(), dir);
+  };
+  const auto combined = [&](int code) {
+    report.effects.push_back({a->getRow(), a->getColumn(), code, 1});
+    report.goals.push_back(code);
+  };
+
+  if (a->isSpecialSameChocolate() && b->isSpecialSameChocolate()) {
+    blastTwoColourBombs(a, b, report);
+    combined(22);
+    return true;
+  }
+
+  if (a->isSpecialSameChocolate() || b->isSpecialSameChocolate()) {
+    Chocolate* bomb = a->isSpecialSameChocolate() ? a : b;
+    Chocolate* other = bomb == a ? b : a;
+    std::vector<Chocolate*> targets;
+    blastWithTypeNew(targets, other->getTypeIndex());
+    if (other->isUpgradeChocolate()) {
+      const bool striped = other->isSpecialFourChocolate();
+      std::vector<Chocolate*> plain;
+      for (Chocolate* p : targets) {
+        if (!p->isBaseType()) {
+          plain.push_back(p);
+          continue;
+        }
+        if (p != other) {
+          const int id = striped ? upgradeChocolateID(p->getChocolateID(), PieceID::kStripeH, true)
+                                 : upgradeChocolateID(p->getChocolateID(), PieceID::kBombSpecial, false);
+          p->setChocolateID(id);
+          p->calcScoreWithCountAndCombo(0, 1, kSpecialScore);
+        }
+        addPendingSpecial(p);
+        report.pendingAdded.push_back(p);
+      }
+      blast_.pendingSpecialCount =
+          std::min(static_cast<int>(blast_.pendingSpecials.size()), kMaxPendingBatch);
+      scheduleTimedBlast(plain, kTargetsDelay, true);
+      combined(striped ? 21 : 24);
+    } else {
+      scheduleTimedBlast(targets, kTargetsDelay, true);
+    }
+    sideHitsAroundPair();
+    BlastPosition* pos = addBlastPositionForVectorNew(item, bomb->getRow(), bomb->getColumn(), true, false);
+    if (pos != nullptr) pos->setBlast(false);
+    return true;
+  }
+
+  const bool aStriped = a->isSpecialFourChocolate();
+  const bool bStriped = b->isSpecialFourChocolate();
+  if (aStriped && bStriped) {
+    const bool sameRow = a->getRow() == b->getRow();
+    a->setChocolateID(a->getBaseID() | (sameRow ? PieceID::kStripeV : PieceID::kStripeH));
+    b->setChocolateID(b->getBaseID() | (sameRow ? PieceID::kStripeH : PieceID::kStripeV));
+    addPiecesToBlast(pair, true, kSpecialScore);
+    combined(19);
+    return true;
+  }
+  if (!aStriped && !bStriped) {
+    // Two bomb specials: no area of their own, one wide area around each cell.
+    for (Chocolate* p : pair) {
+      BlastPosition* pos = addBlastPositionForVectorNew(item, p->getRow(), p->getColumn(), true, false);
+      if (pos != nullptr) pos->setBombRadius(0);
+    }
+    for (Chocolate* p : pair) blastWithRadiusNew(item, p->getRow(), p->getColumn(), 4, true);
+    combined(23);
+    return true;
+  }
+  // Bomb special with striped piece: both lose their form; a cross of three rows and three columns at a.
+  a->restoreChocolateID();
+  b->restoreChocolateID();
+  a->calcScoreWithCountAndCombo(0, 1, kSpecialScore);
+  b->calcScoreWithCountAndCombo(0, 1, kSpecialScore);
+  addCrossToBlast(item, a->getRow(), a->getColumn(), 3, 0);
+  combined(20);
+  return true;
+}

@@ -1,0 +1,340 @@
+// Gravity and refill: straight falls, portals, diagonal slides, new pieces at the entrances and their
+// identities, fruit leaving at exits, and the fall-down counters that hold a column under a pending blast.
+
+#include <algorithm>
+
+#include "config/FruitCfg.h"
+#include "engine/Log.h"
+#include "managers/DataMgr.h"
+#include "utils/Random.h"
+
+namespace {
+
+constexpr int kBombForm = 0x1000;
+constexpr int kStoneForm = 0x2000;
+constexpr float kQuarterCell = 19.06579f;
+// A level whose portals feed each other in a circle would keep its pieces travelling for ever; no real board
+// needs more sweeps or passes than this.
+constexpr int kMaxSweeps = 400;
+constexpr int kMaxVerticalPasses = 400;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Fall-down counters and arrivals
+
+void DataMgr::pushFallDownColumnCount(int r, int c) {
+  if (Board::onBoard(r, c)) ++board_.fallDownCount[static_cast<std::size_t>(Board::index(r, c))];
+}
+
+void DataMgr::popFallDownColumnCount(int r, int c) {
+  if (!Board::onBoard(r, c)) return;
+  int& n = board_.fallDownCount[static_cast<std::size_t>(Board::index(r, c))];
+  if (n > 0) --n;
+}
+
+int DataMgr::getFallDownCount(int r, int c) const {
+  return Board::onBoard(r, c) ? board_.fallDownCount[static_cast<std::size_t>(Board::index(r, c))] : 0;
+}
+
+int DataMgr::getFallDownColumnCountFromRow(int r, int c) const {
+  int sum = 0;
+  // Each cell is visited at most once, so portals that feed each other in a circle end the walk too.
+  for (int visited = 0; Board::onBoard(r, c) && visited < Board::kCells; ++visited) {
+    const CTile* tile = tileAtRowColumnNew(r, c);
+    if (tile == nullptr) break;
+    sum += board_.fallDownCount[static_cast<std::size_t>(Board::index(r, c))];
+    if (tile->isPortalTarget()) {
+      const int sr = tile->getPortalSourceRow();
+      c = tile->getPortalSourceColumn();
+      r = sr;
+    } else {
+      --r;
+    }
+  }
+  return sum;
+}
+
+int DataMgr::getPendingArrivals(int c) const {
+  return c >= 0 && c < Board::kColumns ? board_.pendingArrivals[static_cast<std::size_t>(c)] : 0;
+}
+
+void DataMgr::addPendingArrivals(int c, int n) {
+  if (c >= 0 && c < Board::kColumns) board_.pendingArrivals[static_cast<std::size_t>(c)] += n;
+}
+
+void DataMgr::takePendingArrival(int c) {
+  if (c < 0 || c >= Board::kColumns) return;
+  int& n = board_.pendingArrivals[static_cast<std::size_t>(c)];
+  if (n > 0) --n;
+}
+
+void DataMgr::clearPendingArrivals() { board_.pendingArrivals.fill(0); }
+
+void DataMgr::setRatioForChocolateID(int id) {
+  ++board_.destroyedCounts[id][board_.gameMoves - board_.gameValue];
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// One step of a piece
+
+bool DataMgr::swapChocolateNew(int r, int c, Chocolate* piece) {
+  if (piece == nullptr || !Board::onBoard(r, c)) return false;
+  const CTile* tile = tileAtRowColumnNew(r, c);
+  if (tile == nullptr || tile->isBlocked() || chocolateAtRowColumnNew(r, c) != nullptr) return false;
+  if (getFallDownColumnCountFromRow(r, c) != 0) return false;
+  return swapChocolate(r, c, piece, false);
+}
+
+bool DataMgr::stepPiece(Chocolate* piece, int dir) {
+  const int r0 = piece->getRow();
+  const int c0 = piece->getColumn();
+  const int result = piece->fallDownByDirectionNew(dir);
+  if (result == 0) return false;
+  if (result == 3) {
+    const int r1 = piece->getRow();
+    const int c1 = piece->getColumn();
+    piece->addPathPoint(Vec2((static_cast<float>(c0) + 0.5f) * Board::kCellWidth,
+                             static_cast<float>(Board::kRows - 1 - r0) * Board::kCellHeight));
+    piece->addPathPoint(Vec2(Chocolate::kJumpOffset + (static_cast<float>(c1) + 0.5f) * Board::kCellWidth,
+                             (static_cast<float>(Board::kRows - r1) + 0.5f) * Board::kCellHeight));
+  }
+  piece->savePathPoint();
+  piece->setMoved(true);
+  if (piece->getSprite() != nullptr) piece->setFallTime(1);
+  return true;
+}
+
+bool DataMgr::createEntrancePiece(int r, int c) {
+  Chocolate* piece = getEmptyChocolate();
+  board_.pieces[static_cast<std::size_t>(Board::index(r, c))] = piece;
+  piece->setNewChocolate(true);
+  piece->setFalling(true);
+  const int id = chooseNewChocolateID(c);
+  piece->setRowColumn(r, c);
+  piece->setChocolateID(id, true);
+  if (PieceID::has(id, kBombForm)) piece->setBombCount(board_.bombNum);
+  piece->setPlaced(1);
+  refill_.received[static_cast<std::size_t>(c)] = true;
+  const int k = ++refill_.spawned[static_cast<std::size_t>(c)];
+  piece->setFallTime(k);
+  piece->clearPath();
+  piece->setRowColumnFrom(r - k - getPendingArrivals(c), c);
+  piece->addPathPoint(pointForRowColumn(r - 1, c));
+  piece->savePathPoint();
+  piece->setMoved(true);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Settling
+
+bool DataMgr::diagonalPass(int maxRow, bool receivedOnly) {
+  for (int j = board_.minRow; j <= maxRow; ++j) {
+    bool slid = false;
+    for (int k = board_.minColumn; k <= board_.maxColumn; ++k) {
+      if (receivedOnly && !refill_.received[static_cast<std::size_t>(k)]) continue;
+      if (isColumnHeld(j, k)) continue;
+      Chocolate* piece = chocolateAtRowColumnNew(j, k);
+      if (piece == nullptr) continue;
+      if (k > board_.minColumn && !isColumnHeld(j, k - 1) && stepPiece(piece, -1)) {
+        refill_.received[static_cast<std::size_t>(k - 1)] = true;
+        slid = true;
+        continue;
+      }
+      if (!slid && k < board_.maxColumn && !isColumnHeld(j, k + 1) && stepPiece(piece, 1)) {
+        refill_.received[static_cast<std::size_t>(k + 1)] = true;
+        slid = true;
+      }
+    }
+    if (slid) return true;
+  }
+  return false;
+}
+
+bool DataMgr::fruitsLeave(std::vector<Chocolate*>& list) {
+  bool any = false;
+  for (int r = 0; r < Board::kRows; ++r) {
+    for (int c = 0; c < Board::kColumns; ++c) {
+      Chocolate* piece = chocolateAtRowColumnNew(r, c);
+      if (piece == nullptr || !piece->isFruit() || board_.exits[static_cast<std::size_t>(Board::index(r, c))] == 0)
+        continue;
+      removeFruitFromTile(piece);
+      list.push_back(piece);
+      piece->addPathPoint(pointForRowColumn(r, c) - Vec2(0.0f, kQuarterCell));
+      any = true;
+    }
+  }
+  return any;
+}
+
+void DataMgr::exchangeNewFruits(int maxRow) {
+  std::vector<Chocolate*> fruits;
+  std::vector<Chocolate*> others;
+  for (int r = maxRow; r >= board_.minRow; --r) {
+    for (int c = board_.maxColumn; c >= board_.minColumn; --c) {
+      Chocolate* piece = chocolateAtRowColumn(r, c);
+      if (piece == nullptr || !piece->isNewChocolate()) continue;
+      (piece->isFruit() ? fruits : others).push_back(piece);
+    }
+  }
+  for (std::size_t k = 0; k < fruits.size() && k < others.size(); ++k) {
+    Chocolate* other = others[others.size() - 1 - k];
+    const int fruitId = fruits[k]->getChocolateID();
+    fruits[k]->setChocolateID(other->getChocolateID(), false);
+    other->setChocolateID(fruitId, false);
+  }
+}
+
+int DataMgr::fillHolesVectorWithMaxRowNew(std::vector<Chocolate*>& list, int maxRow) {
+  maxRow = std::clamp(maxRow, 0, Board::kRows - 1);
+  refill_.spawned.fill(0);
+  bool moved = true;
+  int sweeps = 0;
+  for (; moved && sweeps < kMaxSweeps; ++sweeps) {
+    moved = false;
+    refill_.received.fill(false);
+    for (int pass = 0; pass < kMaxVerticalPasses; ++pass) {
+      bool passMoved = false;
+      for (int i = maxRow; i >= board_.minRow; --i) {
+        for (int b = board_.minColumn; b <= board_.maxColumn; ++b) {
+          if (isColumnHeld(i, b)) continue;
+          const CTile* tile = tileAtRowColumnNew(i, b);
+          if (tile == nullptr) continue;
+          if (board_.entrances[static_cast<std::size_t>(Board::index(i, b))] == 1 && !tile->isBlocked() &&
+              chocolateAtRowColumnNew(i, b) == nullptr)
+            passMoved = createEntrancePiece(i, b) || passMoved;
+          Chocolate* piece = chocolateAtRowColumnNew(i, b);
+          if (piece != nullptr && stepPiece(piece, 0)) passMoved = true;
+        }
+      }
+      if (!passMoved) break;
+      moved = true;
+    }
+    if (diagonalPass(maxRow, true)) moved = true;
+    if (!moved) moved = diagonalPass(maxRow, false);
+    if (!moved && board_.gameType == 3) moved = fruitsLeave(list);
+  }
+  if (sweeps >= kMaxSweeps) SV_LOGW("refill: board still moving after %d sweeps, stopped", kMaxSweeps);
+
+  if (board_.gameType == 3) exchangeNewFruits(maxRow);
+
+  const std::size_t first = list.size();
+  for (int r = maxRow; r >= board_.minRow; --r) {
+    for (int c = board_.minColumn; c <= board_.maxColumn; ++c) {
+      Chocolate* piece = chocolateAtRowColumn(r, c);
+      if (piece == nullptr || !piece->isMoved()) continue;
+      piece->setMoved(false);
+      list.push_back(piece);
+    }
+  }
+  for (std::size_t i = first; i < list.size(); ++i) list[i]->filterUsefulPoint();
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Fruit leaving
+
+void DataMgr::removeFruitFromTile(Chocolate* fruit) {
+  if (fruit == nullptr) return;
+  const int r = fruit->getRow(), c = fruit->getColumn();
+  if (Board::onBoard(r, c) && board_.pieces[static_cast<std::size_t>(Board::index(r, c))] == fruit)
+    board_.pieces[static_cast<std::size_t>(Board::index(r, c))] = nullptr;
+  fruit->setInUse(false);
+}
+
+void DataMgr::recycleFruitNew(Chocolate* fruit) {
+  if (fruit == nullptr) return;
+  fruit->setSprite(nullptr);
+  fruit->resetChocolate();
+  fruit->setInUse(false);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Identity of a new piece
+
+int DataMgr::chooseFruitID() {
+  const int used = board_.gameMoves - board_.gameValue;
+  FruitCfg& fruits = *FruitCfg::GetInstance();
+  const auto takeSmallest = [](FruitCfg::InfoMap* entry) {
+    if (entry == nullptr) return 0;
+    for (auto it = entry->begin(); it != entry->end(); ++it) {
+      if (it->second < 1) continue;
+      const int id = it->first;
+      if (--it->second < 1) entry->erase(it);
+      return id;
+    }
+    return 0;
+  };
+  if (hasFruit() != nullptr) return takeSmallest(fruits.getFruitInfoForID(used));
+  // No fruit on the board: a fruit due later is brought forward.
+  for (int m = used; m < board_.gameMoves; ++m) {
+    const int id = takeSmallest(fruits.getFruitInfoForID(m));
+    if (id != 0) return id;
+  }
+  return 0;
+}
+
+int DataMgr::chooseSpawnRuleID() {
+  const int used = board_.gameMoves - board_.gameValue;
+  for (ChocolateInfo& entry : board_.pieceList) {
+    if (entry.spawnMode == 1) {
+      if (entry.spawnCounter >= 1.0f) {
+        entry.spawnCounter -= 1.0f;
+        return entry.id;
+      }
+    } else if (entry.spawnMode == 2) {
+      const int e = used - static_cast<int>(entry.spawnValue);
+      if (e < 0) continue;
+      const auto found = board_.destroyedCounts.find(entry.id);
+      if (found == board_.destroyedCounts.end()) continue;
+      for (auto it = found->second.begin(); it != found->second.end() && it->first <= e; ++it) {
+        if (it->second < 1) continue;
+        if (--it->second < 1) found->second.erase(it);
+        return entry.id;
+      }
+    }
+  }
+  return 0;
+}
+
+int DataMgr::chooseNewChocolateID(int b) {
+  const auto randomColour = [this]() {
+    const int n = board_.numBaseTypes;
+    if (n < 1) return 0;
+    // Redraws are bounded: a list whose base entries all have identity 0 gives no colour.
+    for (int tries = 0; tries < 4 * n; ++tries) {
+      const ChocolateInfo* info = getChocolateInfoForType(Random::below(n) + 1);
+      if (info != nullptr && info->id != 0) return info->id;
+    }
+    return 0;
+  };
+  const auto creature = [&](int id) {
+    if (id == PieceID::kBombEntry) return randomColour() | kBombForm;
+    if (id == PieceID::kStoneEntry) return randomColour() | kStoneForm;
+    return id;
+  };
+
+  if (!board_.forcedRefill.empty()) {
+    const int id = board_.forcedRefill.front();
+    board_.forcedRefill.pop_front();
+    if (id != 0) return creature(id);
+  }
+  if (board_.gameType == 3) {
+    const int id = chooseFruitID();
+    if (id != 0) return id;
+  }
+  if (b >= 0 && b < Board::kColumns) {
+    std::deque<int>& queue = board_.refillQueues[static_cast<std::size_t>(b)];
+    if (!queue.empty()) {
+      const int id = queue.front();
+      queue.pop_front();
+      return id != 0 ? creature(id) : randomColour();
+    }
+  }
+  if (!board_.endBonusRunning) {
+    const int id = chooseSpawnRuleID();
+    if (id != 0) return creature(id);
+  }
+  return randomColour();
+}

@@ -1,0 +1,146 @@
+// A piece's steps during refill and its frame-by-frame travel along the recorded path.
+
+#include <algorithm>
+#include <cmath>
+
+#include "managers/DataMgr.h"
+#include "objects/CTile.h"
+#include "objects/Chocolate.h"
+
+namespace {
+
+constexpr float kMaxFallSpeed = 20.0f;
+constexpr float kFallAcceleration = 0.45f;
+
+bool isJump(const Vec2& p) { return p.x >= Chocolate::kJumpOffset * 0.5f; }
+Vec2 strip(const Vec2& p) { return isJump(p) ? Vec2(p.x - Chocolate::kJumpOffset, p.y) : p; }
+
+}  // namespace
+
+int Chocolate::fallDownByDirectionNew(int dir) {
+  if (!canFallDownNew()) return 0;
+  DataMgr& m = model();
+  const CTile* tile = m.tileAtRowColumn(row_, column_);
+  if (tile != nullptr && tile->hasPortal()) {
+    return m.swapChocolateNew(tile->getPortalTargetRow(), tile->getPortalTargetColumn(), this) ? 3 : 0;
+  }
+  const int r = row_ + 1;
+  const int c = column_ + dir;
+  if (r > 8 || c < 0 || c > 8) return 0;
+  return m.swapChocolateNew(r, c, this) ? 1 : 0;
+}
+
+void Chocolate::savePathPoint() { path_.push_back(DataMgr::pointForRowColumn(row_, column_)); }
+
+void Chocolate::setRowColumnFrom(int r, int c) {
+  setSource(r, c);
+  path_.push_back(DataMgr::pointForRowColumn(r, c));
+}
+
+void Chocolate::resetRowColumnFrom(int r, int c) {
+  const Vec2 centre = DataMgr::pointForRowColumn(r, c);
+  setSource(r, c);
+  if (path_.size() < 2) path_.resize(2);
+  path_[0] = centre;
+  path_[1] = centre;
+}
+
+void Chocolate::filterUsefulPoint() {
+  if (path_.size() < 3) return;
+  std::vector<Vec2> kept;
+  kept.reserve(path_.size());
+  kept.push_back(path_[0]);
+  for (std::size_t i = 1; i + 1 < path_.size(); ++i) {
+    const Vec2& p = path_[i];
+    if (isJump(p) || isJump(path_[i + 1])) {
+      kept.push_back(p);
+      continue;
+    }
+    const Vec2 a = strip(kept.back());
+    const Vec2 b = path_[i + 1];
+    const Vec2 d1 = p - a;
+    const Vec2 d2 = b - p;
+    // Same direction of travel when the two segments are parallel and point the same way.
+    const float cross = d1.x * d2.y - d1.y * d2.x;
+    const float dot = d1.x * d2.x + d1.y * d2.y;
+    const bool same = (d1.x == 0.f && d1.y == 0.f) || (std::fabs(cross) < 1e-3f && dot >= 0.f);
+    if (!same) kept.push_back(p);
+  }
+  kept.push_back(path_.back());
+  path_.swap(kept);
+}
+
+void Chocolate::startFallingDownNewChocolate(int c) { model().takePendingArrival(c); }
+
+void Chocolate::update(float /*dt*/) {
+  const int n = static_cast<int>(path_.size());
+  if (n < 2) {
+    land();
+    return;
+  }
+  if (pathIndex_ == 0) {
+    drawPos_ = strip(path_[0]);
+    spriteY_ = drawPos_.y;
+    travelStartY_ = spriteY_;
+    pathIndex_ = 1;
+    arrivalTaken_ = false;
+    setStop(false);
+    setCanAttack(false);
+  }
+
+  const bool moving = !(strip(path_[pathIndex_ - 1]) == strip(path_[pathIndex_]));
+  spriteY_ -= fallSpeed_;
+  if (moving && fallSpeed_ < kMaxFallSpeed) fallSpeed_ = std::min(kMaxFallSpeed, fallSpeed_ + kFallAcceleration);
+
+  // Advance past every point the travelled y has passed; a jump point is reached at once.
+  while (pathIndex_ < n) {
+    const Vec2& next = path_[pathIndex_];
+    if (isJump(next)) {
+      spriteY_ = next.y;
+      ++pathIndex_;
+      drawOrder_ = row_ + 101;
+      continue;
+    }
+    if (spriteY_ > next.y) break;
+    ++pathIndex_;
+    drawOrder_ = row_ + 101;
+  }
+  if (pathIndex_ >= n) {
+    land();
+    return;
+  }
+
+  const Vec2 a = strip(path_[pathIndex_ - 1]);
+  const Vec2 b = path_[pathIndex_];
+  if (a.y == b.y) {
+    drawPos_ = b;
+  } else {
+    const float t = std::clamp((a.y - spriteY_) / (a.y - b.y), 0.0f, 1.0f);
+    drawPos_ = Vec2(a.x + (b.x - a.x) * t, spriteY_);
+  }
+  drawVisible_ = !(pathIndex_ == 1 && !(strip(path_[0]) == strip(path_[1])) && isNewChocolate());
+  if (isNewChocolate() && !arrivalTaken_ && travelStartY_ - spriteY_ >= 76.26316f) {
+    arrivalTaken_ = true;
+    startFallingDownNewChocolate(column_);
+  }
+}
+
+void Chocolate::land() {
+  const int points = static_cast<int>(path_.size());
+  if (isNewChocolate() && !arrivalTaken_) startFallingDownNewChocolate(column_);
+  arrivalTaken_ = false;
+  setNewChocolate(false);
+  clearFallTime();
+  pathIndex_ = 0;
+  setFalling(false);
+  setStop(true);
+  setCanAttack(true);
+  fallSpeed_ = kDefaultFallSpeed;
+  landedPoints_ = points;
+  resetPathAtCell();
+  drawPos_ = DataMgr::pointForRowColumn(row_, column_);
+  drawVisible_ = true;
+  spriteY_ = drawPos_.y;
+  setParent(nullptr);
+  setChild(nullptr);
+}
