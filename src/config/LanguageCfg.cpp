@@ -4,7 +4,7 @@
 
 bool LanguageCfg::init(const std::string& fileName) {
   using namespace XmlField;
-  return CfgLoader::loadSections(fileName, true, {"languages"}, [this](const std::string&, const XmlParser::Record& r) {
+  return CfgLoader::loadSections(fileName, false, {"languages"}, [this](const std::string&, const XmlParser::Record& r) {
     texts_[toInt(r, "id")] = toText(r, "string");
   });
 }

@@ -9,7 +9,7 @@
 class LanguageCfg : public Singleton<LanguageCfg> {
  public:
   LanguageCfg() = default;
-  // The language table is plain XML; an encrypted copy is read as well.
+  // The language table is plain XML (never decrypted).
   bool init(const std::string& fileName = "language.xml");
   void clear() { texts_.clear(); }
   // The text, or " " (one space) when the identity is not in the table.

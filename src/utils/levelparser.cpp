@@ -1,6 +1,7 @@
 #include "utils/levelparser.h"
 
 #include <cstdio>
+#include <set>
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
@@ -138,6 +139,16 @@ void levelparser::issue(const std::string& label, const std::string& text) {
 
 void levelparser::normalise(const std::string& label) {
   auto& alloc = doc_.GetAllocator();
+  // A repeated key would hide behind the first one and escape every repair below: keep the first only.
+  std::set<std::string> seen;
+  for (auto m = doc_.MemberBegin(); m != doc_.MemberEnd();) {
+    if (seen.insert(std::string(m->name.GetString(), m->name.GetStringLength())).second) {
+      ++m;
+      continue;
+    }
+    issue(label, std::string("\"") + m->name.GetString() + "\" appears more than once; the first is used");
+    m = doc_.EraseMember(m);
+  }
   const auto dropIfNotArray = [&](const char* key) {
     if (doc_.HasMember(key) && !doc_[key].IsArray()) {
       issue(label, std::string("\"") + key + "\" is not an array; ignored");

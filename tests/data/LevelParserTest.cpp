@@ -155,6 +155,17 @@ TEST_F(LevelParserTest, MalformedGridsAreRepairedOrDropped) {
   }
 }
 
+TEST_F(LevelParserTest, ARepeatedKeyKeepsItsFirstValueOnly) {
+  // The second value must not slip past the repairs made to the first.
+  ASSERT_TRUE(load(R"({"score":3,"score":30,"tiles":)" + gridJson(0, 0, 1) + R"(,"tiles":"x","type":2,"type":"y"})"));
+  EXPECT_FALSE(parser.hasScore());
+  EXPECT_EQ(parser.getStarScores(), (std::array<int, 3>{0, 0, 0}));
+  EXPECT_EQ(levelparser::gridValue(parser.getLevelTiles(), 0, 0), 1);
+  EXPECT_EQ(parser.getLevelType(), 2);
+  EXPECT_EQ(parser.getDocument().MemberCount(), 2u);
+  EXPECT_FALSE(parser.getLoadIssues().empty());
+}
+
 TEST_F(LevelParserTest, PortalValuesBeyondTheBoardReadAsNone) {
   std::string paths = gridJson(0, 0, 9);
   paths.replace(paths.find(",0"), 2, ",82");  // (0,1) = 82: no such cell

@@ -12,7 +12,7 @@
 namespace {
 
 void walk(levelparser& p) {
-  volatile long sum = 0;
+  long sum = 0;
   const rapidjson::Value* grids[] = {&p.getLevelTiles(), &p.getLevelGuide(),    &p.getLevelGuide2(), &p.getLevelGuideExt(),
                                      &p.getLevelIce(),   &p.getLevelPaths(),    &p.getLevelTracks(), &p.getLevelBombs(),
                                      &p.getLevelMonsters(), &p.getLevelLocks(), &p.getLevelBoxes(),  &p.getLevelChains(),
@@ -21,13 +21,14 @@ void walk(levelparser& p) {
     for (int r = -1; r <= 9; ++r)
       for (int c = -1; c <= 9; ++c) sum += levelparser::gridValue(*g, r, c);
   // The normalised lists may be indexed as documented without further checks.
-  for (const auto& v : p.getLevelChocolates().GetArray()) sum += v.GetInt();
-  for (const auto& t : p.getLevelTargets().GetArray()) sum += t[0].GetInt() + t[1].GetInt();
-  for (const auto& e : p.getLevelItemRatio().GetArray()) sum += e[0].GetInt() + e[1].GetInt() + static_cast<long>(levelparser::numberValue(e[2]));
-  for (const auto& e : p.getLevelStoneList().GetArray()) sum += e[0].GetInt() + e[1].GetInt();
+  for (const auto& v : p.getLevelChocolates().GetArray()) sum += static_cast<long>(v.GetInt());
+  for (const auto& t : p.getLevelTargets().GetArray()) sum += static_cast<long>(t[0].GetInt()) + t[1].GetInt();
+  for (const auto& e : p.getLevelItemRatio().GetArray()) sum += static_cast<long>(e[0].GetInt()) + e[1].GetInt() + (levelparser::numberValue(e[2]) > 0);
+  for (const auto& e : p.getLevelStoneList().GetArray()) sum += static_cast<long>(e[0].GetInt()) + e[1].GetInt();
   const auto s = p.getStarScores();
-  sum += s[0] + s[1] + s[2] + p.getLevelType() + p.getLevelValue() + p.getBombNum() + p.hasEntrance() + p.hasExit();
-  (void)sum;
+  sum += static_cast<long>(s[0]) + s[1] + s[2] + p.getLevelType() + p.getLevelValue() + p.getBombNum() + p.hasEntrance() + p.hasExit();
+  static volatile long sink;
+  sink = sum;
 }
 
 }  // namespace

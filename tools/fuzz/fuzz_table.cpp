@@ -30,7 +30,7 @@ std::string tableFile() {
 }
 
 void loadAll(const std::string& path) {
-  volatile long sum = 0;
+  long sum = 0;
   ChocolateCfg chocolates;
   chocolates.init(path);
   std::vector<const ChocolateInfo*> list;
@@ -56,7 +56,8 @@ void loadAll(const std::string& path) {
   std::vector<int> anims;
   resources.getLevelAnimationInfoForTypeID(10, anims);
   sum += static_cast<long>(resources.getBackgroundNameByLevel(40).size());
-  (void)sum;
+  static volatile long sink;
+  sink = sum;
 }
 
 }  // namespace
