@@ -642,8 +642,11 @@ class DataMgr : public Singleton<DataMgr> {
   // with that increment, and marks the upload in flight at once, so that changes made before the server
   // answers go to the second increment and are not merged as if uploaded. False when nothing is to be sent.
   bool beginInventoryUpload(std::vector<std::pair<int, int>>& goods);
-  // Start-up repair of an upload cut off by a restart: negative first increments become 0, "UPL" 0.
+  // Start-up repair of an upload cut off by a restart: negative first increments become 0, the second
+  // increments join the first, "UPL" 0.
   void repairInterruptedUpload();
+  // The server refused the upload: the first increments stay for the next one, the second join them.
+  void uploadGameDataFailed();
   void mergePropIncrementForID(int item);
   void mergePropIncrement();
   // The server acknowledged the upload: every first increment joins its origin, one store write.
@@ -660,6 +663,7 @@ class DataMgr : public Singleton<DataMgr> {
   const std::vector<int>& getSelectedProps() const { return inventory_.selectedProps; }
 
  private:
+  void endUploadWithoutMerge();
   InventoryState inventory_;
 
  public:

@@ -192,6 +192,19 @@ void DataMgr::repairInterruptedUpload() {
   Utils::Batch batch;
   for (int item = kFirstPropID; item <= kLastPropID; ++item)
     if (getFirstIncrementCountForID(item) < 0) setFirstIncrementCountForID(item, 0);
+  endUploadWithoutMerge();
+}
+
+void DataMgr::uploadGameDataFailed() {
+  Utils::Batch batch;
+  endUploadWithoutMerge();
+}
+
+void DataMgr::endUploadWithoutMerge() {
+  // Changes made during the upload join the first increment, as the merge would do: a second increment left
+  // behind would be missing from the next upload, which could then send the server a negative count that
+  // the next server values would correct a second time.
+  for (int item = kFirstPropID; item <= kLastPropID; ++item) secondToFirstIncrementForID(item);
   setUploadInFlight(false);
 }
 

@@ -164,15 +164,27 @@ TEST_F(Inventory, RestartAfterACutOffUploadDropsNegativeFirstIncrements) {
   restarted.initPlayerData();
   restarted.repairInterruptedUpload();
   EXPECT_FALSE(restarted.isUploadInFlight());
-  EXPECT_EQ(restarted.getFirstIncrementCountForID(1001), 0);
-  EXPECT_EQ(restarted.getSecondIncrementCountForID(1001), 1);
-  EXPECT_EQ(restarted.getFirstIncrementCountForID(1011), 20);
-  EXPECT_EQ(restarted.getSecondIncrementCountForID(1011), -3);
+  Utils::bindModel(&model);
+  resetStores();
+  EXPECT_EQ(counts(1001), (Counts{5, 1, 0}));  // -2 dropped, then the second joined the first
+  EXPECT_EQ(counts(1011), (Counts{50, 17, 0}));
+  Utils::bindModel(&restarted);
   // Without a cut-off upload nothing changes.
   restarted.setFirstIncrementCountForID(1001, -4);
   restarted.repairInterruptedUpload();
   EXPECT_EQ(restarted.getFirstIncrementCountForID(1001), -4);
   Utils::bindModel(&model);
+}
+
+TEST_F(Inventory, ARefusedUploadKeepsTheFirstIncrementsAndFoldsInTheSecond) {
+  setCounts(1001, {5, -2, 1});
+  setCounts(1011, {50, 20, -3});
+  model.setUploadInFlight(true);
+  model.uploadGameDataFailed();
+  EXPECT_FALSE(model.isUploadInFlight());
+  resetStores();
+  EXPECT_EQ(counts(1001), (Counts{5, -1, 0}));
+  EXPECT_EQ(counts(1011), (Counts{50, 17, 0}));
 }
 
 TEST_F(Inventory, SpendingBoostersAndCoins) {
