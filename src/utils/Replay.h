@@ -1,0 +1,62 @@
+#pragma once
+// Plays a level headless: the level start and a list of player moves, each through the model operations in the
+// order the turn cycle of the level-play screen uses, with no timing (blast waves step a virtual clock of 1/15 s).
+// The driver holds no rule of its own; every decision is a model operation.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class DataMgr;
+
+struct ReplayMove {
+  int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+};
+
+enum class ReplayStatus { Playing, Won, LostMoves, LostBomb, LostAnimal };
+
+// "playing", "won", "lost-moves", "lost-bomb", "lost-animal".
+const char* replayStatusName(ReplayStatus status);
+
+// Parses "r1,c1,r2,c2;r1,c1,r2,c2;..." (spaces allowed, an empty text is no move). False with a reason on a
+// malformed text.
+bool parseReplayMoves(const std::string& text, std::vector<ReplayMove>& moves, std::string& error);
+
+class Replay {
+ public:
+  explicit Replay(DataMgr& model) : m_(model) {}
+
+  // Starts the level whose document levelparser holds: seeds the generator, loads the board, builds the first
+  // board (initial shuffle) and removes what it already matches. False when the level cannot be loaded.
+  bool start(int level, std::int64_t seed);
+  // One player move of the piece at (r1, c1) towards (r2, c2). False when the move is refused: it consumes
+  // nothing and changes nothing.
+  bool play(const ReplayMove& move);
+  // Plays every move; refused moves are recorded by their index. A won level then runs its end bonus.
+  void playAll(const std::vector<ReplayMove>& moves);
+  // Runs the end bonus of a won level (once).
+  void finish();
+
+  ReplayStatus status() const { return status_; }
+  const std::vector<int>& invalidMoves() const { return invalid_; }
+  int movesPlayed() const { return played_; }
+
+ private:
+  // One turn from a match check on: matches, blast waves with refill, cascades, the end of the move.
+  void runTurn(bool noMove, bool afterFall, bool quiet);
+  // The blast queue stepped until it, the timed blasts and the pending specials are done; refill after each step.
+  void runBlastWaves(bool force);
+  void absorb(struct BlastReport& report);
+  enum class Pass { Again, Done };
+  Pass beginNextTurn(bool noMove, bool afterFall, bool& nextAfterFall, bool& nextQuiet);
+  Pass decrementMoves(bool noMove, bool& nextAfterFall, bool& nextQuiet);
+  void setOffSpecials(const std::vector<class Chocolate*>& pieces);
+
+  DataMgr& m_;
+  ReplayStatus status_ = ReplayStatus::Playing;
+  bool started_ = false;
+  bool finished_ = false;  // no further input (the level is decided)
+  bool bonusDone_ = false;
+  std::vector<int> invalid_;
+  int played_ = 0;
+};

@@ -1,0 +1,122 @@
+// Outcomes of replayed moves on drawn boards: won with its end bonus, out of moves, a bomb, an escape.
+#include <gtest/gtest.h>
+
+#include "support/ReplayGame.h"
+
+namespace {
+
+// Row 4 holds blue pieces at columns 2, 3 and 5: moving (4,5) to (4,4) makes a run of three.
+// Row 7 holds purple at columns 4 and 5 and (6,6): moving (6,6) down to (7,6) makes another.
+LevelSpec twoRuns() {
+  LevelSpec s;
+  s.rows = std::vector<std::string>(9, ".........");
+  s.guides[{4, 2}] = 5;
+  s.guides[{4, 3}] = 5;
+  s.guides[{4, 5}] = 5;
+  s.guides[{7, 4}] = 6;
+  s.guides[{7, 5}] = 6;
+  s.guides[{6, 6}] = 6;
+  s.moves = 5;
+  s.targets = {{5, 3}};
+  return s;
+}
+const ReplayMove kBlueRun{4, 5, 4, 4};
+const ReplayMove kPurpleRun{6, 6, 7, 6};
+
+ReplayGame start(const LevelSpec& spec) { return startReplay(spec, 1); }
+
+TEST(ReplayOutcome, Outcomes) {
+  struct Case {
+    const char* name;
+    LevelSpec spec;
+    std::vector<ReplayMove> moves;
+    ReplayStatus status;
+  };
+  std::vector<Case> cases;
+  {
+    LevelSpec s = twoRuns();
+    s.targets = {{5, 40}};
+    cases.push_back({"still playing", s, {kBlueRun}, ReplayStatus::Playing});
+  }
+  {
+    LevelSpec s = twoRuns();
+    s.targets = {{5, 40}};
+    s.moves = 1;
+    cases.push_back({"out of moves", s, {kBlueRun}, ReplayStatus::LostMoves});
+  }
+  {
+    LevelSpec s = twoRuns();
+    s.targets = {{5, 40}};
+    s.guides[{1, 0}] = 0x1002;
+    s.bombs[{1, 0}] = 1;
+    cases.push_back({"a bomb at 1 reaches 0", s, {kBlueRun}, ReplayStatus::LostBomb});
+  }
+  {
+    LevelSpec s = twoRuns();
+    s.targets = {{5, 40}};
+    s.guides[{4, 3}] = 0x1005;  // the bomb is part of the run it is saved by
+    s.bombs[{4, 3}] = 1;
+    cases.push_back({"a bomb saved by a match in the same move", s, {kBlueRun}, ReplayStatus::Playing});
+  }
+  {
+    LevelSpec s = twoRuns();
+    s.targets = {{5, 40}};
+    s.guides[{1, 8}] = 0x803;  // climbs to row 0 (an entrance) in the first move, escapes at the second
+    cases.push_back({"an up-animal escapes", s, {kBlueRun, kPurpleRun}, ReplayStatus::LostAnimal});
+  }
+  cases.push_back({"won", twoRuns(), {kBlueRun}, ReplayStatus::Won});
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    ReplayGame g = start(k.spec);
+    for (std::size_t i = 0; i < k.moves.size(); ++i) EXPECT_TRUE(g.replay->play(k.moves[i])) << "move " << i;
+    EXPECT_EQ(g.replay->status(), k.status) << replayStatusName(g.replay->status());
+    if (k.status != ReplayStatus::Playing) {
+      EXPECT_FALSE(g.replay->play(kPurpleRun)) << "no move after the end";
+    }
+  }
+}
+
+TEST(ReplayOutcome, AnimalClimbsOnTheFirstMove) {
+  LevelSpec s = twoRuns();
+  s.targets = {{5, 40}};
+  s.guides[{1, 8}] = 0x803;
+  ReplayGame g = start(s);
+  Chocolate* animal = g.model->chocolateAtRowColumn(1, 8);
+  ASSERT_TRUE(animal && animal->isUpAnimal());
+  ASSERT_TRUE(g.replay->play(kBlueRun));
+  EXPECT_EQ(animal->getRow(), 0);
+  EXPECT_FALSE(g.model->isAnimalEscaped()) << "it does not escape in the move it arrives";
+}
+
+TEST(ReplayOutcome, WonLevelRunsItsEndBonus) {
+  ReplayGame g = start(twoRuns());
+  ASSERT_TRUE(g.replay->play(kBlueRun));
+  ASSERT_EQ(g.replay->status(), ReplayStatus::Won);
+  EXPECT_EQ(g.model->getGameValue(), 4);
+  const int before = g.model->getGameScore();
+  g.replay->finish();
+  EXPECT_EQ(g.model->getGameValue(), 0) << "every left-over move was turned into a striped piece";
+  EXPECT_GE(g.model->getGameScore(), before + 4 * 300);
+  EXPECT_GE(g.model->getGameStar(), 1) << "a won level has at least one star";
+  std::vector<Chocolate*> specials;
+  g.model->getSpecialChocolate(specials);
+  EXPECT_TRUE(specials.empty()) << "every special went off";
+  EXPECT_FALSE(g.model->getBoardState().endBonusRunning);
+  const int after = g.model->getGameScore();
+  g.replay->finish();
+  EXPECT_EQ(g.model->getGameScore(), after) << "the end bonus runs once";
+}
+
+TEST(ReplayOutcome, WonWithALowScoreGetsOneStar) {
+  LevelSpec s = twoRuns();
+  s.s1 = 100000;
+  s.s2 = 200000;
+  s.s3 = 300000;
+  ReplayGame g = start(s);
+  g.replay->playAll({kBlueRun});
+  EXPECT_EQ(g.replay->status(), ReplayStatus::Won);
+  EXPECT_EQ(g.model->getGameScore(), 100000);
+  EXPECT_EQ(g.model->getGameStar(), 1);
+}
+
+}  // namespace

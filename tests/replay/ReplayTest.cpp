@@ -1,0 +1,163 @@
+// The headless replay: a level start and player moves through the turn cycle's order.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "support/ReplayGame.h"
+
+namespace {
+
+// Everything a replay decides, as one text: cells, score, stars, moves left, goals, status.
+std::string snapshot(DataMgr& m, const Replay& r) {
+  std::ostringstream o;
+  for (int row = 0; row < 9; ++row) {
+    for (int c = 0; c < 9; ++c) {
+      const Chocolate* p = m.chocolateAtRowColumn(row, c);
+      const CTile* t = m.tileAtRowColumn(row, c);
+      if (!t) {
+        o << " --";
+        continue;
+      }
+      o << ' ' << std::hex << (p ? p->getChocolateID() : 0) << '/' << (p ? p->getLockID() : 0) << '/'
+        << (p ? p->getChainID() : 0) << '/' << (p ? p->getCloudID() : 0) << '/' << t->getIDInfo().getLockID()
+        << std::dec;
+    }
+    o << '\n';
+  }
+  o << "score " << m.getGameScore() << " stars " << m.getGameStar() << " moves " << m.getGameValue();
+  for (const auto& g : m.getGoalList()) o << " goal " << g.id << ':' << g.remaining;
+  o << " status " << replayStatusName(r.status()) << " invalid";
+  for (int i : r.invalidMoves()) o << ' ' << i;
+  return o.str();
+}
+
+
+// A level with obstacles and creatures whose first board is drawn at random.
+LevelSpec obstacleLevel() {
+  LevelSpec s;
+  s.rows = std::vector<std::string>(9, ".........");
+  s.fillRandom = true;
+  s.boxes[{2, 2}] = 0x11;
+  s.chains[{5, 6}] = 0x10;
+  s.ice[{6, 1}] = 0x11;
+  s.ice[{6, 2}] = 0x10;
+  s.clouds[{0, 8}] = 0x10;
+  s.guides[{7, 4}] = 0x1003;
+  s.bombs[{7, 4}] = 9;
+  s.rows[4][0] = 'E';
+  s.guides[{8, 8}] = 0x802;
+  s.tracks[{3, 6}] = 3 * 9 + 7 + 1;
+  s.tracks[{3, 7}] = 4 * 9 + 7 + 1;
+  s.tracks[{4, 7}] = 4 * 9 + 6 + 1;
+  s.tracks[{4, 6}] = 3 * 9 + 6 + 1;
+  s.targets = {{1, 30}, {10, 1}, {13, 2}};
+  s.moves = 30;
+  return s;
+}
+
+// Every possible swap of the current board, as moves, in the model's order.
+std::vector<ReplayMove> possibleMoves(DataMgr& m) {
+  std::vector<ReplayMove> out;
+  m.detectPossibleSwaps();
+  for (const Swap* s : m.getPossibleSwaps())
+    out.push_back({s->getChocolateA()->getRow(), s->getChocolateA()->getColumn(), s->getChocolateB()->getRow(),
+                   s->getChocolateB()->getColumn()});
+  return out;
+}
+
+TEST(Replay, SameLevelSeedAndMovesGiveTheSameGame) {
+  const LevelSpec spec = obstacleLevel();
+  // Play the first possible swap on each turn, recording the moves.
+  std::vector<ReplayMove> moves;
+  ReplayGame first = startReplay(spec, 77);
+  for (int i = 0; i < 12 && first.replay->status() == ReplayStatus::Playing; ++i) {
+    const auto options = possibleMoves(*first.model);
+    ASSERT_FALSE(options.empty());
+    moves.push_back(options[static_cast<std::size_t>(i) % options.size()]);
+    ASSERT_TRUE(first.replay->play(moves.back())) << "move " << i;
+  }
+  first.replay->finish();
+  const std::string expected = snapshot(*first.model, *first.replay);
+  EXPECT_GT(first.model->getGameScore(), 0);
+
+  for (int again = 0; again < 2; ++again) {
+    ReplayGame run = startReplay(spec, 77);
+    run.replay->playAll(moves);
+    EXPECT_TRUE(run.replay->invalidMoves().empty());
+    EXPECT_EQ(snapshot(*run.model, *run.replay), expected) << "run " << again;
+  }
+  ReplayGame other = startReplay(spec, 78);
+  other.replay->playAll(moves);
+  EXPECT_NE(snapshot(*other.model, *other.replay), expected) << "another seed makes another game";
+}
+
+TEST(Replay, RefusedMovesConsumeNothing) {
+  const LevelSpec spec = obstacleLevel();
+  ReplayGame run = startReplay(spec, 5);
+  const std::string before = snapshot(*run.model, *run.replay);
+  const int moves = run.model->getGameValue();
+  const ReplayMove refused[] = {
+      {0, 0, 0, 2},    // not neighbours
+      {0, 0, 1, 1},    // diagonal
+      {-1, 0, 0, 0},   // off the board
+      {8, 8, 8, 9},    // off the board
+      {2, 2, 2, 3},    // a boxed piece
+      {5, 6, 5, 5},    // a chained piece
+      {4, 1, 4, 0},    // onto the eating animal
+      {0, 8, 0, 7},    // a clouded piece
+  };
+  for (const auto& mv : refused) {
+    EXPECT_FALSE(run.replay->play(mv)) << mv.r1 << "," << mv.c1 << " -> " << mv.r2 << "," << mv.c2;
+    EXPECT_EQ(run.model->getGameValue(), moves);
+    EXPECT_EQ(snapshot(*run.model, *run.replay), before);
+  }
+  // A swap that makes no run is refused as well.
+  run.model->detectPossibleSwaps();
+  bool triedNoRun = false;
+  for (int r = 0; r < 9 && !triedNoRun; ++r)
+    for (int c = 0; c + 1 < 9 && !triedNoRun; ++c) {
+      Chocolate* a = run.model->chocolateAtRowColumn(r, c);
+      Chocolate* b = run.model->chocolateAtRowColumn(r, c + 1);
+      if (!a || !b || run.model->isPossibleSwap(a, b) || !run.model->detectPossibleSwap(a, b)) continue;
+      if (DataMgr::isCombinationSwap(a, b) || b->isEatAnimal()) continue;
+      EXPECT_FALSE(run.replay->play({r, c, r, c + 1}));
+      triedNoRun = true;
+    }
+  EXPECT_TRUE(triedNoRun);
+  EXPECT_EQ(snapshot(*run.model, *run.replay), before);
+
+  std::vector<ReplayMove> list(std::begin(refused), std::end(refused));
+  list.push_back(possibleMoves(*run.model).front());
+  run.replay->playAll(list);
+  EXPECT_EQ(run.replay->invalidMoves(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(run.model->getGameValue(), moves - 1);
+}
+
+TEST(Replay, ParsingMoves) {
+  struct Case {
+    const char* text;
+    bool ok;
+    std::size_t count;
+  };
+  const Case cases[] = {{"", true, 0},          {"1,2,1,3", true, 1},     {"1,2,1,3;4,4,5,4", true, 2},
+                        {" 1, 2,1,3 ; 0,0,0,1;", true, 2}, {"1,2,1", false, 0}, {"1,2,1,3;;2,2,2,3", false, 0},
+                        {"a,b,c,d", false, 0},  {"1,2,1,3,4", false, 0}, {"99999,0,0,0", false, 0}};
+  for (const auto& k : cases) {
+    std::vector<ReplayMove> moves;
+    std::string error;
+    EXPECT_EQ(parseReplayMoves(k.text, moves, error), k.ok) << k.text;
+    if (k.ok) {
+      EXPECT_EQ(moves.size(), k.count) << k.text;
+    } else {
+      EXPECT_FALSE(error.empty());
+    }
+  }
+  std::vector<ReplayMove> moves;
+  std::string error;
+  ASSERT_TRUE(parseReplayMoves("4,4,5,4", moves, error));
+  EXPECT_EQ(moves[0].r1, 4);
+  EXPECT_EQ(moves[0].c2, 4);
+  EXPECT_EQ(moves[0].r2, 5);
+}
+
+}  // namespace
