@@ -179,6 +179,10 @@ class Node : public std::enable_shared_from_this<Node> {
   // Walks the visible part of the subtree in draw order (invisible subtrees are skipped).
   void visitInDrawOrder(const std::function<void(Node&, int depth)>& fn, int depth = 0);
 
+ protected:
+  // Every addChild ends here; containers (scroll views) may redirect children elsewhere.
+  virtual void insertChild(const NodePtr& child, int z);
+
  private:
   friend class ActionManager;
   friend class EventDispatcher;
@@ -189,7 +193,6 @@ class Node : public std::enable_shared_from_this<Node> {
     bool done = false;
   };
 
-  void insertChild(const NodePtr& child, int z);
   void detachChild(std::size_t index, bool cleanup);
   void eraseDoneActions();
 

@@ -40,3 +40,34 @@ class EngineTest : public ::testing::Test {
   std::shared_ptr<Scene> scene;
   HeadlessApp app;
 };
+
+#include "engine/Analytics.h"
+#include "engine/FileUtils.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Skeleton.h"
+#include "engine/Texture.h"
+#include "support/TempDir.h"
+
+// As above, with the engine sample assets as the only search path and a fresh writable folder.
+class EngineAssetTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    FileUtils::getInstance()->setSearchPaths({std::string(SORVELLE_FIXTURES) + "/engine"});
+    FileUtils::getInstance()->setWritablePath(tmp.path());
+    resetCaches();
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    resetCaches();
+  }
+  static void resetCaches() {
+    TextureCache::getInstance()->removeAllTextures();
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    SkeletonManifest::getInstance()->clear();
+    KeyValueStore::getInstance()->reset();
+    Analytics::getInstance()->reset();
+  }
+
+  TempDir tmp;
+};
