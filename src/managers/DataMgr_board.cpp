@@ -110,6 +110,7 @@ void DataMgr::recycleChocolateNew(Chocolate* piece) {
 
 void DataMgr::recycleChocolateAll(Chocolate* piece, bool /*flag*/) {
   if (!piece) return;
+  removePendingSpecial(piece);
   piece->setSprite(nullptr);
   recycleChocolateNew(piece);
 }
@@ -381,6 +382,7 @@ bool DataMgr::loadLevelDocument() {
   setStarScores(stars[0], stars[1], stars[2]);
 
   clearPossibleSwaps();
+  resetBlastQueue();
   return true;
 }
 
