@@ -141,13 +141,14 @@ void levelparser::normalise(const std::string& label) {
   auto& alloc = doc_.GetAllocator();
   // A repeated key would hide behind the first one and escape every repair below: keep the first only.
   std::set<std::string> seen;
-  for (auto m = doc_.MemberBegin(); m != doc_.MemberEnd();) {
+  for (rapidjson::SizeType i = 0; i < doc_.MemberCount();) {
+    const auto m = doc_.MemberBegin() + i;
     if (seen.insert(std::string(m->name.GetString(), m->name.GetStringLength())).second) {
-      ++m;
+      ++i;
       continue;
     }
     issue(label, std::string("\"") + m->name.GetString() + "\" appears more than once; the first is used");
-    m = doc_.EraseMember(m);
+    doc_.EraseMember(m);
   }
   const auto dropIfNotArray = [&](const char* key) {
     if (doc_.HasMember(key) && !doc_[key].IsArray()) {
