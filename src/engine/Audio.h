@@ -48,7 +48,7 @@ class SilentAudioEngine : public AudioEngine {
 
   void preloadBackgroundMusic(const std::string& file) override;
   void playBackgroundMusic(const std::string& file, bool loop) override;
-  void stopBackgroundMusic(bool releaseData) override;
+  void stopBackgroundMusic(bool releaseData = false) override;
   void pauseBackgroundMusic() override;
   void resumeBackgroundMusic() override;
   bool isBackgroundMusicPlaying() const override { return musicPlaying_ && !musicPaused_; }
@@ -57,7 +57,7 @@ class SilentAudioEngine : public AudioEngine {
 
   void preloadEffect(const std::string& file) override;
   void unloadEffect(const std::string& file) override;
-  unsigned playEffect(const std::string& file, bool loop) override;
+  unsigned playEffect(const std::string& file, bool loop = false) override;
   void pauseEffect(unsigned id) override;
   void resumeEffect(unsigned id) override;
   void stopEffect(unsigned id) override;

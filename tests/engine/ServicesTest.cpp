@@ -1,0 +1,183 @@
+// Engine services: key-value store, analytics log, silent audio, textures, sprite frames, labels, particles.
+
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "engine/Action.h"
+#include "engine/Audio.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Sprite.h"
+
+namespace {
+
+class ServicesTest : public EngineAssetTest {};
+
+TEST_F(ServicesTest, KeyValueStoreKeepsTheSwitchesAcrossReloads) {
+  KeyValueStore* kv = KeyValueStore::getInstance();
+  EXPECT_TRUE(kv->getBoolForKey("OPEN_MUSIC", true)) << "absent switch reads its default";
+  kv->setBoolForKey("OPEN_MUSIC", false);
+  kv->setBoolForKey("OPEN_EFFECT", true);
+  kv->setIntegerForKey("count", -7);
+  kv->setStringForKey("name", "a\"b\\c");
+  kv->setDoubleForKey("volume", 0.25);
+  EXPECT_FALSE(tmp.read(KeyValueStore::kFileName).size()) << "nothing written before flush";
+  ASSERT_TRUE(kv->flush());
+  kv->reset();
+  EXPECT_FALSE(kv->getBoolForKey("OPEN_MUSIC", true));
+  EXPECT_TRUE(kv->getBoolForKey("OPEN_EFFECT", false));
+  EXPECT_TRUE(kv->getBoolForKey("OPEN_NOTIFI", true));
+  EXPECT_EQ(kv->getIntegerForKey("count"), -7);
+  EXPECT_EQ(kv->getStringForKey("name"), "a\"b\\c");
+  EXPECT_DOUBLE_EQ(kv->getDoubleForKey("volume"), 0.25);
+  EXPECT_EQ(kv->getStringForKey("count", "x"), "x") << "wrong type reads the default";
+}
+
+TEST_F(ServicesTest, DamagedKeyValueFileFallsBackToDefaults) {
+  tmp.write(KeyValueStore::kFileName, "{\"OPEN_MUSIC\": fal");
+  std::vector<std::string> lines;
+  Log::setSink([&](LogLevel level, const std::string& l) {
+    if (level >= LogLevel::Warn) lines.push_back(l);
+  });
+  KeyValueStore* kv = KeyValueStore::getInstance();
+  EXPECT_TRUE(kv->getBoolForKey("OPEN_MUSIC", true));
+  EXPECT_TRUE(kv->getBoolForKey("OPEN_EFFECT", true));
+  Log::setSink(nullptr);
+  EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST_F(ServicesTest, StoreFollowsTheWritableFolder) {
+  KeyValueStore* kv = KeyValueStore::getInstance();
+  kv->setBoolForKey("OPEN_MUSIC", false);
+  ASSERT_TRUE(kv->flush());
+  TempDir other;
+  FileUtils::getInstance()->setWritablePath(other.path());
+  EXPECT_TRUE(kv->getBoolForKey("OPEN_MUSIC", true)) << "a new folder has its own store";
+  FileUtils::getInstance()->setWritablePath(tmp.path());
+  EXPECT_FALSE(kv->getBoolForKey("OPEN_MUSIC", true));
+}
+
+TEST_F(ServicesTest, AnalyticsWritesOneLinePerRecord) {
+  Analytics* a = Analytics::getInstance();
+  a->logScreen("before start");  // dropped
+  a->start();
+  a->logScreen("loading");
+  a->logEvent("Pop", "open", "Coin\tShop\n", 3);
+  a->setCustomDimension(2, "level 7");
+  const std::string text = tmp.read(Analytics::kFileName);
+  EXPECT_EQ(text, "start\nscreen\tloading\nevent\tPop\topen\tCoin Shop \t3\ndimension\t2\tlevel 7\n");
+  a->reset();
+  a->start();
+  EXPECT_EQ(a->getLines().size(), 5u) << "a new session keeps the earlier lines";
+}
+
+TEST_F(ServicesTest, SilentAudioRecordsRequests) {
+  AudioEngine::setInstance(nullptr);
+  auto* audio = dynamic_cast<SilentAudioEngine*>(AudioEngine::getInstance());
+  ASSERT_NE(audio, nullptr);
+  audio->setBackgroundMusicVolume(0.5f);
+  audio->playBackgroundMusic("bgm_main.mp3", true);
+  EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+  audio->pauseBackgroundMusic();
+  EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+  audio->resumeBackgroundMusic();
+  const unsigned first = audio->playEffect("button_click.mp3", false);
+  const unsigned second = audio->playEffect("chain_disappear.mp3", false);
+  EXPECT_NE(first, second);
+  audio->setEffectsVolume(3.0f);
+  EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 1.0f);
+  EXPECT_EQ(audio->getPlayedEffects(), (std::vector<std::string>{"button_click.mp3", "chain_disappear.mp3"}));
+  EXPECT_EQ(audio->getCurrentMusic(), "bgm_main.mp3");
+  EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0.5f);
+  audio->stopBackgroundMusic();
+  EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+}
+
+TEST_F(ServicesTest, TexturesLoadSynchronouslyAndOnALaterFrame) {
+  TextureCache* tc = TextureCache::getInstance();
+  TexturePtr t = tc->addImage("images/button_normal.png");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->getContentSize(), Size(120, 60));
+  EXPECT_EQ(tc->addImage("images/button_normal.png"), t) << "cached";
+  EXPECT_EQ(tc->addImage("images/missing.png"), nullptr);
+
+  Texture2D::setDefaultAlphaPixelFormat(PixelFormat::RGBA4444);
+  std::vector<std::string> got;
+  tc->addImageAsync("images/icon.png", [&](Texture2D* tex) { got.push_back(tex ? tex->getKey() : "null"); });
+  tc->addImageAsync("images/missing.png", [&](Texture2D* tex) { got.push_back(tex ? tex->getKey() : "null"); });
+  EXPECT_TRUE(got.empty()) << "never inside the call";
+  EXPECT_EQ(tc->getPendingAsyncCount(), 2u);
+  app.step();
+  EXPECT_EQ(got, (std::vector<std::string>{"images/icon.png", "null"}));
+  EXPECT_EQ(tc->getTextureForKey("images/icon.png")->getPixelFormat(), PixelFormat::RGBA4444);
+  Texture2D::setDefaultAlphaPixelFormat(PixelFormat::Auto);
+
+  t.reset();
+  tc->removeUnusedTextures();
+  EXPECT_EQ(tc->getTextureCount(), 0u);
+  Size s;
+  EXPECT_FALSE(TextureCache::readPngSize("not a png at all, not at all", s));
+}
+
+TEST_F(ServicesTest, SpriteFramesAndFrameAnimation) {
+  SpriteFrameCache* sf = SpriteFrameCache::getInstance();
+  ASSERT_TRUE(sf->addSpriteFramesWithFile("sheets/ui.plist"));
+  const SpriteFrame* lock = sf->getSpriteFrameByName("lock.png");
+  ASSERT_NE(lock, nullptr);
+  EXPECT_EQ(lock->textureName, "sheets/ui.png") << "relative to the sheet";
+  EXPECT_TRUE(lock->rotated);
+  EXPECT_EQ(lock->originalSize, Size(22, 26));
+  EXPECT_FALSE(sf->addSpriteFramesWithFile("sheets/missing.plist"));
+
+  auto sprite = Sprite::createWithSpriteFrameName("coin_1.png");
+  ASSERT_NE(sprite, nullptr);
+  scene->addChild(sprite);
+  EXPECT_EQ(Sprite::createWithSpriteFrameName("nope.png"), nullptr);
+  sprite->runAction(Animate::create({"coin_1.png", "coin_2.png", "coin_3.png"}, 0.1));
+  std::vector<std::string> frames;
+  for (int i = 0; i < 18; ++i) {
+    app.step();
+    if (frames.empty() || frames.back() != sprite->getSpriteFrameName()) frames.push_back(sprite->getSpriteFrameName());
+  }
+  EXPECT_EQ(frames, (std::vector<std::string>{"coin_1.png", "coin_2.png", "coin_3.png"}));
+  sf->removeSpriteFramesFromFile("sheets/ui.plist");
+  EXPECT_EQ(sf->getSpriteFrameByName("star.png"), nullptr);
+}
+
+TEST_F(ServicesTest, LabelsMeasureTheirText) {
+  auto bm = Label::createWithBMFont("fonts/score.fnt", "10+");
+  ASSERT_NE(bm, nullptr);
+  EXPECT_EQ(bm->getContentSize(), Size(14 + 22 + 18, 40));
+  bm->setString("1\n00");
+  EXPECT_EQ(bm->getContentSize(), Size(44, 80));
+  EXPECT_EQ(Label::createWithBMFont("fonts/missing.fnt", "1"), nullptr);
+  auto atlas = Label::createWithCharMap("images/icon.png", 12, 20, '0');
+  atlas->setString("123");
+  EXPECT_EQ(atlas->getContentSize(), Size(36, 20));
+  auto sys = Label::createWithSystemFont("abc", "Arial", 20);
+  sys->setDimensions(300, 0);
+  EXPECT_FLOAT_EQ(sys->getContentSize().width, 300);
+}
+
+TEST_F(ServicesTest, ParticleStandInRunsForItsDuration) {
+  auto p = ParticleSystem::create("particles/star.plist");
+  ASSERT_NE(p, nullptr);
+  EXPECT_FLOAT_EQ(p->getDuration(), 0.5f);
+  p->setAutoRemoveOnFinish(true);
+  std::weak_ptr<Node> weak = p;
+  scene->addChild(p);
+  p.reset();
+  app.runFrames(29);
+  ASSERT_FALSE(weak.expired());
+  EXPECT_TRUE(std::static_pointer_cast<ParticleSystem>(weak.lock())->isActive());
+  app.runFrames(2);
+  EXPECT_TRUE(weak.expired()) << "removed after its duration";
+  EXPECT_EQ(ParticleSystem::create("particles/none.plist"), nullptr);
+  float d = 0;
+  EXPECT_TRUE(ParticleSystem::readDuration(R"({"duration": -1})", d));
+  EXPECT_FLOAT_EQ(d, -1);
+  EXPECT_FALSE(ParticleSystem::readDuration("<key>duration</key><real>abc</real>", d));
+}
+
+}  // namespace
