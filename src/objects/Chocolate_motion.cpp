@@ -46,11 +46,13 @@ void Chocolate::resetRowColumnFrom(int r, int c) {
 }
 
 void Chocolate::filterUsefulPoint() {
-  if (path_.size() < 3) return;
+  // A new piece keeps its second point, just above its entrance: it stays hidden until it gets there.
+  const std::size_t keep = isNewChocolate() ? 2 : 1;
+  if (path_.size() <= keep + 1) return;
   std::vector<Vec2> kept;
   kept.reserve(path_.size());
-  kept.push_back(path_[0]);
-  for (std::size_t i = 1; i + 1 < path_.size(); ++i) {
+  kept.insert(kept.end(), path_.begin(), path_.begin() + static_cast<std::ptrdiff_t>(keep));
+  for (std::size_t i = keep; i + 1 < path_.size(); ++i) {
     const Vec2& p = path_[i];
     if (isJump(p) || isJump(path_[i + 1])) {
       kept.push_back(p);
