@@ -58,6 +58,10 @@ std::string PlayerDefault::computePath() {
   return path;
 }
 
+bool PlayerDefault::mayWriteTo(const std::string& path) const {
+  return !path.empty() && path != pathForID(std::string());
+}
+
 void PlayerDefault::setStringForKey(const char* key, const char* value, bool flush) {
   if (!storeOnly(key, value)) return;
   if (flush) written();
@@ -68,7 +72,7 @@ bool PlayerDefault::jumpToFileForID(const std::string& id) {
   const std::string newPath = pathForID(id);
   const std::string current = getXMLFilePath();
   if (newPath != current) {
-    if (hasDocument() && current != pathForID(std::string())) writeTo(current);
+    if (hasDocument()) writeTo(current);  // never the guest file (mayWriteTo)
     dropDocument();
     setPath(newPath);
   }

@@ -35,6 +35,9 @@ class PlayerDefault : public SettingsStore {
 
  protected:
   std::string computePath() override;
+  // Never the guest file: it is written only through setPlayerID, and the cached document may hold an older
+  // "PID" than the file.
+  bool mayWriteTo(const std::string& path) const override;
 
  private:
   PlayerDefault();

@@ -108,7 +108,14 @@ std::string SettingsStore::printDocument(const XMLDocument& doc) {
   return std::string(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0));
 }
 
+namespace {
+long writeCount = 0;
+}
+
+long SettingsStore::getWriteCount() { return writeCount; }
+
 bool SettingsStore::writeDocument(const std::string& fullPath, const XMLDocument& doc, KeyKind key) {
+  ++writeCount;
   if (!CryptoFile::write(fullPath, printDocument(doc), key)) {
     SV_LOGE("settings store %s could not be written", fullPath.c_str());
     return false;
@@ -240,7 +247,7 @@ void SettingsStore::dropDocument() { doc_.reset(); }
 void SettingsStore::setDocument(std::unique_ptr<XMLDocument> doc) { doc_ = std::move(doc); }
 
 bool SettingsStore::writeTo(const std::string& path) {
-  if (!doc_ || path.empty()) return false;
+  if (!doc_ || !mayWriteTo(path)) return false;
   return writeDocument(path, *doc_, key_);
 }
 

@@ -82,12 +82,17 @@ class SettingsStore {
   // Renames a damaged file to the first free "<path>.damaged-<n>"; the new path, or empty on failure.
   static std::string moveAside(const std::string& fullPath);
 
+  // Store files written by this process so far (every whole-file write counts one).
+  static long getWriteCount();
+
   static std::string encodeBase64(const std::string& bytes);
   static bool decodeBase64(const std::string& text, std::string& bytes);
 
  protected:
   // The file of this store; empty when no file may be formed (then nothing is read or written).
   virtual std::string computePath() = 0;
+  // Whether the loaded document may be written to path.
+  virtual bool mayWriteTo(const std::string& path) const { return !path.empty(); }
   // Makes sure the path is known and a document is loaded.
   tinyxml2::XMLDocument* document();
   // Forgets the loaded document (the next access reads the file again).

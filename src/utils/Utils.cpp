@@ -64,10 +64,12 @@ void Utils::flush(int mode) {
   }
 }
 
-Utils::Batch::Batch() : owner_(Utils::getOpenFlush()) {
-  if (owner_) Utils::setOpenFlush(false);
+Utils::Batch::Batch() : store_(currentStore()), owner_(store_->getOpenFlush()) {
+  if (owner_) store_->setOpenFlush(false);
 }
 
 Utils::Batch::~Batch() {
-  if (owner_) Utils::flush(1);
+  if (!owner_) return;
+  store_->setOpenFlush(true);
+  store_->flush();
 }

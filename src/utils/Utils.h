@@ -50,8 +50,8 @@ class Utils {
   // Any other mode: switch both stores on and write both.
   static void flush(int mode);
 
-  // Batch mode for one step that changes several keys: the switch goes off for the step and one flush(1)
-  // ends it. Nested batches leave the flush to the outermost one.
+  // Batch mode for one step that changes several keys: the routed store's switch goes off for the step, and
+  // at its end the same store is switched on and written once. Nested batches leave that to the outermost.
   class Batch {
    public:
     Batch();
@@ -60,6 +60,7 @@ class Utils {
     Batch& operator=(const Batch&) = delete;
 
    private:
+    SettingsStore* store_;
     bool owner_;
   };
 };

@@ -92,7 +92,7 @@ TEST_F(DamagedStores, AGoodFileIsReadAndLeftInPlace) {
   dir.write(XmlDefault::kFileName, goodStoreBytes("xmlDefaultRoot"));
   EXPECT_EQ(Utils::getIntegerForKey(SettingKeys::kCoins, 0), 250);
   EXPECT_EQ(Utils::getIntegerForKey(SettingKeys::kPlayMaxLevel, 1), 9);
-  EXPECT_EQ(files(), (std::vector<std::string>{"XmlDefault.crypto", "fb.crypto"}));
+  EXPECT_EQ(files(), std::vector<std::string>{"XmlDefault.crypto"});
   EXPECT_TRUE(logLines.empty());
 }
 

@@ -76,14 +76,16 @@ TEST_F(Inventory, CountIsOriginPlusBothIncrementsAndTheMergeFoldsTheFirstIntoThe
 
 TEST_F(Inventory, MergeCoversEveryStoredItemAndWritesOnce) {
   for (const auto& info : SettingKeys::items()) setCounts(info.item, {1, 2, 3});
-  const std::string before = dir.read(XmlDefault::kFileName);
+  const long writes = SettingsStore::getWriteCount();
+  model.uploadGameDataComplete();
+  EXPECT_EQ(SettingsStore::getWriteCount(), writes + 1);
   {
     Utils::Batch outer;  // a caller's batch: the merge must not write on its own
     model.uploadGameDataComplete();
-    EXPECT_EQ(dir.read(XmlDefault::kFileName), before);
+    EXPECT_EQ(SettingsStore::getWriteCount(), writes + 1);
   }
   resetStores();
-  for (const auto& info : SettingKeys::items()) EXPECT_EQ(counts(info.item), (Counts{3, 3, 0})) << info.item;
+  for (const auto& info : SettingKeys::items()) EXPECT_EQ(counts(info.item), (Counts{6, 0, 0})) << info.item;
 }
 
 TEST_F(Inventory, ServerValueBecomesTheOriginAndLocalChangesStayOnTop) {
@@ -159,11 +161,13 @@ TEST_F(Inventory, RestartAfterACutOffUploadDropsNegativeFirstIncrements) {
   setCounts(1011, {50, 20, -3});
   model.setUploadInFlight(true);
   resetStores();
+  const long writes = SettingsStore::getWriteCount();
   DataMgr restarted;
   Utils::bindModel(&restarted);
   restarted.initPlayerData();
   restarted.repairInterruptedUpload();
   EXPECT_FALSE(restarted.isUploadInFlight());
+  EXPECT_EQ(SettingsStore::getWriteCount(), writes + 1);
   Utils::bindModel(&model);
   resetStores();
   EXPECT_EQ(counts(1001), (Counts{5, 1, 0}));  // -2 dropped, then the second joined the first

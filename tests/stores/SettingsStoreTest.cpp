@@ -151,12 +151,15 @@ TEST_F(Stores, BatchModeWritesAllChangesOnceAtTheFlush) {
     Utils::setIntegerForKey("Start", 1);
     const std::string file = id == std::string("55") ? "fb55.crypto" : XmlDefault::kFileName;
     const std::string before = dir.read(file);
+    const long writes = SettingsStore::getWriteCount();
     Utils::setOpenFlush(false);
     for (int i = 0; i < 10; ++i) Utils::setIntegerForKey("K" + std::to_string(i), i);
     EXPECT_EQ(dir.read(file), before);
     Utils::flush(0);  // the switch is off: still nothing
     EXPECT_EQ(dir.read(file), before);
+    EXPECT_EQ(SettingsStore::getWriteCount(), writes);
     Utils::flush(1);
+    EXPECT_EQ(SettingsStore::getWriteCount(), writes + 1);
     EXPECT_TRUE(Utils::getOpenFlush());
     const std::string text = plainText(file);
     for (int i = 0; i < 10; ++i)
@@ -189,6 +192,18 @@ TEST_F(Stores, BatchGuardNestsAndFlushModeTwoWritesBothStores) {
   EXPECT_NE(plainText(XmlDefault::kFileName).find("<A>3</A>"), std::string::npos);
 }
 
+TEST_F(Stores, BatchGuardFlushesTheStoreItSwitchedOffEvenWhenRoutingChanges) {
+  becomePlayer("31");
+  becomePlayer(SettingKeys::kDefaultPlayerID);
+  {
+    Utils::Batch batch;
+    Utils::setIntegerForKey("A", 1);
+    becomePlayer("31");  // a login in the middle of the step
+  }
+  EXPECT_TRUE(XmlDefault::getInstance()->getOpenFlush());
+  EXPECT_NE(plainText(XmlDefault::kFileName).find("<A>1</A>"), std::string::npos);
+}
+
 TEST_F(Stores, StageOutsideItsRangeReadsAsTheNearestBoundAndIsRewritten) {
   model.setCurrentPlayerID(SettingKeys::kDefaultPlayerID);
   struct Case {
@@ -213,6 +228,13 @@ TEST_F(Stores, SwitchingPlayersWritesTheOldPlayersFileButNeverTheGuestFile) {
   PlayerDefault::setPlayerID(SettingKeys::kPlayerID, "A");
   const std::string guest = dir.read("fb.crypto");
   PlayerDefault::getInstance()->getIntegerForKey("x");  // loads the guest document
+  // Writes routed to it before a player file is chosen stay in memory: the guest file keeps its "PID".
+  DataMgr starting;  // its id is still empty
+  Utils::bindModel(&starting);
+  Utils::setIntegerForKey("Early", 1);
+  PlayerDefault::getInstance()->flush();
+  Utils::bindModel(&model);
+  EXPECT_EQ(dir.read("fb.crypto"), guest);
   becomePlayer("A");
   EXPECT_EQ(dir.read("fb.crypto"), guest);
   EXPECT_NE(plainText("fbA.crypto").find("<PID>A</PID>"), std::string::npos);
@@ -291,6 +313,7 @@ TEST_F(Stores, StartUpRestoresTheLastPlayerFromTheGuestFile) {
 }
 
 TEST_F(Stores, PlayerIdThatCannotNameAFileStoresNothingOnDisk) {
+  PlayerDefault::setPlayerID(SettingKeys::kPlayerID, "earlier");
   const auto before = files();
   for (const char* id : {"../../etc/x", "a/b", "id with space", "\xc3\xa9t\xc3\xa9"}) {
     SCOPED_TRACE(id);
