@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,13 @@
 #include "engine/Log.h"
 #include "managers/DataMgr.h"
 #include "utils/levelparser.h"
+
+// A picture with the given rows drawn and every other row empty.
+inline std::vector<std::string> picture(const std::map<int, std::string>& rows) {
+  std::vector<std::string> out(9, ". . . . . . . . .");
+  for (const auto& [r, text] : rows) out[static_cast<std::size_t>(r)] = text;
+  return out;
+}
 
 class BoardTest : public ::testing::Test {
  protected:

@@ -4,13 +4,6 @@
 
 namespace {
 
-// A picture with the given rows drawn and every other row empty.
-std::vector<std::string> picture(const std::map<int, std::string>& rows) {
-  std::vector<std::string> out(9, ". . . . . . . . .");
-  for (const auto& [r, text] : rows) out[static_cast<std::size_t>(r)] = text;
-  return out;
-}
-
 class MatchTest : public BoardTest {
  protected:
   void SetUp() override {

@@ -7,12 +7,6 @@
 
 namespace {
 
-std::vector<std::string> picture(const std::map<int, std::string>& rows) {
-  std::vector<std::string> out(9, ". . . . . . . . .");
-  for (const auto& [r, text] : rows) out[static_cast<std::size_t>(r)] = text;
-  return out;
-}
-
 class SwapTest : public BoardTest {
  protected:
   void SetUp() override {

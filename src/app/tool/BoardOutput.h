@@ -1,0 +1,36 @@
+#pragma once
+// The board as the tool prints it (text or one JSON object), the loading of a LEVEL argument and the building
+// of a level's first board. Shared by the commands that show a board.
+
+#include <cstdint>
+#include <string>
+
+class DataMgr;
+
+namespace BoardOutput {
+
+// A whole decimal integer (the --seed value); false for anything else.
+bool parseSeed(const std::string& text, std::int64_t& seed);
+
+// Loads the piece, layer, image and resource tables from the search paths; false (with a message on stderr)
+// when the piece or layer table is missing.
+bool loadTables();
+
+// LEVEL is a level number ("Level_%d.crypto" on the search paths) or a file path: readable JSON when it ends in
+// ".json", else an encrypted level file. Sets the model's game level (0 for a path not named "Level_%d...") and
+// runs the level loading. False, with a message in error, when the level cannot be loaded.
+bool loadLevelArgument(DataMgr& model, const std::string& level, std::string& error);
+
+// The level start after loading: the first pieces, shuffled into a board with no match and at least one move,
+// and the possible-swap list of that board.
+void buildFirstBoard(DataMgr& model);
+
+// One line per row of short cell tokens: "--" hole, "##" blocked cell, "." a cell without a piece, else the
+// piece identity in hex followed by L (box or shell), C (chain), K (cloud), I (ice).
+std::string boardText(const DataMgr& model, std::int64_t seed);
+
+// {"level":N,"type":T,"moves":M,"seed":S,"cells":[[cell,...],...],"swaps":[[r1,c1,r2,c2],...]}; a cell is null
+// for a hole or {"tile":flags,"piece":id,"lock":l,"chain":c,"cloud":k,"ice":i}.
+std::string boardJson(const DataMgr& model, std::int64_t seed);
+
+}  // namespace BoardOutput
