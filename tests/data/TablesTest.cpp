@@ -16,6 +16,14 @@
 
 namespace {
 
+// Identities of a looked-up list, in its order.
+template <typename Info>
+std::vector<int> idsOf(const std::vector<const Info*>& list) {
+  std::vector<int> ids;
+  for (const auto* e : list) ids.push_back(e->id);
+  return ids;
+}
+
 class TablesTest : public DataTest {
  protected:
   // Writes a table encrypted with the table key, as the build packs it.
@@ -181,9 +189,7 @@ TEST_F(TablesTest, ChocolateEntriesByBaseOrExactIdentityAndByTypeMask) {
                             MaskCase{0x40, {26, 16389}}, MaskCase{0x19, {1, 3, 8, 9, 26}}, MaskCase{0x200, {}}}) {
     std::vector<const ChocolateInfo*> list;
     cfg.getChocolateInfoList(list, m.mask);
-    std::vector<int> ids;
-    for (const auto* e : list) ids.push_back(e->id);
-    EXPECT_EQ(ids, m.ids) << "mask " << m.mask;
+    EXPECT_EQ(idsOf(list), m.ids) << "mask " << m.mask;
   }
 }
 
@@ -274,9 +280,7 @@ TEST_F(TablesTest, ImagesLanguagesAndLevelMap) {
   for (const Case& c : {Case{0, {99999}}, Case{1, {100001, 100002}}, Case{2, {200001}}, Case{3, {}}}) {
     std::vector<const LevelInfo*> list;
     map.getLevelYuanInfoList(list, c.stage);
-    std::vector<int> ids;
-    for (const auto* e : list) ids.push_back(e->id);
-    EXPECT_EQ(ids, c.ids) << "stage " << c.stage;
+    EXPECT_EQ(idsOf(list), c.ids) << "stage " << c.stage;
   }
 }
 
@@ -375,9 +379,7 @@ TEST_F(PropTest, EntriesInFileOrderAndFirstMatchWins) {
                         Case{4, {}}}) {
     std::vector<const PropInfo*> list;
     cfg.getPropInfoList(list, c.mask);
-    std::vector<int> ids;
-    for (const auto* e : list) ids.push_back(e->id);
-    EXPECT_EQ(ids, c.ids) << "mask " << c.mask;
+    EXPECT_EQ(idsOf(list), c.ids) << "mask " << c.mask;
   }
   const PropInfo* wand = cfg.getPropInfoForID(1001);
   EXPECT_EQ(wand->getIcon1PngName(), "wand.png");

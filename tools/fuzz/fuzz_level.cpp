@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Log.h"
+#include "FuzzSupport.h"
 #include "managers/DataMgr.h"
 #include "utils/CryptoFile.h"
 #include "utils/levelparser.h"
@@ -27,19 +27,13 @@ void walk(levelparser& p) {
   for (const auto& e : p.getLevelStoneList().GetArray()) sum += static_cast<long>(e[0].GetInt()) + e[1].GetInt();
   const auto s = p.getStarScores();
   sum += static_cast<long>(s[0]) + s[1] + s[2] + p.getLevelType() + p.getLevelValue() + p.getBombNum() + p.hasEntrance() + p.hasExit();
-  static volatile long sink;
-  sink = sum;
+  FuzzSupport::consume(sum);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = [] {
-    Log::setThreshold(LogLevel::Error);
-    Log::setSink([](LogLevel, const std::string&) {});
-    return true;
-  }();
-  (void)quiet;
+  FuzzSupport::silenceLogs();
   static DataMgr model;
   levelparser parser;
   parser.setModel(&model);

@@ -15,7 +15,7 @@
 #include "config/PropCfg.h"
 #include "config/ResourceCfg.h"
 #include "config/TileCfg.h"
-#include "engine/Log.h"
+#include "FuzzSupport.h"
 #include "utils/XmlParser.h"
 
 namespace {
@@ -56,19 +56,13 @@ void loadAll(const std::string& path) {
   std::vector<int> anims;
   resources.getLevelAnimationInfoForTypeID(10, anims);
   sum += static_cast<long>(resources.getBackgroundNameByLevel(40).size());
-  static volatile long sink;
-  sink = sum;
+  FuzzSupport::consume(sum);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = [] {
-    Log::setThreshold(LogLevel::Error);
-    Log::setSink([](LogLevel, const std::string&) {});
-    return true;
-  }();
-  (void)quiet;
+  FuzzSupport::silenceLogs();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   {
     XmlParser p;
