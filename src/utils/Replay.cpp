@@ -72,12 +72,18 @@ bool parseReplayMoves(const std::string& text, std::vector<ReplayMove>& moves, s
 }
 
 bool Replay::start(int level, std::int64_t seed) {
-  Random::seed(seed);
   m_.init();
   m_.setGameLevel(level);
   if (!m_.loadDataFromDocument()) return false;
+  startLoaded(seed);
+  return true;
+}
+
+void Replay::startLoaded(std::int64_t seed) {
+  Random::seed(seed);
   m_.resetCreatures();
-  std::vector<Chocolate*> pieces;
+  std::vector<Chocolate*>& pieces = m_.getInitialChocolates();
+  pieces.clear();
   m_.shuffle(pieces, true);
   m_.countStaticClouds(pieces);
   m_.refreshCloudCount();
@@ -88,7 +94,6 @@ bool Replay::start(int level, std::int64_t seed) {
   started_ = true;
   status_ = ReplayStatus::Playing;
   runTurn(true, true, false);
-  return true;
 }
 
 void Replay::absorb(BlastReport& report) {

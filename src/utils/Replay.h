@@ -26,9 +26,12 @@ class Replay {
  public:
   explicit Replay(DataMgr& model) : m_(model) {}
 
-  // Starts the level whose document levelparser holds: seeds the generator, loads the board, builds the first
-  // board (initial shuffle) and removes what it already matches. False when the level cannot be loaded.
+  // Starts the level whose document levelparser holds: loads it into the model as level number level, then
+  // startLoaded. False when the level cannot be loaded.
   bool start(int level, std::int64_t seed);
+  // Starts the level already loaded into the model: seeds the generator, builds the first board (initial
+  // shuffle) and removes what it already matches.
+  void startLoaded(std::int64_t seed);
   // One player move of the piece at (r1, c1) towards (r2, c2). False when the move is refused: it consumes
   // nothing and changes nothing.
   bool play(const ReplayMove& move);

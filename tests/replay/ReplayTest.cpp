@@ -32,28 +32,6 @@ std::string snapshot(DataMgr& m, const Replay& r) {
 }
 
 
-// A level with obstacles and creatures whose first board is drawn at random.
-LevelSpec obstacleLevel() {
-  LevelSpec s;
-  s.rows = std::vector<std::string>(9, ".........");
-  s.fillRandom = true;
-  s.boxes[{2, 2}] = 0x11;
-  s.chains[{5, 6}] = 0x10;
-  s.ice[{6, 1}] = 0x11;
-  s.ice[{6, 2}] = 0x10;
-  s.clouds[{0, 8}] = 0x10;
-  s.guides[{7, 4}] = 0x1003;
-  s.bombs[{7, 4}] = 9;
-  s.rows[4][0] = 'E';
-  s.guides[{8, 8}] = 0x802;
-  s.tracks[{3, 6}] = 3 * 9 + 7 + 1;
-  s.tracks[{3, 7}] = 4 * 9 + 7 + 1;
-  s.tracks[{4, 7}] = 4 * 9 + 6 + 1;
-  s.tracks[{4, 6}] = 3 * 9 + 6 + 1;
-  s.targets = {{1, 30}, {10, 1}, {13, 2}};
-  s.moves = 30;
-  return s;
-}
 
 // Every possible swap of the current board, as moves, in the model's order.
 std::vector<ReplayMove> possibleMoves(DataMgr& m) {
@@ -101,10 +79,11 @@ TEST(Replay, RefusedMovesConsumeNothing) {
       {0, 0, 1, 1},    // diagonal
       {-1, 0, 0, 0},   // off the board
       {8, 8, 8, 9},    // off the board
+      {0, 0, 0, 1},    // from a hole
       {2, 2, 2, 3},    // a boxed piece
       {5, 6, 5, 5},    // a chained piece
       {4, 1, 4, 0},    // onto the eating animal
-      {0, 8, 0, 7},    // a clouded piece
+      {1, 4, 1, 3},    // a clouded piece
   };
   for (const auto& mv : refused) {
     EXPECT_FALSE(run.replay->play(mv)) << mv.r1 << "," << mv.c1 << " -> " << mv.r2 << "," << mv.c2;
@@ -129,7 +108,7 @@ TEST(Replay, RefusedMovesConsumeNothing) {
   std::vector<ReplayMove> list(std::begin(refused), std::end(refused));
   list.push_back(possibleMoves(*run.model).front());
   run.replay->playAll(list);
-  EXPECT_EQ(run.replay->invalidMoves(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(run.replay->invalidMoves(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
   EXPECT_EQ(run.model->getGameValue(), moves - 1);
 }
 

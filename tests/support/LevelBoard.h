@@ -96,6 +96,35 @@ struct LevelSpec {
   }
 };
 
+// A level with obstacles and creatures, its first board drawn at random: boxes, chains, double and single ice,
+// a cloud beside a cloud machine, a countdown bomb, an eating animal, an up-animal, a candy cane and a four-cell
+// track loop. Used by the replay tests and benchmark.
+inline LevelSpec obstacleLevel() {
+  LevelSpec s;
+  s.rows = std::vector<std::string>(9, ".........");
+  s.rows[0] = "#.......#";
+  s.fillRandom = true;
+  s.boxes[{2, 2}] = 0x12;
+  s.boxes[{2, 6}] = 0x11;
+  s.chains[{5, 6}] = 0x10;
+  s.chains[{5, 2}] = 0x11;
+  for (int c = 1; c < 8; ++c) s.ice[{7, c}] = c % 2 ? 0x11 : 0x10;
+  s.clouds[{1, 4}] = 0x10;
+  s.clouds[{0, 4}] = 0x20;
+  s.guides[{6, 4}] = 0x1003;
+  s.bombs[{6, 4}] = 40;
+  s.rows[4][0] = 'E';
+  s.guides[{8, 8}] = 0x802;
+  s.rows[3][8] = 'C';
+  s.tracks[{3, 6}] = 3 * 9 + 7 + 1;
+  s.tracks[{3, 7}] = 4 * 9 + 7 + 1;
+  s.tracks[{4, 7}] = 4 * 9 + 6 + 1;
+  s.tracks[{4, 6}] = 3 * 9 + 6 + 1;
+  s.targets = {{1, 500}, {10, 2}, {13, 7}};
+  s.moves = 30;
+  return s;
+}
+
 // The tables as readable sources from the repository (loaded once per test program).
 inline void loadSourceTables() {
   static bool loaded = false;

@@ -1,0 +1,89 @@
+// sorvelle-tool replay LEVEL --seed N --moves "r1,c1,r2,c2;..." [--json]: plays moves on a level headless and
+// prints the final board, score, stars, moves left, goals and how the level stands.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/tool/BoardOutput.h"
+#include "app/tool/ToolCommand.h"
+#include "managers/DataMgr.h"
+#include "utils/Replay.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: sorvelle-tool replay LEVEL --seed N --moves \"r1,c1,r2,c2;...\" [--json]\n";
+
+std::string result(const DataMgr& model, const Replay& replay, std::int64_t seed, bool json) {
+  std::string goals, invalid;
+  for (const GoalEntry& g : model.getGoalList()) {
+    if (g.id == 0) continue;
+    if (json)
+      goals += (goals.empty() ? "" : ",") + ("[" + std::to_string(g.id) + "," + std::to_string(g.remaining) + "]");
+    else
+      goals += (goals.empty() ? "" : " ") + std::to_string(g.id) + ":" + std::to_string(g.remaining);
+  }
+  for (int i : replay.invalidMoves()) invalid += (invalid.empty() ? "" : ",") + std::to_string(i);
+  const std::string status = replayStatusName(replay.status());
+  if (json)
+    return "{\"board\":" + BoardOutput::boardJson(model, seed) + ",\"score\":" + std::to_string(model.getGameScore()) +
+           ",\"stars\":" + std::to_string(model.getGameStar()) + ",\"movesLeft\":" +
+           std::to_string(model.getGameValue()) + ",\"goals\":[" + goals + "],\"status\":\"" + status +
+           "\",\"invalid\":[" + invalid + "]}\n";
+  return BoardOutput::boardText(model, seed) + "score " + std::to_string(model.getGameScore()) + "\nstars " +
+         std::to_string(model.getGameStar()) + "\nmoves left " + std::to_string(model.getGameValue()) + "\ngoals " +
+         (goals.empty() ? "none" : goals) + "\nstatus " + status + "\ninvalid " +
+         (invalid.empty() ? "none" : invalid) + "\n";
+}
+
+int run(const std::vector<std::string>& args) {
+  std::string level, movesText;
+  std::int64_t seed = 0;
+  bool json = false, haveSeed = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--json") {
+      json = true;
+    } else if (args[i] == "--seed" && i + 1 < args.size()) {
+      if (!BoardOutput::parseSeed(args[++i], seed)) {
+        std::fprintf(stderr, "sorvelle-tool replay: --seed needs an integer, got '%s'\n", args[i].c_str());
+        return 2;
+      }
+      haveSeed = true;
+    } else if (args[i] == "--moves" && i + 1 < args.size()) {
+      movesText = args[++i];
+    } else if (level.empty() && args[i].rfind("--", 0) != 0) {
+      level = args[i];
+    } else {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+  }
+  if (level.empty() || !haveSeed) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  std::vector<ReplayMove> moves;
+  std::string error;
+  if (!parseReplayMoves(movesText, moves, error)) {
+    std::fprintf(stderr, "sorvelle-tool replay: --moves: %s\n", error.c_str());
+    return 2;
+  }
+  if (!BoardOutput::loadTables()) return 1;
+  DataMgr& model = *DataMgr::GetInstance();
+  model.init();
+  if (!BoardOutput::loadLevelArgument(model, level, error)) {
+    std::fprintf(stderr, "sorvelle-tool replay: %s\n", error.c_str());
+    return 1;
+  }
+  Replay replay(model);
+  replay.startLoaded(seed);
+  replay.playAll(moves);
+  model.detectPossibleSwaps();
+  std::fputs(result(model, replay, seed, json).c_str(), stdout);
+  return 0;
+}
+
+ToolCommandRegistration reg{{"replay", "replay LEVEL --seed N --moves \"r1,c1,r2,c2;...\" [--json]",
+                             "play moves on a level headless and print the outcome", run}};
+
+}  // namespace

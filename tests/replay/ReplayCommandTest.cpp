@@ -1,0 +1,96 @@
+// sorvelle-tool replay: output forms, repeatability, refused moves and bad arguments.
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace {
+
+struct ToolRun {
+  int code;
+  std::string out;
+};
+
+ToolRun runTool(const std::string& args) {
+  const std::string cmd = std::string("'") + SORVELLE_TOOL + "' --assets '" + SORVELLE_ASSETS + "' " + args +
+                          " 2>/dev/null";
+  ToolRun r{-1, ""};
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  std::size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  const int status = ::pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+const std::string kLevel = std::string("'") + SORVELLE_SOURCE_DIR + "/assets/levels/Level_8.json'";
+
+TEST(ReplayCommand, JsonObjectHasEveryField) {
+  const ToolRun r = runTool("replay " + kLevel + " --seed 3 --moves '0,2,1,2;3,4,4,4;9,9,9,9;0,0,0,2' --json");
+  ASSERT_EQ(r.code, 0);
+  rapidjson::Document d;
+  d.Parse(r.out.c_str());
+  ASSERT_FALSE(d.HasParseError()) << r.out;
+  ASSERT_TRUE(d.IsObject());
+  ASSERT_TRUE(d["board"].IsObject());
+  EXPECT_EQ(d["board"]["cells"].Size(), 9u);
+  EXPECT_EQ(d["board"]["seed"].GetInt(), 3);
+  EXPECT_TRUE(d["board"]["swaps"].IsArray());
+  EXPECT_GT(d["score"].GetInt(), 0);
+  EXPECT_TRUE(d["stars"].IsInt());
+  EXPECT_EQ(d["movesLeft"].GetInt(), 25 - 2) << "two moves were played";
+  ASSERT_EQ(d["goals"].Size(), 1u);
+  EXPECT_EQ(d["goals"][0][0].GetInt(), 27);
+  EXPECT_EQ(std::string(d["status"].GetString()), "playing");
+  ASSERT_EQ(d["invalid"].Size(), 2u);
+  EXPECT_EQ(d["invalid"][0].GetInt(), 2);
+  EXPECT_EQ(d["invalid"][1].GetInt(), 3);
+}
+
+TEST(ReplayCommand, SameLevelSeedAndMovesPrintTheSameEveryTime) {
+  for (const char* form : {"", " --json"}) {
+    const std::string args = "replay 8 --seed 11 --moves '0,2,1,2;3,4,4,4;6,6,7,6;1,1,1,2'" + std::string(form);
+    const ToolRun first = runTool(args);
+    ASSERT_EQ(first.code, 0);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(runTool(args).out, first.out) << form;
+    EXPECT_NE(runTool("replay 8 --seed 12 --moves '0,2,1,2'" + std::string(form)).out, first.out);
+  }
+}
+
+TEST(ReplayCommand, TextFormEndsWithTheOutcome) {
+  const ToolRun r = runTool("replay 8 --seed 3 --moves ''");
+  ASSERT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("level 8"), std::string::npos);
+  EXPECT_NE(r.out.find("\nscore 0\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nmoves left 25\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\ngoals 27:6\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\nstatus playing\ninvalid none\n"), std::string::npos);
+}
+
+TEST(ReplayCommand, BadArguments) {
+  struct Case {
+    const char* args;
+    int code;
+  };
+  const Case cases[] = {
+      {"replay", 2},
+      {"replay 8 --moves '0,0,0,1'", 2},            // no seed
+      {"replay 8 --seed x --moves ''", 2},          // bad seed
+      {"replay 8 --seed 1 --moves '0,0,0'", 2},     // a move of three numbers
+      {"replay 8 --seed 1 --moves '0,0,0,1' --bogus", 2},
+      {"replay 9999 --seed 1 --moves ''", 1},       // no such level
+  };
+  for (const auto& k : cases) EXPECT_EQ(runTool(k.args).code, k.code) << k.args;
+  TempDir dir;
+  dir.write("broken.json", "{\"tiles\": [[1,1");
+  EXPECT_EQ(runTool("replay '" + dir.file("broken.json") + "' --seed 1 --moves ''").code, 1);
+}
+
+}  // namespace
