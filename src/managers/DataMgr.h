@@ -572,8 +572,10 @@ class DataMgr : public Singleton<DataMgr> {
 
   // ==== section: player (current player id, settings routing) ====
   // Start-up: the id is emptied, restored from the guest file ("DefaultID" when none) and the player store
-  // moves to that player's file.
+  // moves to that player's file; then a positive "CFP" (starts left before the connect prompt) drops by one.
   void initPlayerData();
+  // Start-up: a positive "RC" of the device store (starts left before the review question) drops by one.
+  void lowerReviewCountdown();
   // The current player id as held, without reading the store.
   const std::string& getCachedPlayerID() const { return player_.playerId; }
   // Reads "PID" from the guest file (default "DefaultID") and makes it the current id.

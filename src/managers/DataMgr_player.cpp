@@ -24,6 +24,14 @@ void DataMgr::initPlayerData() {
   PlayerDefault::getInstance();  // first used with the empty id: the player store starts on the guest file
   const std::string id = getCurrentPlayerID();
   PlayerDefault::getInstance()->jumpToFileForID(id);
+  const int prompts = Utils::getIntegerForKey(SettingKeys::kConnectPrompt, SettingKeys::kDefaultConnectPrompt);
+  if (prompts > 0) Utils::setIntegerForKey(SettingKeys::kConnectPrompt, prompts - 1);
+}
+
+void DataMgr::lowerReviewCountdown() {
+  XmlDefault* device = XmlDefault::getInstance();
+  const int left = device->getIntegerForKey(SettingKeys::kReviewCount, SettingKeys::kDefaultReviewCount);
+  if (left > 0) device->setIntegerForKey(SettingKeys::kReviewCount, left - 1);
 }
 
 std::string DataMgr::getCurrentPlayerID() {

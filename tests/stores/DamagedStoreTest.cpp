@@ -65,7 +65,7 @@ TEST_F(DamagedStores, DeviceStoreIsSetAsideAndStartedAfresh) {
 }
 
 TEST_F(DamagedStores, EarlierDamagedCopiesAreNeverOverwritten) {
-  model.setCurrentPlayerID(SettingKeys::kDefaultPlayerID);
+  startEmpty();
   dir.write("XmlDefault.crypto.damaged-1", "first");
   dir.write(XmlDefault::kFileName, "second");
   XmlDefault::getInstance();
@@ -88,7 +88,7 @@ TEST_F(DamagedStores, PlayerAndGuestFilesRecoverTheSameWay) {
 }
 
 TEST_F(DamagedStores, AGoodFileIsReadAndLeftInPlace) {
-  resetStores();
+  startEmpty();
   dir.write(XmlDefault::kFileName, goodStoreBytes("xmlDefaultRoot"));
   EXPECT_EQ(Utils::getIntegerForKey(SettingKeys::kCoins, 0), 250);
   EXPECT_EQ(Utils::getIntegerForKey(SettingKeys::kPlayMaxLevel, 1), 9);

@@ -161,10 +161,10 @@ TEST_F(Inventory, RestartAfterACutOffUploadDropsNegativeFirstIncrements) {
   setCounts(1011, {50, 20, -3});
   model.setUploadInFlight(true);
   resetStores();
-  const long writes = SettingsStore::getWriteCount();
   DataMgr restarted;
   Utils::bindModel(&restarted);
   restarted.initPlayerData();
+  const long writes = SettingsStore::getWriteCount();
   restarted.repairInterruptedUpload();
   EXPECT_FALSE(restarted.isUploadInFlight());
   EXPECT_EQ(SettingsStore::getWriteCount(), writes + 1);

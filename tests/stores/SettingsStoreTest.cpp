@@ -10,7 +10,7 @@ namespace {
 using Stores = StoreFixture;
 
 TEST_F(Stores, DocumentHasDeclarationRootAndOneIndentedElementPerKeyInOrderOfFirstWrite) {
-  model.setCurrentPlayerID(SettingKeys::kDefaultPlayerID);
+  startEmpty();
   Utils::setIntegerForKey("B", 2);
   Utils::setStringForKey("A", "x");
   Utils::setIntegerForKey("B", 3);  // changes the existing element, keeps its place
@@ -310,6 +310,27 @@ TEST_F(Stores, StartUpRestoresTheLastPlayerFromTheGuestFile) {
   Utils::setIntegerForKey("G1", 1);
   EXPECT_TRUE(exists(XmlDefault::kFileName));
   Utils::bindModel(&model);
+}
+
+TEST_F(Stores, StartUpCountsDownTheConnectPromptAndTheReviewQuestion) {
+  struct Case {
+    const char* stored;  // null: the key is missing
+    int after;
+  };
+  for (const auto& [key, dflt] : {std::pair{SettingKeys::kConnectPrompt, 3}, std::pair{SettingKeys::kReviewCount, -1}}) {
+    for (const Case c : {Case{nullptr, dflt > 0 ? dflt - 1 : dflt}, Case{"2", 1}, Case{"1", 0}, Case{"0", 0},
+                         Case{"-1", -1}}) {
+      SCOPED_TRACE(testing::Message() << key << " " << (c.stored ? c.stored : "missing"));
+      resetStores();
+      std::filesystem::remove(dir.file(XmlDefault::kFileName));
+      if (c.stored) XmlDefault::getInstance()->setStringForKey(key, c.stored);
+      if (std::string(key) == SettingKeys::kConnectPrompt)
+        model.initPlayerData();
+      else
+        model.lowerReviewCountdown();
+      EXPECT_EQ(XmlDefault::getInstance()->getIntegerForKey(key, dflt), c.after);
+    }
+  }
 }
 
 TEST_F(Stores, PlayerIdThatCannotNameAFileStoresNothingOnDisk) {

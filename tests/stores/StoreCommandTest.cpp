@@ -33,6 +33,7 @@ class StoreCommand : public StoreFixture {
 };
 
 TEST_F(StoreCommand, DumpGetAndSetWorkOnTheDeviceAndPlayerStores) {
+  startEmpty();
   Utils::setIntegerForKey(SettingKeys::kPlayMaxLevel, 14);
   Utils::setStringForKey(SettingKeys::kActivityIDs, "3|4");
   becomePlayer("77");

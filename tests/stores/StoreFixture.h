@@ -36,6 +36,17 @@ class StoreFixture : public ::testing::Test {
     Utils::bindModel(nullptr);
   }
 
+  // No store files, the device store not opened and the player store on the guest file, as at start-up:
+  // for tests that look at whole files.
+  void startEmpty() {
+    resetStores();
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(e.path());
+    DataMgr starting;  // no id yet
+    Utils::bindModel(&starting);
+    PlayerDefault::getInstance();
+    Utils::bindModel(&model);
+  }
+
   static void resetStores() {
     XmlDefault::destroyInstance();
     PlayerDefault::destroyInstance();
