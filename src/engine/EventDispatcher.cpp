@@ -35,8 +35,25 @@ void EventDispatcher::addEventListenerWithFixedPriority(const std::shared_ptr<Ev
   fixed_.insert(pos, listener);
 }
 
+struct EventDispatcher::DispatchScope {
+  explicit DispatchScope(EventDispatcher& d) : dispatcher(d) { ++dispatcher.dispatching_; }
+  ~DispatchScope() {
+    if (--dispatcher.dispatching_ == 0) dispatcher.retired_.clear();
+  }
+  EventDispatcher& dispatcher;
+};
+
+void EventDispatcher::retire(std::vector<std::shared_ptr<EventListener>>&& listeners) {
+  for (auto& l : listeners) {
+    l->registered_ = false;
+    if (dispatching_ > 0) retired_.push_back(std::move(l));
+  }
+  listeners.clear();
+}
+
 void EventDispatcher::removeEventListener(const std::shared_ptr<EventListener>& listener) {
   if (!listener || !listener->registered_) return;
+  if (dispatching_ > 0) retired_.push_back(listener);
   listener->registered_ = false;
   if (Node* node = listener->node_) {
     std::erase(node->listeners_, listener);
@@ -51,11 +68,13 @@ void EventDispatcher::removeEventListenersForTarget(Node* node) {
   auto list = std::move(node->listeners_);
   node->listeners_.clear();
   for (auto& l : list) l->detachFromNode();
+  retire(std::move(list));
 }
 
 void EventDispatcher::removeAllEventListeners() {
-  for (auto& l : fixed_) l->registered_ = false;
+  auto list = std::move(fixed_);
   fixed_.clear();
+  retire(std::move(list));
   active_.clear();
 }
 
@@ -65,36 +84,28 @@ bool EventDispatcher::canHear(const EventListener& l) {
   return l.node_->isRunning() && l.node_->isVisibleInTree();
 }
 
-void EventDispatcher::collectFromTree(Node* node, EventListener::Type type,
-                                      std::vector<std::shared_ptr<EventListener>>& out,
-                                      std::vector<std::shared_ptr<Node>>& nodes) {
+void EventDispatcher::collectFromTree(Node* node, EventListener::Type type, std::vector<EventListener*>& out) {
   if (!node->isVisible()) return;
   node->sortAllChildren();
   const auto& kids = node->children_;
   std::size_t i = kids.size();
   // Reverse draw order: the children drawn after this node, last first; then the node; then the ones below.
-  for (; i > 0 && kids[i - 1]->getLocalZOrder() >= 0; --i) collectFromTree(kids[i - 1].get(), type, out, nodes);
-  bool any = false;
+  for (; i > 0 && kids[i - 1]->getLocalZOrder() >= 0; --i) collectFromTree(kids[i - 1].get(), type, out);
   for (const auto& l : node->listeners_) {
-    if (l->getType() == type) {
-      out.push_back(l);
-      any = true;
-    }
+    if (l->getType() == type) out.push_back(l.get());
   }
-  if (any) nodes.push_back(node->shared_from_this());
-  for (; i > 0; --i) collectFromTree(kids[i - 1].get(), type, out, nodes);
+  for (; i > 0; --i) collectFromTree(kids[i - 1].get(), type, out);
 }
 
-void EventDispatcher::collect(EventListener::Type type, std::vector<std::shared_ptr<EventListener>>& out,
-                              std::vector<std::shared_ptr<Node>>& nodes) {
+void EventDispatcher::collect(EventListener::Type type, std::vector<EventListener*>& out) {
   auto firstPositive = std::find_if(fixed_.begin(), fixed_.end(),
                                     [](const std::shared_ptr<EventListener>& l) { return l->fixedPriority_ > 0; });
   for (auto it = fixed_.begin(); it != firstPositive; ++it) {
-    if ((*it)->getType() == type) out.push_back(*it);
+    if ((*it)->getType() == type) out.push_back(it->get());
   }
-  if (Scene* scene = Director::getInstance()->getRunningScene()) collectFromTree(scene, type, out, nodes);
+  if (Scene* scene = Director::getInstance()->getRunningScene()) collectFromTree(scene, type, out);
   for (auto it = firstPositive; it != fixed_.end(); ++it) {
-    if ((*it)->getType() == type) out.push_back(*it);
+    if ((*it)->getType() == type) out.push_back(it->get());
   }
 }
 
@@ -111,23 +122,26 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& p) {
     SV_LOGW("EventDispatcher: touch %d began twice; the first is cancelled", id);
     dispatchTouchCancelled(id);
   }
-  std::vector<std::shared_ptr<EventListener>> listeners;
-  std::vector<std::shared_ptr<Node>> holdNodes;  // nodes stay alive while their listeners are asked
-  collect(EventListener::Type::TouchOneByOne, listeners, holdNodes);
+  DispatchScope scope(*this);
+  std::vector<EventListener*> listeners;
+  listeners.reserve(64);
+  collect(EventListener::Type::TouchOneByOne, listeners);
 
   ActiveTouch active;
   active.touch = std::make_unique<Touch>(id, p);
   Event event;
-  for (auto& base : listeners) {
+  for (EventListener* base : listeners) {
     if (!enabled_) break;
     if (!canHear(*base)) continue;
-    auto listener = std::static_pointer_cast<EventListenerTouchOneByOne>(base);
+    auto* listener = static_cast<EventListenerTouchOneByOne*>(base);
     if (!listener->onTouchBegan) continue;
     event.currentTarget_ = listener->node_;
-    Node* node = listener->node_;
+    // The node stays alive through its own callback even if the callback removes it.
+    std::shared_ptr<Node> node = listener->node_ ? listener->node_->weak_from_this().lock() : nullptr;
     const bool claimed = listener->onTouchBegan(active.touch.get(), &event);
     if (claimed) {
-      active.claims.push_back({listener, node ? node->shared_from_this() : nullptr});
+      active.claims.push_back(
+          {std::static_pointer_cast<EventListenerTouchOneByOne>(listener->shared_from_this()), node});
       if (listener->isSwallowTouches()) break;
     }
     if (event.stopped_) break;
@@ -139,6 +153,7 @@ void EventDispatcher::dispatchTouchMoved(int id, const Vec2& p) {
   if (!enabled_) return;
   ActiveTouch* active = findTouch(id);
   if (!active) return;
+  DispatchScope scope(*this);
   active->touch->moveTo(p);
   // Copies: a callback may end this touch or start others.
   std::vector<Claim> claims = active->claims;
@@ -160,6 +175,7 @@ void EventDispatcher::endTouch(int id, const Vec2* p, bool cancelled) {
   ActiveTouch active = std::move(it->second);
   active_.erase(it);
   if (!enabled_) return;
+  DispatchScope scope(*this);
   if (p) active.touch->moveTo(*p);
   Event event;
   for (auto& c : active.claims) {
@@ -181,17 +197,18 @@ void EventDispatcher::dispatchTouchCancelled(int id) { endTouch(id, nullptr, tru
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
   if (!enabled_) return;
-  std::vector<std::shared_ptr<EventListener>> listeners;
-  std::vector<std::shared_ptr<Node>> holdNodes;
-  collect(EventListener::Type::Keyboard, listeners, holdNodes);
+  DispatchScope scope(*this);
+  std::vector<EventListener*> listeners;
+  collect(EventListener::Type::Keyboard, listeners);
   Event event;
-  for (auto& base : listeners) {
+  for (EventListener* base : listeners) {
     if (!enabled_) break;
     if (!canHear(*base)) continue;
-    auto listener = std::static_pointer_cast<EventListenerKeyboard>(base);
+    auto* listener = static_cast<EventListenerKeyboard*>(base);
     auto fn = pressed ? listener->onKeyPressed : listener->onKeyReleased;
     if (!fn) continue;
     event.currentTarget_ = listener->node_;
+    std::shared_ptr<Node> node = listener->node_ ? listener->node_->weak_from_this().lock() : nullptr;
     fn(key, &event);
     if (event.stopped_) break;
   }

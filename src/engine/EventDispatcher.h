@@ -46,7 +46,7 @@ class Event {
 
 enum class KeyCode { Unknown, Back, Menu, Enter, Escape, Space };
 
-class EventListener {
+class EventListener : public std::enable_shared_from_this<EventListener> {
  public:
   enum class Type { TouchOneByOne, Keyboard };
   virtual ~EventListener() = default;
@@ -128,6 +128,10 @@ class EventDispatcher {
   // Touches in progress (began and not yet ended).
   std::size_t getActiveTouchCount() const { return active_.size(); }
 
+  // Listeners let go of (their node died, or they were removed). While a dispatch runs they are kept
+  // until it ends, so the dispatch never reaches a freed listener.
+  void retire(std::vector<std::shared_ptr<EventListener>>&& listeners);
+
  private:
   struct Claim {
     std::shared_ptr<EventListenerTouchOneByOne> listener;
@@ -138,16 +142,17 @@ class EventDispatcher {
     std::vector<Claim> claims;
   };
 
-  // Listeners of one type in asking order, with their nodes held for the dispatch.
-  void collect(EventListener::Type type, std::vector<std::shared_ptr<EventListener>>& out,
-               std::vector<std::shared_ptr<Node>>& nodes);
-  void collectFromTree(Node* node, EventListener::Type type, std::vector<std::shared_ptr<EventListener>>& out,
-                       std::vector<std::shared_ptr<Node>>& nodes);
+  struct DispatchScope;
+  // Listeners of one type in asking order.
+  void collect(EventListener::Type type, std::vector<EventListener*>& out);
+  void collectFromTree(Node* node, EventListener::Type type, std::vector<EventListener*>& out);
   static bool canHear(const EventListener& l);
   ActiveTouch* findTouch(int id);
   void endTouch(int id, const Vec2* p, bool cancelled);
 
   std::vector<std::shared_ptr<EventListener>> fixed_;
   std::vector<std::pair<int, ActiveTouch>> active_;
+  std::vector<std::shared_ptr<EventListener>> retired_;
+  int dispatching_ = 0;
   bool enabled_ = true;
 };

@@ -24,6 +24,7 @@ Node::Node() = default;
 Node::~Node() {
   for (auto& child : children_) child->parent_ = nullptr;
   for (auto& l : listeners_) l->detachFromNode();
+  Director::getInstance()->getEventDispatcher()->retire(std::move(listeners_));
   Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
 }
 

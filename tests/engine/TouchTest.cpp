@@ -142,6 +142,26 @@ TEST_F(TouchTest, NodeRemovedInsideItsOwnTouchCallback) {
   EXPECT_EQ(log, (std::vector<std::string>{"n removed"})) << "no end for a node that left the scene";
 }
 
+TEST_F(TouchTest, NodeBelowDestroyedByATopListenerIsNotAsked) {
+  std::weak_ptr<Node> weakBelow;
+  {
+    auto below = box(scene.get(), "below", {100, 100}, {50, 50});
+    listen(below, true, true);
+    weakBelow = below;
+  }
+  auto top = box(scene.get(), "top", {100, 100}, {50, 50});
+  auto l = EventListenerTouchOneByOne::create();
+  l->onTouchBegan = [this](Touch*, Event*) {
+    scene->removeChildByName("below");  // the last holder lets go mid-dispatch
+    log.push_back("top:began");
+    return false;
+  };
+  dispatcher()->addEventListenerWithSceneGraphPriority(l, top.get());
+  app.tap({100, 100});
+  EXPECT_TRUE(weakBelow.expired());
+  EXPECT_EQ(log, (std::vector<std::string>{"top:began"}));
+}
+
 TEST_F(TouchTest, FixedPrioritiesSurroundTheSceneGraph) {
   auto n = box(scene.get(), "node", {100, 100}, {50, 50});
   listen(n, false, false);
