@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/Analytics.h"
 #include "engine/Log.h"
+#include "engine/NotificationCenter.h"
 #include "managers/DataMgr.h"
 #include "utils/SettingKeys.h"
 #include "utils/Utils.h"
@@ -26,6 +28,26 @@ AnalyticsSink& silentAnalytics() {
   };
   static Silent silent;
   return silent;
+}
+
+ModelNotifier& engineNotifier() {
+  struct Engine : ModelNotifier {
+    void post(const std::string& name, const std::string& payload) override {
+      NotificationCenter::getInstance()->postNotification(name, payload);
+    }
+  };
+  static Engine engine;
+  return engine;
+}
+
+AnalyticsSink& engineAnalytics() {
+  struct Engine : AnalyticsSink {
+    void logEvent(const std::string& c, const std::string& a, const std::string& l, int v) override {
+      Analytics::getInstance()->logEvent(c, a, l, v);
+    }
+  };
+  static Engine engine;
+  return engine;
 }
 
 }  // namespace ModelEvents

@@ -26,4 +26,8 @@ inline constexpr const char* kUpdateProp = "NOTIFICATION_UPDATE_PROP";
 ModelNotifier& silentNotifier();
 AnalyticsSink& silentAnalytics();
 
+// Sinks that forward to the engine's notification centre and analytics client (what the game uses).
+ModelNotifier& engineNotifier();
+AnalyticsSink& engineAnalytics();
+
 }  // namespace ModelEvents

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 
 #include "StoreFixture.h"
+#include "engine/Analytics.h"
+#include "engine/NotificationCenter.h"
 #include "utils/SettingKeys.h"
 
 namespace {
@@ -204,6 +206,23 @@ TEST_F(Inventory, SpendingBoostersAndCoins) {
   EXPECT_EQ(counts(1011), (Counts{10, -4, 0}));
   EXPECT_EQ(notifier.posts, (std::vector<std::pair<std::string, std::string>>{{"NOTIFICATION_UPDATE_PROP", "1001"}}));
   EXPECT_EQ(analytics.events, std::vector<std::string>{"booster_use/use_wand/level_12/0"});
+}
+
+TEST_F(Inventory, EngineSinksReceiveTheNotificationAndTheEvent) {
+  model.setModelEvents(&ModelEvents::engineNotifier(), &ModelEvents::engineAnalytics());
+  std::vector<std::string> heard;
+  int token = 0;
+  NotificationCenter::getInstance()->addObserver(&token, "NOTIFICATION_UPDATE_PROP",
+                                                 [&](const std::string& payload) { heard.push_back(payload); });
+  Analytics::getInstance()->reset();
+  Analytics::getInstance()->start();
+  model.setGameLevel(4);
+  setCounts(1002, {2, 0, 0});
+  EXPECT_TRUE(model.usePropForID(1002, 1, true));
+  NotificationCenter::getInstance()->removeAllObservers(&token);
+  EXPECT_EQ(heard, std::vector<std::string>{"1002"});
+  EXPECT_EQ(Analytics::getInstance()->getLines().back(), "event\tbooster_use\tuse_hammer\tlevel_4\t0");
+  Analytics::getInstance()->reset();
 }
 
 TEST_F(Inventory, BoosterUseIsLoggedUnderItsAnalyticsName) {
