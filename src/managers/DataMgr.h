@@ -412,6 +412,9 @@ class DataMgr : public Singleton<DataMgr> {
   Chocolate* runAnimalSchedule();
   // Up-animals in the upper half of the board.
   void removeWinUpAnimal(std::vector<Chocolate*>& list) const;
+  // After the player pays to continue an escape: each up-animal of the upper half becomes a plain piece of its
+  // colour, adding its score and counting goal 25. Returns how many were taken back.
+  int returnWinUpAnimals();
 
   // Eating animals: each takes one step (eating a neighbour when one is worth it); returns the longest animation
   // time, 0 when none acted.
@@ -536,6 +539,9 @@ class DataMgr : public Singleton<DataMgr> {
   void convertLeftOverMove(Chocolate* piece, int stripe);
   // A won level ends with at least one star.
   void finishEndBonus();
+  // A fruit that left the board at an exit arrives: its score is added, its identity counted as a goal item and
+  // its record freed.
+  void collectFruit(Chocolate* fruit);
 
   // Times the screen was asked to refresh the score (callback 1); read by tests and the replay driver.
   int getScoreRefreshCount() const { return scoreRefreshCount_; }

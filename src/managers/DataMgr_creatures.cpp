@@ -158,6 +158,18 @@ void DataMgr::removeWinUpAnimal(std::vector<Chocolate*>& list) const {
       if (Chocolate* p = chocolateAtRowColumn(r, c); p && p->isUpAnimal()) list.push_back(p);
 }
 
+int DataMgr::returnWinUpAnimals() {
+  std::vector<Chocolate*> list;
+  removeWinUpAnimal(list);
+  for (Chocolate* p : list) {
+    const int score = p->getScore();
+    p->restoreChocolateID();
+    addGameScore(score);
+    countGoal(PieceID::kUpAnimalEntry);
+  }
+  return static_cast<int>(list.size());
+}
+
 // ---- eating animals ----
 
 int DataMgr::checkChocolateType(const Chocolate* piece) const {

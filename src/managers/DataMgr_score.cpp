@@ -151,3 +151,10 @@ void DataMgr::finishEndBonus() {
   setChocolateTime(0);
   setChocolateTimeType(1);
 }
+
+void DataMgr::collectFruit(Chocolate* fruit) {
+  if (!fruit || !fruit->isFruit()) return;
+  addGameScore(fruit->getScore());
+  countGoal(fruit->getChocolateID());
+  recycleFruitNew(fruit);
+}

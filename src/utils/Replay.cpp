@@ -98,10 +98,15 @@ void Replay::startLoaded(std::int64_t seed) {
 
 void Replay::absorb(BlastReport& report) {
   m_.countGoals(report);
-  // The virtual clock lets every moved piece travel its path and land.
-  for (Chocolate* p : report.fallen)
+  // The virtual clock lets every moved piece travel its path and land; a fruit that left at an exit arrives.
+  for (Chocolate* p : report.fallen) {
+    if (!p->isInUse()) {
+      if (m_.getGameType() == 3) m_.collectFruit(p);
+      continue;
+    }
     for (int frame = 0; frame < kMaxFrames && p->isInUse() && (p->isFalling() || p->isNewChocolate()); ++frame)
       p->update(kFrame);
+  }
   m_.clearPendingArrivals();
   m_.updateBombExploded();
   report.clear();

@@ -253,6 +253,20 @@ TEST(UpAnimals, RemoveWinUpAnimalTakesTheUpperHalf) {
   EXPECT_EQ(list[1], at(*m, 3, 5));
 }
 
+TEST(UpAnimals, ContinuingAfterAnEscapeTakesTheUpperHalfBack) {
+  LevelSpec s = filler();
+  s.guides[{1, 1}] = 0x803;
+  s.guides[{6, 6}] = 0x804;
+  s.targets = {{25, 3}};
+  auto m = loadBoard(s);
+  m->setAnimalEscaped(true);
+  EXPECT_EQ(m->returnWinUpAnimals(), 1);
+  EXPECT_EQ(at(*m, 1, 1)->getChocolateID(), 3) << "a plain piece of its colour";
+  EXPECT_TRUE(at(*m, 6, 6)->isUpAnimal()) << "the lower half keeps its animals";
+  EXPECT_EQ(m->getGoal(25)->remaining, 2);
+  EXPECT_EQ(m->getGameScore(), 500) << "the up-animal's table value";
+}
+
 // ---- eating animals ----
 
 TEST(EatingAnimals, PreyChoice) {

@@ -107,6 +107,22 @@ TEST(ReplayOutcome, WonLevelRunsItsEndBonus) {
   EXPECT_EQ(g.model->getGameScore(), after) << "the end bonus runs once";
 }
 
+TEST(ReplayOutcome, FruitLeavingAtAnExitCountsAndScores) {
+  LevelSpec s = twoRuns();
+  s.type = 3;
+  s.tiles[{8, 4}] = 0x41;  // an exit under column 4, which the blue run empties
+  s.guides[{8, 4}] = 9;
+  s.targets = {{9, 1}};
+  ReplayGame g = start(s);
+  ASSERT_TRUE(g.model->chocolateAtRowColumn(8, 4)->isFruit());
+  ASSERT_TRUE(g.replay->play(kBlueRun));
+  const Chocolate* left = g.model->chocolateAtRowColumn(8, 4);
+  EXPECT_TRUE(left == nullptr || !left->isFruit()) << "the fruit left the board";
+  EXPECT_EQ(g.model->getGoal(9)->remaining, 0);
+  EXPECT_EQ(g.replay->status(), ReplayStatus::Won);
+  EXPECT_GE(g.model->getGameScore(), 1000 + 30) << "the fruit's value and the run";
+}
+
 TEST(ReplayOutcome, WonWithALowScoreGetsOneStar) {
   LevelSpec s = twoRuns();
   s.s1 = 100000;
