@@ -117,4 +117,9 @@ struct BoardState {
   std::vector<Swap*> possibleSwaps;
   std::vector<Chocolate*> tipChocolates;
   std::vector<Chocolate*> initialChocolates;
+  // Work lists of removeMatches, kept to avoid allocating on every pass.
+  std::vector<Chain*> horizontalScratch;
+  std::vector<Chain*> verticalScratch;
+  std::vector<Chocolate*> columnGroupScratch;
+  std::vector<Chocolate*> rowGroupScratch;
 };

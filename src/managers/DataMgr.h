@@ -155,7 +155,10 @@ class DataMgr : public Singleton<DataMgr> {
   static int getBaseChocolateID(int id) { return PieceID::base(id); }
   // 1-based position of the base identity in the level piece list; 0 when not listed.
   int getBaseChocolateType(int id) const;
-  const ChocolateInfo* getChocolateInfoForType(int t) const;
+  const ChocolateInfo* getChocolateInfoForType(int t) const {
+    return t >= 1 && t <= static_cast<int>(board_.pieceList.size()) ? &board_.pieceList[static_cast<std::size_t>(t - 1)]
+                                                                     : nullptr;
+  }
   const ChocolateInfo* getChocolateSpecialInfoForTypeID(int t, int id) const;
   int getRandomChocolateType(bool onlyBase) const;
   static int upgradeChocolateID(int id, int form, bool randomStripe);
@@ -197,9 +200,8 @@ class DataMgr : public Singleton<DataMgr> {
   // Exchanges two pieces on the board; each takes the other's row and column.
   void exchangePieces(Chocolate* a, Chocolate* b);
   void mergeChains(std::vector<Chain*>& horizontal, std::vector<Chain*>& vertical);
-  void detectRuns(std::vector<Chain*>& list, bool horizontal);
-  bool recordsSwapPair(Chocolate* a, Chocolate* n);
-  bool runAfterExchange(Chocolate* a, Chocolate* n);
+  void detectRuns(std::vector<Chain*>& list, bool horizontal, const std::array<int, Board::kCells>& keys);
+  void fillRunKeys(std::array<int, Board::kCells>& keys) const;
   bool tipForPiece(Chocolate* piece, const Chocolate* other);
   BoardState board_;
 
@@ -362,11 +364,13 @@ class DataMgr : public Singleton<DataMgr> {
   Chocolate* getChocolate(std::vector<Chocolate*>& list, int t);
   // Every special piece on the board, row by row.
   void removeSpecialChocolate(std::vector<Chocolate*>& list);
+  // One repair pass over the chains of removeMatches (list, true): the 2nd, 5th, 8th ... piece of each chain is
+  // recoloured (initial mode) or exchanged with a piece of another colour (play mode, one exchange per pass).
+  void repairShuffleMatches(std::vector<Chain*>& chains, bool initial);
 
  private:
   void buildTypeGroups(bool shuffleable);
   int largestTypeGroup() const;
-  bool repairPass(std::vector<Chain*>& chains, bool initial);
   bool stepTypeAtCell(Chocolate* piece);
   bool swapForRepair(Chocolate* piece);
   void fallbackPattern(std::vector<Chain*>& chains);
@@ -588,8 +592,8 @@ class DataMgr : public Singleton<DataMgr> {
   std::string getCurrentPlayerID();
   // Keeps a changed id and records it as "PID" in the guest file; nothing when unchanged.
   void setCurrentPlayerID(const std::string& id);
-  // First login on this device: when the device store's "PID" is still "DefaultID", it becomes id and the
-  // device store is copied to id's player file. Returns whether the progress was handed over.
+  // First login on this device: when the device store's "PID" is still "DefaultID" and id has no player file
+  // yet, "PID" becomes id and the device store is copied to id's player file. Returns whether it was.
   bool handOverDeviceProgress(const std::string& id);
 
   // Current stage 1..5 ("SI"); a stored value outside that range is rewritten as the nearest bound.

@@ -20,11 +20,6 @@ int DataMgr::getBaseChocolateType(int id) const {
   return 0;
 }
 
-const ChocolateInfo* DataMgr::getChocolateInfoForType(int t) const {
-  if (t < 1 || t > static_cast<int>(board_.pieceList.size())) return nullptr;
-  return &board_.pieceList[static_cast<std::size_t>(t - 1)];
-}
-
 const ChocolateInfo* DataMgr::getChocolateSpecialInfoForTypeID(int t, int id) const {
   if (const ChocolateInfo* info = getChocolateInfoForType(t)) return info;
   return ChocolateCfg::GetInstance()->getChocolateInfoForID(id);

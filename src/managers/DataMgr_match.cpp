@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
+#include "managers/BoardRuns.h"
 #include "managers/DataMgr.h"
 
 namespace {
-// A piece that may stand in a run of type index t.
-bool joinsRun(const Chocolate* p, int t) { return p && p->isInvolved(true) && p->getTypeIndex() == t; }
-
 // A piece that can take the chain's special.
 bool eligible(const Chocolate* p) { return p->canFallDown(false) && p->isBaseChocolate(2); }
 
@@ -32,8 +30,8 @@ void absorb(Chain* into, Chain* from, int i, int k) {
 }
 
 // The first piece that shares its column (byColumn) or row with a later piece, and all later pieces there.
-std::vector<Chocolate*> lineGroup(const std::vector<Chocolate*>& pieces, bool byColumn) {
-  std::vector<Chocolate*> group;
+void lineGroup(const std::vector<Chocolate*>& pieces, bool byColumn, std::vector<Chocolate*>& group) {
+  group.clear();
   for (std::size_t i = 0; i < pieces.size() && group.empty(); ++i) {
     const int line = byColumn ? pieces[i]->getColumn() : pieces[i]->getRow();
     for (std::size_t j = i + 1; j < pieces.size(); ++j) {
@@ -42,7 +40,6 @@ std::vector<Chocolate*> lineGroup(const std::vector<Chocolate*>& pieces, bool by
       group.push_back(pieces[j]);
     }
   }
-  return group;
 }
 
 Chocolate* fallbackMain(const std::vector<Chocolate*>& pieces) {
@@ -76,32 +73,43 @@ Chocolate* mainOfFour(Chain* chain, bool vertical) {
 }
 }  // namespace
 
-void DataMgr::detectRuns(std::vector<Chain*>& list, bool horizontal) {
-  auto at = [&](int line, int k) {
-    return horizontal ? chocolateAtRowColumnNew(line, k) : chocolateAtRowColumnNew(k, line);
-  };
+void DataMgr::fillRunKeys(std::array<int, Board::kCells>& keys) const {
+  for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = BoardRuns::runKey(board_.pieces[i]);
+}
+
+void DataMgr::detectRuns(std::vector<Chain*>& list, bool horizontal, const std::array<int, Board::kCells>& keys) {
+  auto at = [&](int line, int k) { return horizontal ? Board::index(line, k) : Board::index(k, line); };
   for (int line = 0; line < Board::kRows; ++line) {
     int j = 0;
     while (j < Board::kColumns - 2) {
-      const Chocolate* start = at(line, j);
-      const int t = start ? start->getTypeIndex() : 0;
-      const ChocolateInfo* info = getChocolateInfoForType(t);
-      if (!start || !start->isInvolved(true) || t == 0 || !info || !info->hasType(kChocolateTypeBase) ||
-          !joinsRun(at(line, j + 1), t) || !joinsRun(at(line, j + 2), t)) {
+      // A run starts on a listed base colour followed by two more of its type.
+      const int t = keys[static_cast<std::size_t>(at(line, j))];
+      const ChocolateInfo* info = t > 0 ? getChocolateInfoForType(t) : nullptr;
+      if (!info || !info->hasType(kChocolateTypeBase) || keys[static_cast<std::size_t>(at(line, j + 1))] != t ||
+          keys[static_cast<std::size_t>(at(line, j + 2))] != t) {
         ++j;
         continue;
       }
       Chain* chain = getEmptyChain();
       chain->setChainType(horizontal ? Chain::kHorizontal : Chain::kVertical);
-      while (j < Board::kColumns && joinsRun(at(line, j), t)) chain->addChocolate(at(line, j++));
+      while (j < Board::kColumns && keys[static_cast<std::size_t>(at(line, j))] == t)
+        chain->addChocolate(board_.pieces[static_cast<std::size_t>(at(line, j++))]);
       list.push_back(chain);
     }
   }
 }
 
-void DataMgr::detectHorizontalMatches(std::vector<Chain*>& list) { detectRuns(list, true); }
+void DataMgr::detectHorizontalMatches(std::vector<Chain*>& list) {
+  BoardRuns::KeyGrid keys;
+  fillRunKeys(keys);
+  detectRuns(list, true, keys);
+}
 
-void DataMgr::detectVerticalMatches(std::vector<Chain*>& list) { detectRuns(list, false); }
+void DataMgr::detectVerticalMatches(std::vector<Chain*>& list) {
+  BoardRuns::KeyGrid keys;
+  fillRunKeys(keys);
+  detectRuns(list, false, keys);
+}
 
 void DataMgr::mergeChains(std::vector<Chain*>& horizontal, std::vector<Chain*>& vertical) {
   bool merged = false;
@@ -133,9 +141,14 @@ void DataMgr::mergeChains(std::vector<Chain*>& horizontal, std::vector<Chain*>& 
 void DataMgr::removeMatches(std::vector<Chain*>& list, bool noScore) {
   for (Chain* chain : list) recycleChain(chain);
   list.clear();
-  std::vector<Chain*> horizontal, vertical;
-  detectHorizontalMatches(horizontal);
-  detectVerticalMatches(vertical);
+  std::vector<Chain*>& horizontal = board_.horizontalScratch;
+  std::vector<Chain*>& vertical = board_.verticalScratch;
+  horizontal.clear();
+  vertical.clear();
+  BoardRuns::KeyGrid keys;
+  fillRunKeys(keys);
+  detectRuns(horizontal, true, keys);
+  detectRuns(vertical, false, keys);
   mergeChains(horizontal, vertical);
   list.insert(list.end(), horizontal.begin(), horizontal.end());
   list.insert(list.end(), vertical.begin(), vertical.end());
@@ -149,8 +162,10 @@ Chocolate* DataMgr::findMainChocolateAtChain(Chain* chain) {
   if (!chain) return nullptr;
   std::vector<Chocolate*>& pieces = chain->getChocolates();
   const std::size_t n = pieces.size();
-  const std::vector<Chocolate*> columnGroup = lineGroup(pieces, true);
-  const std::vector<Chocolate*> rowGroup = lineGroup(pieces, false);
+  std::vector<Chocolate*>& columnGroup = board_.columnGroupScratch;
+  std::vector<Chocolate*>& rowGroup = board_.rowGroupScratch;
+  lineGroup(pieces, true, columnGroup);
+  lineGroup(pieces, false, rowGroup);
   auto inBothGroups = [&]() -> Chocolate* {
     for (Chocolate* p : columnGroup)
       if (std::find(rowGroup.begin(), rowGroup.end(), p) != rowGroup.end()) return p;
@@ -219,15 +234,8 @@ void DataMgr::clearMainChocolate() {
 bool DataMgr::hasChainAtRowColumn(int r, int c, bool enabled) const {
   if (!enabled) return false;
   const Chocolate* piece = chocolateAtRowColumn(r, c);
-  if (!piece || !piece->isInvolved(true)) return false;
-  const ChocolateInfo* info = piece->getInfo();
-  if (!info || !info->hasType(kChocolateTypeBase | kChocolateTypeCane)) return false;
-  const int t = piece->getTypeIndex();
-  auto countLine = [&](int dr, int dc) {
-    int count = 1;
-    for (int k = 1; joinsRun(chocolateAtRowColumn(r - dr * k, c - dc * k), t); ++k) ++count;
-    for (int k = 1; joinsRun(chocolateAtRowColumn(r + dr * k, c + dc * k), t); ++k) ++count;
-    return count;
-  };
-  return countLine(0, 1) > 2 || countLine(1, 0) > 2;
+  if (!BoardRuns::canHaveRun(piece)) return false;
+  BoardRuns::KeyGrid keys;
+  fillRunKeys(keys);
+  return BoardRuns::lineOfThree(keys, r, c, piece->getTypeIndex());
 }

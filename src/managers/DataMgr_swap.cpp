@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "managers/BoardRuns.h"
 #include "managers/DataMgr.h"
 #include "utils/Random.h"
 
@@ -25,29 +26,52 @@ void DataMgr::clearPossibleSwaps() {
   board_.possibleSwaps.clear();
 }
 
-bool DataMgr::runAfterExchange(Chocolate* a, Chocolate* n) {
-  // Only the board pointers move; the pieces keep their own row and column.
-  const int ia = Board::index(a->getRow(), a->getColumn());
-  const int in = Board::index(n->getRow(), n->getColumn());
-  std::swap(board_.pieces[ia], board_.pieces[in]);
-  const bool run = hasChainAtRowColumn(n->getRow(), n->getColumn(), true) ||
-                   hasChainAtRowColumn(a->getRow(), a->getColumn(), true);
-  std::swap(board_.pieces[ia], board_.pieces[in]);
-  return run;
-}
+namespace {
+// Run keys and run-test eligibility of every cell, for trying exchanges without touching the board.
+struct ExchangeGrid {
+  BoardRuns::KeyGrid keys;
+  std::array<bool, Board::kCells> testable;
 
-bool DataMgr::recordsSwapPair(Chocolate* a, Chocolate* n) {
-  if (a->isSpecialSameChocolate()) return !n->isUpAnimal() || runAfterExchange(a, n);
+  explicit ExchangeGrid(const std::array<Chocolate*, Board::kCells>& pieces) {
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      keys[i] = BoardRuns::runKey(pieces[i]);
+      testable[i] = BoardRuns::canHaveRun(pieces[i]);
+    }
+  }
+  bool runAt(int i) const {
+    const std::size_t at = static_cast<std::size_t>(i);
+    return testable[at] && BoardRuns::lineOfThree(keys, i / Board::kColumns, i % Board::kColumns, keys[at]);
+  }
+  // Exchanges the two cells, tests both for a run, and exchanges back.
+  bool runAfterExchange(int a, int b) {
+    exchange(a, b);
+    const bool run = runAt(b) || runAt(a);
+    exchange(a, b);
+    return run;
+  }
+  void exchange(int a, int b) {
+    std::swap(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]);
+    std::swap(testable[static_cast<std::size_t>(a)], testable[static_cast<std::size_t>(b)]);
+  }
+};
+}  // namespace
+
+namespace {
+// Whether the pair (a upper or left, n its neighbour) does something: a special combination, or a run.
+bool recordsSwapPair(ExchangeGrid& grid, const Chocolate* a, int ia, const Chocolate* n, int in) {
+  if (a->isSpecialSameChocolate()) return !n->isUpAnimal() || grid.runAfterExchange(ia, in);
   if (stripedOrBomb(a)) {
     if ((stripedOrBomb(n) || n->isSpecialSameChocolate()) && !n->isUpAnimal()) return true;
-    return runAfterExchange(a, n);
+    return grid.runAfterExchange(ia, in);
   }
   if (n->isSpecialSameChocolate() && a->isInvolved(true) && !a->isUpAnimal()) return true;
-  return runAfterExchange(a, n);
+  return grid.runAfterExchange(ia, in);
 }
+}  // namespace
 
 bool DataMgr::detectPossibleSwaps() {
   clearPossibleSwaps();
+  ExchangeGrid grid(board_.pieces);
   for (int r = 0; r < Board::kRows; ++r) {
     for (int c = 0; c < Board::kColumns; ++c) {
       Chocolate* a = chocolateAtRowColumnNew(r, c);
@@ -57,7 +81,7 @@ bool DataMgr::detectPossibleSwaps() {
         Chocolate* n = chocolateAtRowColumn(nr, nc);
         if (!swappable(n)) continue;
         if (a->isSpecialSameChocolate() && !n->isInvolved(true)) continue;
-        if (!recordsSwapPair(a, n)) continue;
+        if (!recordsSwapPair(grid, a, Board::index(r, c), n, Board::index(nr, nc))) continue;
         Swap* swap = getEmptySwap();
         swap->setChocolates(a, n);
         board_.possibleSwaps.push_back(swap);

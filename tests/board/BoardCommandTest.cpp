@@ -23,13 +23,6 @@ struct Result {
 
 std::string quote(const std::string& s) { return "'" + s + "'"; }
 
-std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class BoardCommandTest : public BoardTest {
  protected:
   Result run(const std::vector<std::string>& args, const std::string& assets = fixture("")) const {

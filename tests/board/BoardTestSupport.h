@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,14 @@
 #include "engine/Log.h"
 #include "managers/DataMgr.h"
 #include "utils/levelparser.h"
+
+// The whole content of a file.
+inline std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 // A picture with the given rows drawn and every other row empty.
 inline std::vector<std::string> picture(const std::map<int, std::string>& rows) {

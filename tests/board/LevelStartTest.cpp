@@ -10,13 +10,6 @@
 
 namespace {
 
-std::string readText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class LevelStartTest : public BoardTest {
  protected:
   // Loads a fixture level and makes its first pieces as the level start does before the shuffle.

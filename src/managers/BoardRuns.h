@@ -1,0 +1,36 @@
+#pragma once
+// Run tests shared by match detection and the possible-swap search. Both look at pieces through a run key: the
+// piece's type index when it takes part in matches, else -1 (never equal to anything a run can hold).
+
+#include <array>
+
+#include "managers/BoardState.h"
+
+namespace BoardRuns {
+
+inline int runKey(const Chocolate* p) { return p && p->isInvolved(true) ? p->getTypeIndex() : -1; }
+
+// A piece whose entry lets it be tested for a run at its cell: involved, and a base colour or a cane.
+inline bool canHaveRun(const Chocolate* p) {
+  if (!p || !p->isInvolved(true)) return false;
+  const ChocolateInfo* info = p->getInfo();
+  return info && info->hasType(kChocolateTypeBase | kChocolateTypeCane);
+}
+
+using KeyGrid = std::array<int, Board::kCells>;
+
+inline int keyAt(const KeyGrid& keys, int r, int c) { return Board::onBoard(r, c) ? keys[Board::index(r, c)] : -2; }
+
+// Whether the cell (r, c), holding key, lies in three or more equal keys along its row or its column.
+inline bool lineOfThree(const KeyGrid& keys, int r, int c, int key) {
+  int across = 1;
+  for (int k = 1; keyAt(keys, r, c - k) == key; ++k) ++across;
+  for (int k = 1; keyAt(keys, r, c + k) == key; ++k) ++across;
+  if (across > 2) return true;
+  int down = 1;
+  for (int k = 1; keyAt(keys, r - k, c) == key; ++k) ++down;
+  for (int k = 1; keyAt(keys, r + k, c) == key; ++k) ++down;
+  return down > 2;
+}
+
+}  // namespace BoardRuns
