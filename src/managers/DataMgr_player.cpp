@@ -1,5 +1,7 @@
 // DataMgr: the current player id and the settings that follow it.
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "config/PropCfg.h"
 #include "managers/DataMgr.h"
@@ -46,8 +48,11 @@ void DataMgr::setCurrentPlayerID(const std::string& id) {
 }
 
 bool DataMgr::handOverDeviceProgress(const std::string& id) {
-  // An id that cannot name a file would take the device progress without receiving a copy of it.
-  if (id.empty() || PlayerDefault::pathForID(id).empty()) return false;
+  // An id that cannot name a file, or a player whose file exists already (the device store was started
+  // afresh since, for example), would take the device progress without receiving a copy of it.
+  const std::string path = id.empty() ? std::string() : PlayerDefault::pathForID(id);
+  std::error_code ec;
+  if (path.empty() || std::filesystem::exists(path, ec)) return false;
   XmlDefault* device = XmlDefault::getInstance();
   if (device->getStringForKey(SettingKeys::kPlayerID, SettingKeys::kDefaultPlayerID) !=
       SettingKeys::kDefaultPlayerID)

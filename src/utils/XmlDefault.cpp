@@ -1,6 +1,8 @@
 #include "utils/XmlDefault.h"
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -32,6 +34,12 @@ void XmlDefault::copyDataForID(const std::string& id) {
   if (id.empty()) return;
   const std::string path = PlayerDefault::pathForID(id);
   if (path.empty()) return;
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) {
+    // That player's own progress is there already; the device's copy must not replace it.
+    SV_LOGW("player file %s exists; the device progress is not copied over it", path.c_str());
+    return;
+  }
   document();
   if (getOpenFlush()) writeTo(path);
 }

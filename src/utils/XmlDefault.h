@@ -17,7 +17,7 @@ class XmlDefault : public SettingsStore {
   static void destroyInstance();
 
   // Writes the current document as the player file of id ("fb" + id + ".crypto"), when the flush switch is
-  // on. Nothing for an empty id, or an id that may not form a file name.
+  // on. Nothing for an empty id, an id that may not form a file name, or a player file that exists already.
   void copyDataForID(const std::string& id);
 
  protected:

@@ -294,6 +294,19 @@ TEST_F(Stores, FirstLoginTakesTheDeviceProgressAndALaterOneDoesNot) {
   EXPECT_EQ(Utils::getIntegerForKey(SettingKeys::kCoins, 0), 0);
 }
 
+TEST_F(Stores, DeviceProgressNeverReplacesAnExistingPlayerFile) {
+  becomePlayer("X");
+  Utils::setIntegerForKey(SettingKeys::kPlayMaxLevel, 40);
+  // The device store was started afresh (damaged, or the app's data partly cleared): "PID" is "DefaultID".
+  becomePlayer(SettingKeys::kDefaultPlayerID);
+  Utils::setIntegerForKey(SettingKeys::kPlayMaxLevel, 2);
+  EXPECT_FALSE(model.handOverDeviceProgress("X"));
+  XmlDefault::getInstance()->copyDataForID("X");
+  EXPECT_EQ(XmlDefault::getInstance()->getStringForKey(SettingKeys::kPlayerID, "none"), "none");
+  becomePlayer("X");
+  EXPECT_EQ(Utils::getIntegerForKey(SettingKeys::kPlayMaxLevel, 1), 40);
+}
+
 TEST_F(Stores, StartUpRestoresTheLastPlayerFromTheGuestFile) {
   PlayerDefault::setPlayerID(SettingKeys::kPlayerID, "555");
   DataMgr restarted;
