@@ -450,7 +450,8 @@ class DataMgr : public Singleton<DataMgr> {
   int getStaticCloudCount() const { return creatures_.staticCloudCount; }
   bool isCreaturesDue() const { return creatures_.creaturesDue; }
   void setCreaturesDue(bool v) { creatures_.creaturesDue = v; }
-  // Eaten pieces become positions of the newest blast item (the screen does this when the eating animation ends).
+  // Eaten pieces become positions of the newest blast item that only remove them (the screen does this when the
+  // eating animation ends).
   void blastEatenChocolates();
 
   // Per-move state. chargeMove is the model part of a completed swap: one move less, the spawn counters grow

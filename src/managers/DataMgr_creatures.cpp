@@ -344,9 +344,11 @@ Chocolate* DataMgr::getNewCloud(int& direction, int& fromRow, int& fromColumn) {
 void DataMgr::blastEatenChocolates() {
   BlastItem* item = getEndBlastItem();
   if (!item) return;
+  // An eaten piece is only removed: a striped or bomb piece inside the animal does not go off.
   for (const Chocolate* p : creatures_.eaten)
     if (p->isInUse() && chocolateAtRowColumn(p->getRow(), p->getColumn()) == p)
-      addBlastPositionForVectorNew(item, p->getRow(), p->getColumn(), true, false);
+      if (BlastPosition* pos = addBlastPositionForVectorNew(item, p->getRow(), p->getColumn(), true, false))
+        pos->setBlast(false);
 }
 
 // ---- per-move state ----

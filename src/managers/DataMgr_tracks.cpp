@@ -6,7 +6,8 @@ void DataMgr::buildTracks() {
   TrackGrid grid{};
   for (int r = 0; r < Board::kRows; ++r)
     for (int c = 0; c < Board::kColumns; ++c)
-      if (const CTile* tile = tileAtRowColumn(r, c)) grid[static_cast<std::size_t>(Board::index(r, c))] = tile->getTrackID();
+      if (const CTile* tile = tileAtRowColumn(r, c))
+        grid[static_cast<std::size_t>(Board::index(r, c))] = tile->getTrackID();
   tracks_.lists = buildTrackLists(grid);
 }
 

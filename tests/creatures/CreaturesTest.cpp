@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "config/AnimalCfg.h"
+#include "managers/BlastState.h"
 #include "support/LevelBoard.h"
 #include "utils/Random.h"
 
@@ -306,6 +307,32 @@ TEST(EatingAnimals, PreyChoice) {
       EXPECT_EQ(want->getRow(), 4) << "the prey takes the animal's cell";
     }
   }
+}
+
+TEST(EatingAnimals, EatenPieceIsRemovedAndCountedWithoutGoingOff) {
+  LevelSpec s = filler();
+  s.rows[4][4] = 'E';
+  s.guides[{4, 5}] = 0x23;  // a yellow horizontal striped piece
+  s.targets = {{3, 5}, {18, 5}};
+  auto m = loadBoard(s);
+  Chocolate* animal = at(*m, 4, 4);
+  ASSERT_GT(m->runEatAnimalAI({animal}), 0.0f);
+  m->blastEatenChocolates();
+  BlastReport report;
+  std::vector<BlastHit> hits;
+  for (int step = 0; step < 10; ++step) {
+    m->stepBlastQueue(true, report);
+    hits.insert(hits.end(), report.hits.begin(), report.hits.end());
+    m->countGoals(report);
+    if (m->isBlastListEmpty()) break;
+  }
+  ASSERT_EQ(hits.size(), 1u) << "no ray and no side hit";
+  EXPECT_EQ(hits[0].row, 4);
+  EXPECT_EQ(hits[0].column, 4);
+  EXPECT_EQ(m->getGoal(3)->remaining, 4);
+  EXPECT_EQ(m->getGoal(18)->remaining, 4);
+  EXPECT_TRUE(animal->isInUse() && animal->isEatAnimal());
+  EXPECT_EQ(animal->getColumn(), 5);
 }
 
 TEST(EatingAnimals, WalksTowardsTheNearestTargetWhenNoNeighbourIsWorthIt) {

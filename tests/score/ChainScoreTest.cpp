@@ -41,8 +41,9 @@ TEST(ChainScores, LengthComboAndSpecials) {
       if (!c->empty()) real.push_back(c);
     ASSERT_EQ(real.size(), 1u);
     std::vector<int> scores;
-    for (int c = 2; c < 2 + static_cast<int>(k.row4.size()); ++c) scores.push_back(m->chocolateAtRowColumn(4, c)->getScore());
-    // "whatever the length": in a chain of four the non-special pieces score 20 x 3 = 60 too.
+    for (int c = 2; c < 2 + static_cast<int>(k.row4.size()); ++c)
+      scores.push_back(m->chocolateAtRowColumn(4, c)->getScore());
+    // "whatever the length": in a chain of four the plain pieces score 20 x 3 = 60 too.
     EXPECT_EQ(scores, k.pieceScores);
     EXPECT_EQ(real[0]->getTotalScore(), k.total);
   }
