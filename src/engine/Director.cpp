@@ -143,6 +143,7 @@ void Director::reset() {
   displayStats_ = false;
   inTick_ = false;
   totalTime_ = 0;
+  totalFrames_ = 0;  // the tick stamp keeps counting: nodes held elsewhere may carry stamps
   frameSize_ = {640, 960};
   designSize_ = {640, 960};
   policy_ = ResolutionPolicy::ExactFit;

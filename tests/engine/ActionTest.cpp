@@ -5,6 +5,8 @@
 #include "EngineFixture.h"
 #include "engine/Action.h"
 #include "engine/Easing.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Sprite.h"
 
 namespace {
 
@@ -181,6 +183,37 @@ TEST_F(ActionTest, ActionsPauseAndResumeWithTheirNode) {
   app.runFrames(50);
   EXPECT_NEAR(n->getPositionX(), 60, 0.01);
   EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, ProgressActionsMoveAProgressBar) {
+  auto bar = ProgressTimer::create(Sprite::create());
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(ProgressTimer::create(nullptr), nullptr);
+  bar->setType(ProgressTimer::Type::Bar);
+  bar->setPercentage(20);
+  scene->addChild(bar);
+  bar->runAction(ProgressTo::create(0.4, 80));
+  app.runFrames(12);
+  EXPECT_NEAR(bar->getPercentage(), 50, 0.01) << "from where it was";
+  app.runFrames(12);
+  EXPECT_FLOAT_EQ(bar->getPercentage(), 80);
+  bar->runAction(ProgressFromTo::create(0.1, 150, -10));
+  app.runFrames(1);
+  EXPECT_FLOAT_EQ(bar->getPercentage(), 100) << "clamped to 0..100";
+  app.runFrames(6);
+  EXPECT_FLOAT_EQ(bar->getPercentage(), 0);
+}
+
+TEST_F(ActionTest, PausedDirectorHoldsActionsButCountsFrames) {
+  auto n = box(scene.get(), "n", {0, 0}, {});
+  n->runAction(MoveBy::create(0.5, {30, 0}));
+  Director::getInstance()->pause();
+  app.runFrames(10);
+  EXPECT_FLOAT_EQ(n->getPositionX(), 0);
+  EXPECT_EQ(Director::getInstance()->getTotalFrames(), 10u);
+  Director::getInstance()->resume();
+  app.runFrames(30);
+  EXPECT_FLOAT_EQ(n->getPositionX(), 30);
 }
 
 TEST_F(ActionTest, RemoveSelfReleasesTheNodeAtTheEnd) {

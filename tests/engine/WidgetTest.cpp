@@ -149,6 +149,38 @@ TEST_F(WidgetTest, ScrollAndListViewsStayInBounds) {
   EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, 0);
 }
 
+TEST_F(WidgetTest, DragStartingOnAButtonInAListScrollsTheList) {
+  auto list = ui::ListView::create();
+  list->setContentSize({200, 100});
+  scene->addChild(list);
+  std::vector<std::shared_ptr<ui::Button>> buttons;
+  for (int i = 0; i < 4; ++i) {
+    auto b = ui::Button::create("images/button_normal.png");  // 120 x 60
+    list->pushBackCustomItem(b);
+    buttons.push_back(b);
+  }
+  std::vector<ui::TouchEventType> events;
+  int clicks = 0;
+  buttons[0]->addTouchEventListener([&](Node*, ui::TouchEventType t) { events.push_back(t); });
+  buttons[0]->addClickEventListener([&](Node*) { ++clicks; });
+  const Vec2 onFirst = buttons[0]->convertToWorldSpaceAR({});
+  const float before = list->getInnerContainerPosition().y;
+  app.touchDown(onFirst);
+  app.touchMove(onFirst + Vec2(0, 5));  // within the slop: still a press
+  app.touchMove(onFirst + Vec2(0, 30));
+  app.touchMove(onFirst + Vec2(0, 40));
+  app.touchUp(onFirst + Vec2(0, 40));
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(events, (std::vector<ui::TouchEventType>{ui::TouchEventType::Began, ui::TouchEventType::Moved,
+                                                      ui::TouchEventType::Canceled}));
+  EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, before + 35) << "moves after the hand-over";
+  app.tap(buttons[0]->convertToWorldSpaceAR({}));
+  EXPECT_EQ(clicks, 0) << "scrolled half out: the centre is clipped away";
+  list->jumpToTop();
+  app.tap(buttons[0]->convertToWorldSpaceAR({}));
+  EXPECT_EQ(clicks, 1) << "the next tap is a click again";
+}
+
 TEST_F(WidgetTest, PageViewTurnsOnSwipe) {
   auto pages = ui::PageView::create();
   pages->setContentSize({300, 200});

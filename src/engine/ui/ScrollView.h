@@ -19,6 +19,7 @@ class ScrollView : public Layout {
   static std::shared_ptr<ScrollView> create();
   ScrollView();
   const char* getTypeName() const override { return "ScrollView"; }
+  bool isScrollContainer() const override { return true; }
 
   void setDirection(Direction d) { direction_ = d; }
   Direction getDirection() const { return direction_; }

@@ -94,6 +94,8 @@ void Widget::fire(TouchEventType type) {
 }
 
 bool Widget::onTouchBegan(Touch* touch) {
+  dragYielded_ = false;
+  scrollTaker_.reset();
   if (!enabled_ || !isVisibleInTree() || !hitTestInWidget(touch->getLocation())) return false;
   highlighted_ = true;
   onPressStateChanged();
@@ -101,7 +103,31 @@ bool Widget::onTouchBegan(Touch* touch) {
   return true;
 }
 
+Widget* Widget::findScrollAncestor() const {
+  for (Node* p = getParent(); p; p = p->getParent()) {
+    auto* w = dynamic_cast<Widget*>(p);
+    if (w && w->isScrollContainer() && w->isEnabled()) return w;
+  }
+  return nullptr;
+}
+
 void Widget::onTouchMoved(Touch* touch) {
+  if (dragYielded_) {
+    if (auto taker = scrollTaker_.lock()) static_cast<Widget*>(taker.get())->onTouchMoved(touch);
+    return;
+  }
+  if (!isScrollContainer() && yieldsDragToScroll() &&
+      touch->getLocation().distance(touch->getStartLocation()) > kScrollSlop) {
+    if (Widget* scroll = findScrollAncestor()) {
+      scrollTaker_ = scroll->weak_from_this();
+      dragYielded_ = true;
+      highlighted_ = false;
+      onPressStateChanged();
+      fire(TouchEventType::Canceled);
+      scroll->onTouchMoved(touch);
+      return;
+    }
+  }
   const bool inside = hitTestInWidget(touch->getLocation());
   if (inside != highlighted_) {
     highlighted_ = inside;
@@ -111,6 +137,11 @@ void Widget::onTouchMoved(Touch* touch) {
 }
 
 void Widget::onTouchEnded(Touch* touch) {
+  if (dragYielded_) {
+    dragYielded_ = false;
+    scrollTaker_.reset();
+    return;  // the drag went to a scroll view; the press was cancelled then
+  }
   const bool inside = highlighted_ && hitTestInWidget(touch->getLocation());
   highlighted_ = false;
   onPressStateChanged();
@@ -118,6 +149,8 @@ void Widget::onTouchEnded(Touch* touch) {
 }
 
 void Widget::onTouchCancelled(Touch*) {
+  dragYielded_ = false;
+  scrollTaker_.reset();
   highlighted_ = false;
   onPressStateChanged();
   fire(TouchEventType::Canceled);

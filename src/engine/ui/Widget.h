@@ -51,6 +51,12 @@ class Widget : public Node {
   // Hit test that also respects clipping ancestors.
   virtual bool hitTestInWidget(const Vec2& worldPoint) const;
 
+  // A drag that begins on a widget inside a scroll view moves the view once it has gone this far; the
+  // widget's press is cancelled.
+  static constexpr float kScrollSlop = 10;
+  virtual bool isScrollContainer() const { return false; }
+  virtual bool yieldsDragToScroll() const { return true; }
+
  protected:
   virtual bool onTouchBegan(Touch* touch);
   virtual void onTouchMoved(Touch* touch);
@@ -58,6 +64,7 @@ class Widget : public Node {
   virtual void onTouchCancelled(Touch* touch);
   virtual void onPressStateChanged() {}
   void fire(TouchEventType type);
+  Widget* findScrollAncestor() const;
 
   bool enabled_ = true;
   bool bright_ = true;
@@ -68,6 +75,8 @@ class Widget : public Node {
   TouchCallback touchCallback_;
   ClickCallback clickCallback_;
   std::shared_ptr<EventListenerTouchOneByOne> listener_;
+  std::weak_ptr<Node> scrollTaker_;  // the scroll view a drag was handed to
+  bool dragYielded_ = false;
 };
 
 class Button : public Widget {
@@ -239,6 +248,7 @@ class Slider : public Widget {
  protected:
   bool onTouchBegan(Touch* touch) override;
   void onTouchMoved(Touch* touch) override;
+  bool yieldsDragToScroll() const override { return false; }
 
  private:
   void percentFromTouch(const Vec2& world);
