@@ -183,7 +183,7 @@ bool DataMgr::swapForRepair(Chocolate* piece) {
   return false;
 }
 
-bool DataMgr::repairPass(std::vector<Chain*>& chains, bool initial) {
+void DataMgr::repairShuffleMatches(std::vector<Chain*>& chains, bool initial) {
   for (Chain* chain : chains) {
     const int d = static_cast<int>(chain->size());
     for (int e = 0; e < (d + 2) / 3; ++e) {
@@ -193,11 +193,10 @@ bool DataMgr::repairPass(std::vector<Chain*>& chains, bool initial) {
       if (initial) {
         stepTypeAtCell(piece);
       } else if (swapForRepair(piece)) {
-        return true;
+        return;
       }
     }
   }
-  return true;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -477,7 +476,7 @@ int DataMgr::shuffle(std::vector<Chocolate*>& list, bool initial) {
     for (int pass = 0; pass < kRepairPasses; ++pass) {
       removeMatches(chains, true);
       if (!hasMatches(chains)) break;
-      repairPass(chains, initial);
+      repairShuffleMatches(chains, initial);
     }
     if (detectPossibleSwaps()) {
       result = 1;
