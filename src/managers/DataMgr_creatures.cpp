@@ -122,7 +122,7 @@ Chocolate* DataMgr::runAnimalSchedule() {
     return nullptr;
   };
   AnimalCfg::InfoMap* entry = nullptr;
-  if (getGameType() != 4 || hasUpAnimal()) {
+  if (getGameType() != 4 || hasAnimal()) {
     entry = entryWithAnimal(used);
   } else {
     for (int key = used; key < getGameMoves() && !entry; ++key) entry = entryWithAnimal(key);
