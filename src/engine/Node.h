@@ -54,7 +54,9 @@ class Node : public std::enable_shared_from_this<Node> {
   Node* findChildByName(const std::string& name) const;
   Node* findChildByTag(int tag) const;
   template <class T>
-  T* getChildByName(const std::string& name) const { return dynamic_cast<T*>(findChildByName(name)); }
+  T* getChildByName(const std::string& name) const { return dynamic_cast<T*>(getChildByName(name)); }
+  template <class T>
+  T* findChildByName(const std::string& name) const { return dynamic_cast<T*>(findChildByName(name)); }
 
   NodePtr getSharedPtr() { return shared_from_this(); }
 

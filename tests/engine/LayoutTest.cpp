@@ -47,7 +47,7 @@ TEST_F(LayoutTest, LoadsTheTreeAndFindsWidgetsByName) {
   scene->addChild(root);
   EXPECT_EQ(root->getName(), "HomeLayer");
 
-  auto* facebook = root->getChildByName<ui::Button>("Button_Facebook");
+  auto* facebook = root->findChildByName<ui::Button>("Button_Facebook");
   ASSERT_NE(facebook, nullptr);
   EXPECT_EQ(facebook->getTag(), 11);
   EXPECT_EQ(facebook->getContentSize(), Size(120, 60)) << "size from the picture";
@@ -55,20 +55,20 @@ TEST_F(LayoutTest, LoadsTheTreeAndFindsWidgetsByName) {
   EXPECT_FLOAT_EQ(facebook->getTitleFontSize(), 24);
   EXPECT_TRUE(facebook->isPressedActionEnabled());
 
-  auto* play = root->getChildByName<ui::Button>("Button_Play");
+  auto* play = root->findChildByName<ui::Button>("Button_Play");
   ASSERT_NE(play, nullptr);
   EXPECT_FALSE(play->isEnabled());
   EXPECT_EQ(play->getContentSize(), Size(32, 32)) << "size from the sprite frame";
 
-  auto* panel = root->getChildByName<ui::Layout>("Panel_Main");
+  auto* panel = root->findChildByName<ui::Layout>("Panel_Main");
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->isClippingEnabled());
   EXPECT_EQ(panel->getBackGroundColorOpacity(), 128);
 
-  EXPECT_EQ(root->getChildByName<ui::Text>("Text_Level")->getString(), "Level 7");
-  EXPECT_EQ(root->getChildByName<ui::TextBMFont>("Label_Score")->getContentSize(), Size(14 + 22 + 22, 40))
+  EXPECT_EQ(root->findChildByName<ui::Text>("Text_Level")->getString(), "Level 7");
+  EXPECT_EQ(root->findChildByName<ui::TextBMFont>("Label_Score")->getContentSize(), Size(14 + 22 + 22, 40))
       << "measured from the font's advances";
-  EXPECT_TRUE(root->getChildByName<ui::CheckBox>("CheckBox_Music")->isSelected());
+  EXPECT_TRUE(root->findChildByName<ui::CheckBox>("CheckBox_Music")->isSelected());
   EXPECT_EQ(root->getChildByName("Sprite_Bg")->getLocalZOrder(), -1);
 
   // A nested layout keeps the name given by its including node.
@@ -78,14 +78,14 @@ TEST_F(LayoutTest, LoadsTheTreeAndFindsWidgetsByName) {
   EXPECT_NE(item->getChildByName("Image_Icon"), nullptr);
   EXPECT_EQ(item->getChildByName("Atlas_Count")->getContentSize(), Size(20, 14));
 
-  auto* list = root->getChildByName<ui::ListView>("ListView_Friends");
+  auto* list = root->findChildByName<ui::ListView>("ListView_Friends");
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->getItems().size(), 2u);
   EXPECT_EQ(list->getItem(1)->getName(), "Friend_1");
   EXPECT_GT(list->getItem(0)->getPositionY(), list->getItem(1)->getPositionY()) << "stacked from the top";
   EXPECT_FLOAT_EQ(list->getItem(0)->getPositionY() - list->getItem(1)->getPositionY(), 50) << "40 high + margin 10";
 
-  auto* hammer = root->getChildByName<SkeletonAnimation>("Anim_Hammer");
+  auto* hammer = root->findChildByName<SkeletonAnimation>("Anim_Hammer");
   ASSERT_NE(hammer, nullptr);
   ASSERT_NE(hammer->getCurrent(), nullptr);
   EXPECT_EQ(hammer->getCurrent()->animation, "idle");
@@ -96,7 +96,7 @@ TEST_F(LayoutTest, ButtonFromALayoutClicksThroughTheHarness) {
   NodePtr root = LayoutLoader::createNode("HomeLayer.csb");
   ASSERT_NE(root, nullptr);
   scene->addChild(root);
-  auto* facebook = root->getChildByName<ui::Button>("Button_Facebook");
+  auto* facebook = root->findChildByName<ui::Button>("Button_Facebook");
   int clicks = 0;
   facebook->addClickEventListener([&](Node* sender) {
     EXPECT_EQ(sender, facebook);

@@ -66,6 +66,9 @@ TEST_F(NodeTest, LookupsByTagAndName) {
   EXPECT_EQ(root->getChildByTag(7), panel.get());
   EXPECT_EQ(root->getChildByName("Button_Facebook"), nullptr) << "direct lookup must not descend";
   EXPECT_EQ(root->findChildByName("Button_Facebook"), button.get());
+  EXPECT_EQ(root->getChildByName<Node>("Button_Facebook"), nullptr);
+  EXPECT_EQ(root->findChildByName<Node>("Button_Facebook"), button.get());
+  EXPECT_EQ(root->findChildByName<Scene>("Button_Facebook"), nullptr) << "wrong type";
   EXPECT_EQ(root->findChildByTag(42), button.get());
   EXPECT_EQ(root->findChildByName("Missing"), nullptr);
   EXPECT_TRUE(root->removeChildByTag(7));
