@@ -192,6 +192,12 @@ class DataMgr : public Singleton<DataMgr> {
 
  private:
   bool loadLevelDocument();
+  // Steps of loadLevelDocument; the bool results tell whether the level needs the special effects.
+  bool readPieceList();
+  void readStoneList();
+  bool readCells();
+  void readRefillQueues();
+  void addCellResourceTypes(const MapInfo& info);
   void resetLevelState();
   void clearBoardCells();
   void buildGuideSteps();

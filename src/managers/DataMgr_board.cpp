@@ -192,11 +192,9 @@ void DataMgr::clearBoardCells() {
   clearPossibleSwaps();
 }
 
-bool DataMgr::loadLevelDocument() {
+bool DataMgr::readPieceList() {
   const levelparser& parser = *levelparser::GetInstance();
-  const ChocolateCfg& chocolates = *ChocolateCfg::GetInstance();
-
-  // Spawn rules of listed pieces.
+  // Spawn rules of listed pieces; a rule counts only with a positive mode and value.
   std::map<int, std::pair<int, float>> spawnRules;
   for (const auto& entry : parser.getLevelItemRatio().GetArray()) {
     if (!entry.IsArray() || entry.Size() != 3) continue;
@@ -208,14 +206,13 @@ bool DataMgr::loadLevelDocument() {
     addResourceTypesForID(id);
   }
 
-  // Level piece list.
   bool needsSpecialEffects = false;
   for (const auto& v : parser.getLevelChocolates().GetArray()) {
     const int id = docInt(v);
-    if (id == 26 || id == 27 || id == 28) needsSpecialEffects = true;
+    if (id == PieceID::kEatAnimal || id == PieceID::kBombEntry || id == PieceID::kStoneEntry) needsSpecialEffects = true;
     addResourceTypesForID(id);
-    const ChocolateInfo* info = chocolates.getChocolateInfoForOriginID(id);
-    if (!info) continue;
+    const ChocolateInfo* info = ChocolateCfg::GetInstance()->getChocolateInfoForOriginID(id);
+    if (!info) continue;  // the table does not know it
     ChocolateInfo entry = *info;
     entry.spawnMode = 0;
     entry.spawnValue = 0.0f;
@@ -227,10 +224,13 @@ bool DataMgr::loadLevelDocument() {
     if (entry.hasType(kChocolateTypeBase)) ++board_.numBaseTypes;
     board_.pieceList.push_back(entry);
   }
-  for (int i = 0; i < board_.numBaseTypes; ++i) board_.baseColours.push_back(board_.pieceList[static_cast<std::size_t>(i)].id);
+  for (int i = 0; i < board_.numBaseTypes; ++i)
+    board_.baseColours.push_back(board_.pieceList[static_cast<std::size_t>(i)].id);
+  return needsSpecialEffects;
+}
 
-  // What broken stones turn into.
-  for (const auto& entry : parser.getLevelStoneList().GetArray()) {
+void DataMgr::readStoneList() {
+  for (const auto& entry : levelparser::GetInstance()->getLevelStoneList().GetArray()) {
     if (!entry.IsArray() || entry.Size() < 2) continue;
     const int category = docInt(entry[0]);
     std::vector<int>& ids = board_.stoneTable[category];
@@ -244,45 +244,58 @@ bool DataMgr::loadLevelDocument() {
     }
   }
   for (const auto& [category, ids] : board_.stoneTable) board_.stoneCategories.push_back(category);
+}
 
-  clearBoardCells();
+namespace {
+// The values of one cell from every grid of the level document (0 where a grid is missing).
+MapInfo cellValues(const levelparser& parser, int r, int c) {
+  MapInfo info;
+  info.tiles = levelparser::gridValue(parser.getLevelTiles(), r, c);
+  info.paths = levelparser::gridValue(parser.getLevelPaths(), r, c);
+  info.tracks = levelparser::gridValue(parser.getLevelTracks(), r, c);
+  info.bombs = levelparser::gridValue(parser.getLevelBombs(), r, c);
+  info.monsters = levelparser::gridValue(parser.getLevelMonsters(), r, c);
+  info.locks = levelparser::gridValue(parser.getLevelLocks(), r, c);
+  info.ice = levelparser::gridValue(parser.getLevelIce(), r, c);
+  info.boxes = levelparser::gridValue(parser.getLevelBoxes(), r, c);
+  info.clouds = levelparser::gridValue(parser.getLevelClouds(), r, c);
+  info.chains = levelparser::gridValue(parser.getLevelChains(), r, c);
+  info.guides = levelparser::gridValue(parser.getLevelGuide(), r, c);
+  info.guides2 = levelparser::gridValue(parser.getLevelGuide2(), r, c);
+  if (info.paths >= 1 && info.paths <= Board::kCells) {
+    info.portalTargetRow = (info.paths - 1) / Board::kColumns;
+    info.portalTargetColumn = (info.paths - 1) % Board::kColumns;
+  }
+  return info;
+}
+}  // namespace
 
-  const rapidjson::Value& tiles = parser.getLevelTiles();
-  const rapidjson::Value& paths = parser.getLevelPaths();
-  const rapidjson::Value& tracks = parser.getLevelTracks();
-  const rapidjson::Value& bombs = parser.getLevelBombs();
-  const rapidjson::Value& monsters = parser.getLevelMonsters();
-  const rapidjson::Value& locks = parser.getLevelLocks();
-  const rapidjson::Value& ice = parser.getLevelIce();
-  const rapidjson::Value& boxes = parser.getLevelBoxes();
-  const rapidjson::Value& clouds = parser.getLevelClouds();
-  const rapidjson::Value& chains = parser.getLevelChains();
-  const rapidjson::Value& guides = parser.getLevelGuide();
-  const rapidjson::Value& guides2 = parser.getLevelGuide2();
+void DataMgr::addCellResourceTypes(const MapInfo& info) {
+  addResourceTypesForID(info.tiles);
+  if (info.monsters) addResourceType(29);
+  if (info.ice) addResourceType(12);
+  if (info.boxes) addResourceType(10);
+  if (info.chains) addResourceType(101);
+  if (info.locks) addResourceType(12);
+  if (info.clouds) {
+    addResourceType(105);
+    if (const TileInfo* cloud = getTileInfoForID(info.clouds, 6); cloud && cloud->isStatic()) addResourceType(104);
+  }
+  if (info.guides) addResourceTypesForID(info.guides);
+}
+
+bool DataMgr::readCells() {
+  const levelparser& parser = *levelparser::GetInstance();
   board_.hasEntrances = parser.hasEntrance();
   board_.hasTracks = parser.hasTracks();
   board_.hasGuides = parser.hasGuides();
-
-  const int rows = tiles.IsArray() ? std::min<int>(static_cast<int>(tiles.Size()), Board::kRows) : 0;
-  bool seenCell = false;  // some earlier row holds a cell: no more implicit entrances
-  for (int r = 0; r < rows; ++r) {
+  bool needsSpecialEffects = false;
+  bool seenCell = false;  // an earlier row holds a cell: no more implicit entrances
+  for (int r = 0; r < Board::kRows; ++r) {
     bool rowHasCell = false;
     for (int c = 0; c < Board::kColumns; ++c) {
       const std::size_t at = static_cast<std::size_t>(Board::index(r, c));
-      MapInfo info;
-      info.tiles = levelparser::gridValue(tiles, r, c);
-      info.paths = levelparser::gridValue(paths, r, c);
-      info.tracks = levelparser::gridValue(tracks, r, c);
-      info.bombs = levelparser::gridValue(bombs, r, c);
-      info.monsters = levelparser::gridValue(monsters, r, c);
-      info.locks = levelparser::gridValue(locks, r, c);
-      info.ice = levelparser::gridValue(ice, r, c);
-      info.boxes = levelparser::gridValue(boxes, r, c);
-      info.clouds = levelparser::gridValue(clouds, r, c);
-      info.chains = levelparser::gridValue(chains, r, c);
-      info.guides = levelparser::gridValue(guides, r, c);
-      info.guides2 = levelparser::gridValue(guides2, r, c);
-
+      const MapInfo info = cellValues(parser, r, c);
       if (board_.hasEntrances) {
         if (info.tiles & CTile::kEntrance1)
           board_.entrances[at] = 1;
@@ -291,7 +304,6 @@ bool DataMgr::loadLevelDocument() {
       } else if (!seenCell && info.tiles != 0) {
         board_.entrances[at] = 1;
       }
-      if (info.tiles != 0) rowHasCell = true;
       board_.exits[at] = (info.tiles & CTile::kExit) ? 1 : 0;
       board_.spawns[at] = (info.tiles & CTile::kAnimalSpawn) ? 1 : 0;
       board_.blocked[at] = (info.tiles & CTile::kBlocked) ? 1 : 0;
@@ -299,7 +311,7 @@ bool DataMgr::loadLevelDocument() {
       setLevelGridValue(kGridGuides2, 8 - r, c, info.guides2);
       if ((info.guides | info.guides2) & (PieceID::kCountdownBomb | PieceID::kStone)) needsSpecialEffects = true;
 
-      if (info.tiles == 0) {
+      if (info.tiles == 0) {  // a hole
         ++board_.missingCells[static_cast<std::size_t>(c)];
         recycleTile(board_.tiles[at]);
         board_.tiles[at] = nullptr;
@@ -307,32 +319,17 @@ bool DataMgr::loadLevelDocument() {
         board_.pieces[at] = nullptr;
         continue;
       }
-      addResourceTypesForID(info.tiles);
+      rowHasCell = true;
       board_.minRow = std::min(board_.minRow, r);
       board_.maxRow = std::max(board_.maxRow, r);
       board_.minColumn = std::min(board_.minColumn, c);
       board_.maxColumn = std::max(board_.maxColumn, c);
-      if (info.paths >= 1 && info.paths <= Board::kCells) {
-        info.portalTargetRow = (info.paths - 1) / Board::kColumns;
-        info.portalTargetColumn = (info.paths - 1) % Board::kColumns;
-      }
-      if (info.monsters) addResourceType(29);
-      if (info.ice) addResourceType(12);
-      if (info.boxes) addResourceType(10);
-      if (info.chains) addResourceType(101);
-      if (info.locks) addResourceType(12);
-      if (info.clouds) {
-        addResourceType(105);
-        if (const TileInfo* cloud = getTileInfoForID(info.clouds, 6); cloud && cloud->isStatic()) addResourceType(104);
-      }
-      if (info.guides) addResourceTypesForID(info.guides);
-
+      addCellResourceTypes(info);
       CTile* tile = board_.tiles[at];
-      if (tile) {
+      if (tile)
         tile->resetTile();
-      } else {
+      else
         tile = getEmptyTile();
-      }
       tile->setTileID(info, r, c);
       board_.tiles[at] = tile;
     }
@@ -348,9 +345,12 @@ bool DataMgr::loadLevelDocument() {
 
   const int fewestMissing = *std::min_element(board_.missingCells.begin(), board_.missingCells.end());
   for (int& missing : board_.missingCells) missing -= fewestMissing;
+  return needsSpecialEffects;
+}
 
-  // "guidesext": the lower row comes out first.
-  const rapidjson::Value& ext = parser.getLevelGuideExt();
+void DataMgr::readRefillQueues() {
+  // "guidesext": the first row is the higher one; the row just above the board comes out first.
+  const rapidjson::Value& ext = levelparser::GetInstance()->getLevelGuideExt();
   for (int c = 0; c < Board::kColumns; ++c) {
     const int higher = levelparser::gridValue(ext, 0, c);
     const int lower = levelparser::gridValue(ext, 1, c);
@@ -358,6 +358,15 @@ bool DataMgr::loadLevelDocument() {
     setLevelGridValue(kGridGuides, 9, c, lower);
     if (higher != 0 || lower != 0) board_.refillQueues[static_cast<std::size_t>(c)] = {lower, higher};
   }
+}
+
+bool DataMgr::loadLevelDocument() {
+  const levelparser& parser = *levelparser::GetInstance();
+  bool needsSpecialEffects = readPieceList();
+  readStoneList();
+  clearBoardCells();
+  needsSpecialEffects = readCells() || needsSpecialEffects;
+  readRefillQueues();
 
   std::size_t goalIndex = 0;
   for (const auto& target : parser.getLevelTargets().GetArray()) {
@@ -374,7 +383,6 @@ bool DataMgr::loadLevelDocument() {
 
   board_.needsAnimalEffects = board_.gameType == 4 || !getAnimalList().empty() || needsSpecialEffects;
   if (board_.needsAnimalEffects) addResourceType(25);
-
   const ResourceCfg& resources = *ResourceCfg::GetInstance();
   for (int code : board_.resourceTypes) resources.getLevelAnimationInfoForTypeID(code, board_.levelEffects);
 
