@@ -63,6 +63,15 @@ TEST_F(Stores, ValuesAreWrittenInTheirTextFormsAndReadBackAfterAReopen) {
   }
 }
 
+TEST_F(Stores, TextValuesSurviveTheFileUnchanged) {
+  const std::string texts[] = {"  spaced  ", "line1\nline2", "tab\there", "1|2|3,", "quote\"'&<>", "\xc3\xa9t\xc3\xa9"};
+  for (std::size_t i = 0; i < std::size(texts); ++i)
+    Utils::setStringForKey("T" + std::to_string(i), texts[i]);
+  resetStores();
+  for (std::size_t i = 0; i < std::size(texts); ++i)
+    EXPECT_EQ(Utils::getStringForKey("T" + std::to_string(i), "?"), texts[i]) << i;
+}
+
 TEST_F(Stores, StoredTextsAreReadByTheRulesOfEachType) {
   model.setCurrentPlayerID(SettingKeys::kDefaultPlayerID);
   struct Case {
