@@ -21,16 +21,22 @@ using KeyGrid = std::array<int, Board::kCells>;
 
 inline int keyAt(const KeyGrid& keys, int r, int c) { return Board::onBoard(r, c) ? keys[Board::index(r, c)] : -2; }
 
-// Whether the cell (r, c), holding key, lies in three or more equal keys along its row or its column.
-inline bool lineOfThree(const KeyGrid& keys, int r, int c, int key) {
+// Whether the cell (r, c), holding key, lies in three or more equal keys along its row or its column;
+// keyOf(r, c) gives the key of any cell (something no run holds for cells off the board).
+template <typename KeyOf>
+bool lineOfThree(int r, int c, int key, KeyOf&& keyOf) {
   int across = 1;
-  for (int k = 1; keyAt(keys, r, c - k) == key; ++k) ++across;
-  for (int k = 1; keyAt(keys, r, c + k) == key; ++k) ++across;
+  for (int k = 1; keyOf(r, c - k) == key; ++k) ++across;
+  for (int k = 1; keyOf(r, c + k) == key; ++k) ++across;
   if (across > 2) return true;
   int down = 1;
-  for (int k = 1; keyAt(keys, r - k, c) == key; ++k) ++down;
-  for (int k = 1; keyAt(keys, r + k, c) == key; ++k) ++down;
+  for (int k = 1; keyOf(r - k, c) == key; ++k) ++down;
+  for (int k = 1; keyOf(r + k, c) == key; ++k) ++down;
   return down > 2;
+}
+
+inline bool lineOfThree(const KeyGrid& keys, int r, int c, int key) {
+  return lineOfThree(r, c, key, [&keys](int rr, int cc) { return keyAt(keys, rr, cc); });
 }
 
 }  // namespace BoardRuns

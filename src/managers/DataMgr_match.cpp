@@ -235,7 +235,7 @@ bool DataMgr::hasChainAtRowColumn(int r, int c, bool enabled) const {
   if (!enabled) return false;
   const Chocolate* piece = chocolateAtRowColumn(r, c);
   if (!BoardRuns::canHaveRun(piece)) return false;
-  BoardRuns::KeyGrid keys;
-  fillRunKeys(keys);
-  return BoardRuns::lineOfThree(keys, r, c, piece->getTypeIndex());
+  return BoardRuns::lineOfThree(r, c, piece->getTypeIndex(), [this](int rr, int cc) {
+    return Board::onBoard(rr, cc) ? BoardRuns::runKey(chocolateAtRowColumnNew(rr, cc)) : -2;
+  });
 }
