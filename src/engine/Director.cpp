@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 
@@ -125,6 +126,25 @@ Vec2 Director::convertToGL(const Vec2& framePoint) const {
   return {(framePoint.x - offX) / scaleX_, (frameSize_.height - framePoint.y - offY) / scaleY_};
 }
 
+void Director::captureScreen(const std::string& fileName,
+                             std::function<void(bool succeeded, const std::string& fullPath)> done) {
+  const bool plain = !fileName.empty() && fileName.find('/') == std::string::npos &&
+                     fileName.find('\\') == std::string::npos && fileName != "." && fileName != "..";
+  const std::string path = plain ? FileUtils::getInstance()->getWritablePath() + fileName : std::string();
+  scheduler_.performOnNextTick([this, path, done = std::move(done)] {
+    bool ok = false;
+    if (path.empty()) {
+      SV_LOGE("Director: screenshot name refused");
+    } else if (!capturer_) {
+      SV_LOGW("Director: no renderer; screenshot %s not taken", path.c_str());
+    } else {
+      ok = capturer_(path);
+      if (!ok) SV_LOGE("Director: screenshot %s failed", path.c_str());
+    }
+    if (done) done(ok, path);
+  });
+}
+
 void Director::reset() {
   std::shared_ptr<Scene> old = std::move(runningScene_);
   nextScene_.reset();
@@ -148,6 +168,7 @@ void Director::reset() {
   designSize_ = {640, 960};
   policy_ = ResolutionPolicy::ExactFit;
   language_ = "en";
+  capturer_ = nullptr;
   updateView();
 }
 

@@ -3,6 +3,7 @@
 // interval handed in by the backend's clock. It holds the running scene and the design resolution.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -84,6 +85,15 @@ class Director {
   void setLanguageCode(const std::string& code) { language_ = code; }
   const std::string& getLanguageCode() const { return language_; }
 
+  // ---- screenshots ----
+  // A backend that draws installs a capturer: it writes the current picture to fullPath and says
+  // whether it succeeded. Without one (headless) a capture fails.
+  using ScreenCapturer = std::function<bool(const std::string& fullPath)>;
+  void setScreenCapturer(ScreenCapturer capturer) { capturer_ = std::move(capturer); }
+  // Captures into the writable folder under fileName (a plain name; paths are refused). The callback
+  // comes on the next tick with the outcome and the full path.
+  void captureScreen(const std::string& fileName, std::function<void(bool succeeded, const std::string& fullPath)> done);
+
   // Back to the state of a fresh process: no scene, nothing scheduled, default view and loop.
   void reset();
 
@@ -118,6 +128,7 @@ class Director {
   float scaleX_ = 1, scaleY_ = 1;
   std::uint64_t viewGeneration_ = 0;
   std::string language_ = "en";
+  ScreenCapturer capturer_;
 };
 
 // The visible part of the window in design units and its nine anchor points. Taken from the director

@@ -43,4 +43,46 @@ TEST_F(HeadlessTest, DumpListsTheTreeInDrawOrder) {
   EXPECT_EQ(HeadlessApp::dumpTree(nullptr), "");
 }
 
+TEST_F(HeadlessTest, ScreenshotsReportOnTheNextTick) {
+  TempDir dir;
+  FileUtils::getInstance()->setWritablePath(dir.path());
+  struct Case {
+    const char* label;
+    std::string name;
+    bool withCapturer;
+    bool capturerResult;
+    bool expected;
+  };
+  const std::vector<Case> cases = {
+      {"headless has no picture", "Level_3.png", false, false, false},
+      {"renderer succeeds", "Level_3.png", true, true, true},
+      {"renderer fails", "Level_3.png", true, false, false},
+      {"path in the name is refused", "../x.png", true, true, false},
+  };
+  for (const auto& c : cases) {
+    std::string capturedTo;
+    if (c.withCapturer) {
+      Director::getInstance()->setScreenCapturer([&, r = c.capturerResult](const std::string& p) {
+        capturedTo = p;
+        return r;
+      });
+    } else {
+      Director::getInstance()->setScreenCapturer(nullptr);
+    }
+    int calls = 0;
+    bool outcome = !c.expected;
+    Director::getInstance()->captureScreen(c.name, [&](bool ok, const std::string&) {
+      ++calls;
+      outcome = ok;
+    });
+    EXPECT_EQ(calls, 0) << c.label;
+    app.step();
+    EXPECT_EQ(calls, 1) << c.label;
+    EXPECT_EQ(outcome, c.expected) << c.label;
+    if (c.withCapturer && c.name.find('/') == std::string::npos) {
+      EXPECT_EQ(capturedTo, dir.file(c.name)) << c.label;
+    }
+  }
+}
+
 }  // namespace
