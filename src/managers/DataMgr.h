@@ -200,6 +200,8 @@ class DataMgr : public Singleton<DataMgr> {
   void addCellResourceTypes(const MapInfo& info);
   void resetLevelState();
   void clearBoardCells();
+  // Frees every tile and piece record, empties both boards and the swap and hint lists.
+  void recycleBoardRecords();
   void buildGuideSteps();
   // A random base colour for a new piece at (r, c) that makes no run with the two to its left or above.
   int drawInitialColour(int r, int c) const;
@@ -342,7 +344,12 @@ class DataMgr : public Singleton<DataMgr> {
   void recycleFruitNew(Chocolate* fruit);
 
  private:
-  bool isColumnHeld(int r, int c) const { return getFallDownColumnCountFromRow(r, c) != 0; }
+  bool isColumnHeld(int r, int c) const {
+    return refill_.heldValid ? refill_.held[static_cast<std::size_t>(Board::index(r, c))]
+                             : getFallDownColumnCountFromRow(r, c) != 0;
+  }
+  void buildHeldCells();
+  bool diagonalTargetOpen(int r, int c) const;
   bool stepPiece(Chocolate* piece, int dir);
   bool createEntrancePiece(int r, int c);
   bool diagonalPass(int maxRow, bool receivedOnly);

@@ -183,13 +183,19 @@ void DataMgr::clearBoardCells() {
   board_.pendingArrivals.fill(0);
   board_.levelGrids[kGridGuides] = {};
   board_.levelGrids[kGridGuides2] = {};
-  for (int i = 0; i < Board::kCells; ++i) {
-    recycleTile(board_.tiles[static_cast<std::size_t>(i)]);
-    board_.tiles[static_cast<std::size_t>(i)] = nullptr;
-    recycleChocolateAll(board_.pieces[static_cast<std::size_t>(i)]);
-    board_.pieces[static_cast<std::size_t>(i)] = nullptr;
-  }
+  recycleBoardRecords();
+}
+
+void DataMgr::recycleBoardRecords() {
+  // Records taken off the board but still in use (a fruit on its way out, a tile set aside) go back too.
+  for (const auto& tile : board_.tilePool)
+    if (tile->isInUse()) recycleTile(tile.get());
+  for (const auto& piece : board_.chocolatePool)
+    if (piece->isInUse()) recycleChocolateAll(piece.get());
+  board_.tiles.fill(nullptr);
+  board_.pieces.fill(nullptr);
   clearPossibleSwaps();
+  board_.tipChocolates.clear();
 }
 
 bool DataMgr::readPieceList() {
@@ -517,16 +523,7 @@ void DataMgr::resetAllData() {
   for (auto& queue : board_.refillQueues) queue.clear();
   clearMainChocolate();
   resetComboMultiplier();
-  clearPossibleSwaps();
-  for (int i = 0; i < Board::kCells; ++i) {
-    recycleTile(board_.tiles[static_cast<std::size_t>(i)]);
-    board_.tiles[static_cast<std::size_t>(i)] = nullptr;
-    recycleChocolateAll(board_.pieces[static_cast<std::size_t>(i)]);
-    board_.pieces[static_cast<std::size_t>(i)] = nullptr;
-  }
-  for (const auto& piece : board_.chocolatePool)
-    if (piece->isInUse()) recycleChocolateNew(piece.get());
-  board_.tipChocolates.clear();
+  recycleBoardRecords();
   board_.initialChocolates.clear();
   board_.fallDownCount.fill(0);
   board_.pendingArrivals.fill(0);

@@ -257,7 +257,14 @@ TEST_F(LevelStartTest, LoadsAnEncryptedLevelFileByNumber) {
 TEST_F(LevelStartTest, ResetEmptiesTheBoardAndFreesEveryRecord) {
   start("layers.json", 1);
   ASSERT_TRUE(model.detectPossibleSwaps());
+  // A piece and a tile taken off the board but still held are freed as well.
+  Chocolate* leaving = at(3, 3);
+  CTile* aside = model.tileAtRowColumn(4, 3);
+  model.setChocolateEmpty(3, 3, -1, -1);
+  model.setTileEmpty(4, 3, -1, -1);
   model.resetAllData();
+  EXPECT_FALSE(leaving->isInUse());
+  EXPECT_FALSE(aside->isInUse());
   for (int r = 0; r < 9; ++r)
     for (int c = 0; c < 9; ++c) {
       EXPECT_EQ(model.tileAtRowColumn(r, c), nullptr);
