@@ -105,7 +105,9 @@ void DataMgr::setOriginPropForID(int item, int value, bool merge) {
   if (!code) return;
   Utils::Batch batch;
   // A negative server count counts as zero: the correction goes back to the server with the next upload.
-  if (!merge && value < 0) addFirstIncrementForID(item, -value);
+  // The same negative value again (a second login before that upload went through) finds its correction
+  // already waiting in the first increment, and must not add it twice.
+  if (!merge && value < 0 && value != getOriginPropCountForID(item)) addFirstIncrementForID(item, -value);
   secondToFirstIncrementForID(item);
   Utils::setIntegerForKey(code, value);
 }

@@ -55,7 +55,7 @@ class InventoryProperty : public StoreFixture {
     Utils::Batch batch;
     for (int id : kItems) {
       // A negative server count counts as zero: the player keeps their own changes alone.
-      expected[id] += std::max(server[id], 0) - known[id];
+      expected[id] += std::max(server[id], 0) - std::max(known[id], 0);
       client->setOriginPropForID(id, server[id], false);
       known[id] = server[id];
     }
@@ -132,16 +132,19 @@ TEST_F(InventoryProperty, RandomSequencesKeepEveryLocalChangeExactlyOnce) {
           }
           break;
         case 7:  // something changed the server's count (another device, a refund, a damaged record)
-          if (pick(4) == 0 && known[item] >= 0) {
+          if (known[item] < 0) break;
+          if (pick(4) == 0) {
             server[item] = -1 - pick(5);
             ++negatives;
           } else {
             server[item] += pick(30);
           }
           break;
-        case 8:  // the server's values arrive (a login); never while an upload is in flight, and never a
-                 // negative value again before its correction was uploaded
-          if (!inFlight && std::all_of(known.begin(), known.end(), [](const auto& k) { return k.second >= 0; }))
+        case 8:  // the server's values arrive (a login), never while an upload is in flight; while a negative
+                 // value waits for its correction the server holds it unchanged
+          if (!inFlight && std::all_of(known.begin(), known.end(), [&](const auto& k) {
+                return k.second >= 0 || server[k.first] == k.second;
+              }))
             deliverServerValues();
           break;
         case 9:

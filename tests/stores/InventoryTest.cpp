@@ -110,6 +110,13 @@ TEST_F(Inventory, ServerValueBecomesTheOriginAndLocalChangesStayOnTop) {
     EXPECT_EQ(counts(1011), c.after);
     EXPECT_EQ(model.getPropCountForID(1011), c.count);
   }
+  // The same negative value arriving again before its correction was uploaded changes nothing.
+  setCounts(1011, {10, 1, 0});
+  model.setOriginPropForID(1011, -4, false);
+  model.addIncrementForID(1011, 2);
+  model.setOriginPropForID(1011, -4, false);
+  EXPECT_EQ(counts(1011), (Counts{-4, 7, 0}));
+  EXPECT_EQ(model.getPropCountForID(1011), 3);
   // From the merge a negative value carries no correction.
   setCounts(1011, {0, 0, 0});
   model.setOriginPropForID(1011, -2, true);
