@@ -96,7 +96,9 @@ std::string SpriteFrameCache::sheetFileFor(const std::string& name) {
   return name;
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& name) {
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& name) { return addSpriteFramesWithFile(name, {}); }
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& name, const std::string& textureFile) {
   if (isSpriteFramesWithFileLoaded(name)) return true;
   const std::string file = sheetFileFor(name);
   std::string text;
@@ -106,9 +108,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& name) {
   }
   rapidjson::Document doc;
   if (!JsonUtil::parseObject(text, doc, "sheet " + file)) return false;
-  std::string texture = JsonUtil::getString(doc, "texture");
+  std::string texture = textureFile.empty() ? JsonUtil::getString(doc, "texture") : textureFile;
   const auto slash = file.rfind('/');
-  if (texture.find('/') == std::string::npos && slash != std::string::npos) texture = file.substr(0, slash + 1) + texture;
+  if (textureFile.empty() && texture.find('/') == std::string::npos && slash != std::string::npos) {
+    texture = file.substr(0, slash + 1) + texture;
+  }
   auto framesIt = doc.FindMember("frames");
   if (texture.empty() || framesIt == doc.MemberEnd() || !framesIt->value.IsObject()) {
     SV_LOGE("SpriteFrameCache: sheet '%s' lacks \"texture\" or \"frames\"", file.c_str());

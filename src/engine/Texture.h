@@ -86,6 +86,8 @@ class SpriteFrameCache {
 
   // Loads a sheet. A name ending in ".plist" is looked up as the same name ending in ".json".
   bool addSpriteFramesWithFile(const std::string& name);
+  // As above, with the sheet's picture named by the caller instead of by the sheet.
+  bool addSpriteFramesWithFile(const std::string& name, const std::string& textureFile);
   bool isSpriteFramesWithFileLoaded(const std::string& name) const;
   void addSpriteFrame(const SpriteFrame& frame);
   const SpriteFrame* getSpriteFrameByName(const std::string& name) const;

@@ -143,6 +143,8 @@ TEST_F(ServicesTest, SpriteFramesAndFrameAnimation) {
   EXPECT_EQ(frames, (std::vector<std::string>{"coin_1.png", "coin_2.png", "coin_3.png"}));
   sf->removeSpriteFramesFromFile("sheets/ui.plist");
   EXPECT_EQ(sf->getSpriteFrameByName("star.png"), nullptr);
+  ASSERT_TRUE(sf->addSpriteFramesWithFile("sheets/ui.plist", "other/picture.png"));
+  EXPECT_EQ(sf->getSpriteFrameByName("star.png")->textureName, "other/picture.png") << "the caller's picture wins";
 }
 
 TEST_F(ServicesTest, LabelsMeasureTheirText) {
