@@ -267,8 +267,9 @@ bool SettingsStore::storeOnly(const char* key, const char* value) {
   return storeValue(*document(), key, value);
 }
 
-void SettingsStore::forEachEntry(const std::function<void(const std::string&, const std::string&)>& fn) {
-  const XMLElement* root = document()->RootElement();
+void SettingsStore::forEachEntry(const XMLDocument& doc,
+                                 const std::function<void(const std::string&, const std::string&)>& fn) {
+  const XMLElement* root = doc.RootElement();
   if (!root) return;
   for (const XMLElement* el = root->FirstChildElement(); el; el = el->NextSiblingElement())
     fn(el->Name(), el->GetText() ? el->GetText() : "");

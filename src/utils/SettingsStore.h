@@ -56,8 +56,6 @@ class SettingsStore {
   const std::string& getXMLFilePath();
   bool isXMLFileExist();
 
-  // Keys and values in document order.
-  void forEachEntry(const std::function<void(const std::string& key, const std::string& value)>& fn);
 
   // ---- Whole-document helpers, shared by the stores, the guest file and the tool ----
 
@@ -71,6 +69,9 @@ class SettingsStore {
   // be moved (then nothing must be written over it).
   static std::unique_ptr<tinyxml2::XMLDocument> openDocument(const std::string& fullPath, KeyKind key,
                                                              const char* rootName, LoadStatus* status = nullptr);
+  // Keys and values of a document, in document order.
+  static void forEachEntry(const tinyxml2::XMLDocument& doc,
+                           const std::function<void(const std::string& key, const std::string& value)>& fn);
   // The indented text of a document.
   static std::string printDocument(const tinyxml2::XMLDocument& doc);
   static bool writeDocument(const std::string& fullPath, const tinyxml2::XMLDocument& doc, KeyKind key);

@@ -84,9 +84,9 @@ int run(const std::vector<std::string>& args) {
     }
     return SettingsStore::writeDocument(path, *doc, key) ? 0 : 1;
   }
-  const tinyxml2::XMLElement* root = doc->RootElement();
-  for (const tinyxml2::XMLElement* el = root->FirstChildElement(); el; el = el->NextSiblingElement())
-    std::printf("%s=%s\n", el->Name(), el->GetText() ? el->GetText() : "");
+  SettingsStore::forEachEntry(*doc, [](const std::string& key, const std::string& value) {
+    std::printf("%s=%s\n", key.c_str(), value.c_str());
+  });
   return 0;
 }
 
