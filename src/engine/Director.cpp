@@ -169,6 +169,8 @@ void Director::reset() {
   policy_ = ResolutionPolicy::ExactFit;
   language_ = "en";
   capturer_ = nullptr;
+  hasView_ = false;
+  viewTitle_.clear();
   updateView();
 }
 

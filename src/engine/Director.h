@@ -64,6 +64,14 @@ class Director {
   bool isInTick() const { return inTick_; }
 
   // ---- screen ----
+  // The window (view) the game draws into; a desktop backend makes one at start, headless runs get one
+  // when start-up asks for it. The title is kept for the backend.
+  bool hasView() const { return hasView_; }
+  void createView(const std::string& title) {
+    hasView_ = true;
+    viewTitle_ = title;
+  }
+  const std::string& getViewTitle() const { return viewTitle_; }
   void setFrameSize(float width, float height);
   const Size& getFrameSize() const { return frameSize_; }
   void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
@@ -129,6 +137,8 @@ class Director {
   std::uint64_t viewGeneration_ = 0;
   std::string language_ = "en";
   ScreenCapturer capturer_;
+  bool hasView_ = false;
+  std::string viewTitle_;
 };
 
 // The visible part of the window in design units and its nine anchor points. Taken from the director

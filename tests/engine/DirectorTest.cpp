@@ -67,6 +67,20 @@ TEST_F(DirectorTest, FramePointsConvertToDesignPoints) {
   EXPECT_TRUE(d->convertToGL({640, 960}).fuzzyEquals({320, 480}));
   d->setFrameSize(0, 100);  // refused
   EXPECT_EQ(d->getFrameSize(), Size(1280, 1920));
+  d->setDesignResolutionSize(640, -1, ResolutionPolicy::ShowAll);  // refused
+  EXPECT_EQ(d->getResolutionPolicy(), ResolutionPolicy::FixedWidth);
+}
+
+TEST_F(DirectorTest, ViewIsMadeOnceAskedAndGoneAfterReset) {
+  Director* d = Director::getInstance();
+  EXPECT_FALSE(d->hasView());
+  d->createView("My Game");
+  EXPECT_TRUE(d->hasView());
+  EXPECT_EQ(d->getViewTitle(), "My Game");
+  d->setDisplayStats(false);
+  EXPECT_FALSE(d->isDisplayStats());
+  d->reset();
+  EXPECT_FALSE(d->hasView());
 }
 
 }  // namespace
