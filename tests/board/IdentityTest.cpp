@@ -209,4 +209,53 @@ TEST_F(IdentityTest, DistanceIsAlongTheRowOrTheColumn) {
   EXPECT_EQ(a->distance(nullptr), 0);
 }
 
+TEST_F(IdentityTest, LayerPredicatesAndBoosterTargets) {
+  loadPlainLevel();
+  struct Case {
+    int id, lock, chain, cloud;
+    bool waffle, iron, boss, hardChainOnly, hammer, swapper, striper;
+  };
+  // Boosters: 1001 needs a plain piece that can fall, 1002 anything not static, 1003 a piece that can fall.
+  const Case cases[] = {
+      {1, 0, 0, 0, false, false, false, false, true, true, true},
+      {0x101, 0, 0, 0, false, false, false, false, false, false, true},
+      {1, 0x10, 0, 0, true, false, false, false, false, true, false},
+      {0, 0x14, 0, 0, false, true, false, false, false, false, false},
+      {0, 0x40, 0, 0, false, false, true, false, false, true, false},
+      {1, 0, 0x10, 0, false, false, false, true, false, true, false},
+      {1, 0, 0x24, 0, false, false, false, false, false, true, false},
+      {1, 0, 0, 0x20, false, false, false, false, false, false, false},
+      {9, 0, 0, 0, false, false, false, false, false, false, false},
+      {7, 0, 0, 0, false, false, false, false, false, true, false},
+      {0x801, 0, 0, 0, false, false, false, false, false, true, false},
+  };
+  for (const Case& k : cases) {
+    const Chocolate* p = model.createChocolateAtRowColumn(0, 0, k.id, k.lock, k.chain, k.cloud);
+    SCOPED_TRACE(testing::Message() << std::hex << k.id << " lock " << k.lock << " chain " << k.chain << " cloud "
+                                    << k.cloud);
+    EXPECT_EQ(p->isWaffle(), k.waffle);
+    EXPECT_EQ(p->isIron(), k.iron);
+    EXPECT_EQ(p->isBoss(), k.boss);
+    EXPECT_EQ(p->hasLockOrChain(true), k.hardChainOnly || k.cloud != 0);
+    EXPECT_EQ(p->checkPropWithID(1001), k.hammer);
+    EXPECT_EQ(p->checkPropWithID(1002), k.swapper);
+    EXPECT_EQ(p->checkPropWithID(1003), k.striper);
+    EXPECT_TRUE(p->checkPropWithID(1005));
+  }
+  const Chocolate* boxed = model.createChocolateAtRowColumn(0, 0, 1, 0x10, 0x10, 0x10);
+  EXPECT_EQ(boxed->lockSpriteName(), "box.png");
+  EXPECT_EQ(boxed->lockBgSpriteName(), "box_bg.png");
+  EXPECT_EQ(boxed->chainSpriteName(), "chain.png");
+  EXPECT_EQ(boxed->cloudSpriteName(), "cloud.png");
+  EXPECT_EQ(boxed->cloudSpriteBelowName(), "cloud_below.png");
+  EXPECT_EQ(boxed->spriteName(), "red.png");
+  EXPECT_EQ(boxed->getFirstLockID(), 0x10);
+  Chocolate* plain = model.createChocolateAtRowColumn(0, 1, 1, 0, 0, 0);
+  EXPECT_TRUE(plain->checkSwap(nullptr));
+  EXPECT_FALSE(plain->checkSwap(boxed)) << "same identity";
+  plain->setChocolateID(2);
+  EXPECT_TRUE(plain->checkSwap(boxed));
+  EXPECT_FALSE(boxed->checkSwap(plain)) << "a boxed piece cannot fall";
+}
+
 }  // namespace

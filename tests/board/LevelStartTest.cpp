@@ -311,6 +311,32 @@ TEST_F(LevelStartTest, PoolsReuseFreeRecordsAndGrowWhenFull) {
   EXPECT_EQ(model.getEmptyChocolate(), fruit);
 }
 
+TEST_F(LevelStartTest, ShuffleLookupsSkipDesignedCells) {
+  start("layers.json", 4);
+  struct Case {
+    int r, c;
+    bool shuffle, base;
+  };
+  // (3,0) designer piece, (4,5) box, (8,0) up-animal cell, (6,6) blocked, (5,4) hole, (3,4) plain random piece.
+  const Case cases[] = {{3, 0, false, false}, {4, 5, false, false}, {8, 0, false, false},
+                        {6, 6, false, false}, {5, 4, false, false}, {3, 4, true, true}};
+  for (const Case& k : cases) {
+    EXPECT_EQ(model.shuffleChocolateAtRowColumn(k.r, k.c) != nullptr, k.shuffle) << k.r << "," << k.c;
+    EXPECT_EQ(model.baseChocolateAtRowColumn(k.r, k.c) != nullptr, k.base) << k.r << "," << k.c;
+  }
+  EXPECT_EQ(model.filterChocolateWithRC(8, 4), nullptr) << "chained";
+  EXPECT_EQ(model.filterChocolateWithRC(3, 4), at(3, 4));
+  std::vector<Chocolate*> specials;
+  model.getSpecialChocolate(specials);
+  EXPECT_EQ(specials, (std::vector<Chocolate*>{at(4, 4)}));
+  CTile* tile = model.tileAtRowColumn(7, 0);
+  EXPECT_TRUE(model.swapTile(5, 4, tile));
+  EXPECT_EQ(model.tileAtRowColumn(7, 0), nullptr);
+  EXPECT_EQ(model.tileAtRowColumn(5, 4), tile);
+  EXPECT_EQ(tile->getRow(), 5);
+  EXPECT_FALSE(model.swapTile(9, 4, tile));
+}
+
 TEST(BoardCoordinates, CellCentresCornersAndPoints) {
   struct Centre {
     int r, c;
