@@ -123,6 +123,47 @@ TEST(ReplayOutcome, FruitLeavingAtAnExitCountsAndScores) {
   EXPECT_GE(g.model->getGameScore(), 1000 + 30) << "the fruit's value and the run";
 }
 
+TEST(ReplayOutcome, BetweenMovesTracksShiftAndCloudsSpread) {
+  struct Case {
+    const char* name;
+    bool track;
+    bool cloud;
+  };
+  const Case cases[] = {{"track only", true, false}, {"cloud only", false, true}, {"track and cloud", true, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    LevelSpec s = twoRuns();
+    s.targets = {{5, 40}};
+    // A loop (7,7) -> (7,8) -> (8,8) -> (8,7) in the corner the blue run does not reach.
+    if (k.track) {
+      s.tracks[{7, 7}] = 7 * 9 + 8 + 1;
+      s.tracks[{7, 8}] = 8 * 9 + 8 + 1;
+      s.tracks[{8, 8}] = 8 * 9 + 7 + 1;
+      s.tracks[{8, 7}] = 7 * 9 + 7 + 1;
+    }
+    if (k.cloud) s.clouds[{0, 8}] = 0x10;
+    ReplayGame g = start(s);
+    DataMgr& m = *g.model;
+    const Chocolate* corner[4] = {m.chocolateAtRowColumn(7, 7), m.chocolateAtRowColumn(7, 8),
+                                  m.chocolateAtRowColumn(8, 8), m.chocolateAtRowColumn(8, 7)};
+    const int clouds = m.getCloudCount();
+    ASSERT_TRUE(g.replay->play(kBlueRun));
+    if (k.track) {
+      EXPECT_EQ(m.chocolateAtRowColumn(7, 8), corner[0]);
+      EXPECT_EQ(m.chocolateAtRowColumn(8, 8), corner[1]);
+      EXPECT_EQ(m.chocolateAtRowColumn(8, 7), corner[2]);
+      EXPECT_EQ(m.chocolateAtRowColumn(7, 7), corner[3]);
+    }
+    EXPECT_EQ(m.getCloudCount(), clouds + (k.cloud ? 1 : 0)) << "one cloud more per move";
+    EXPECT_EQ(m.getLastCloudCount(), m.getCloudCount());
+    // A refused move lets nothing act.
+    const Chocolate* at78 = m.chocolateAtRowColumn(7, 8);
+    EXPECT_FALSE(g.replay->play({0, 0, 0, 2}));
+    EXPECT_EQ(m.chocolateAtRowColumn(7, 8), at78);
+    EXPECT_EQ(m.getCloudCount(), clouds + (k.cloud ? 1 : 0));
+  }
+}
+
 TEST(ReplayOutcome, WonWithALowScoreGetsOneStar) {
   LevelSpec s = twoRuns();
   s.s1 = 100000;
