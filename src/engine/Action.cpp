@@ -76,6 +76,13 @@ void MoveTo::startWithTarget(Node* target) {
   MoveBy::startWithTarget(target);
   delta_ = to_ - start_;
 }
+void MoveTo::update(double t) {
+  if (t == 1.0 && target_) {
+    target_->setPosition(to_);
+    return;
+  }
+  MoveBy::update(t);
+}
 
 std::unique_ptr<ScaleTo> ScaleTo::create(double duration, float sx, float sy) {
   return std::make_unique<ScaleTo>(duration, sx, sy);
@@ -87,6 +94,10 @@ void ScaleTo::startWithTarget(Node* target) {
 }
 void ScaleTo::update(double t) {
   if (!target_) return;
+  if (t == 1.0) {
+    target_->setScale(endX_, endY_);
+    return;
+  }
   const float ft = static_cast<float>(t);
   target_->setScale(startX_ + (endX_ - startX_) * ft, startY_ + (endY_ - startY_) * ft);
 }

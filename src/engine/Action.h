@@ -90,6 +90,8 @@ class MoveTo : public MoveBy {
   static std::unique_ptr<MoveTo> create(double duration, const Vec2& to);
   MoveTo(double duration, const Vec2& to) : MoveBy(duration, {}), to_(to) {}
   void startWithTarget(Node* target) override;
+  // Lands exactly on the target (start + (to - start) may miss it by rounding).
+  void update(double t) override;
 
  private:
   Vec2 to_;

@@ -155,6 +155,21 @@ TEST_F(ActionTest, IntervalActionsReachTheirTargets) {
   EXPECT_EQ(n->getOpacity(), 0);
 }
 
+TEST_F(ActionTest, ToActionsLandExactlyOnAwkwardTargets) {
+  const std::vector<std::pair<Vec2, Vec2>> moves = {
+      {{0.1f, 0.7f}, {0.3f, -0.9f}}, {{1e5f + 0.1f, 3}, {0.2f, 1e5f}}, {{-76.26316f, 69}, {345.5f, 686.36847f}}};
+  for (const auto& [from, to] : moves) {
+    auto n = box(scene.get(), "n", from, {});
+    n->setScale(0.1f);
+    n->runAction(Spawn::create(MoveTo::create(0.3, to), ScaleTo::create(0.3, 0.7f, 1.3f)));
+    app.runFrames(20);
+    EXPECT_EQ(n->getPosition(), to);
+    EXPECT_EQ(n->getScaleX(), 0.7f);
+    EXPECT_EQ(n->getScaleY(), 1.3f);
+    n->removeFromParent();
+  }
+}
+
 TEST_F(ActionTest, RepeatAndRepeatForever) {
   auto n = box(scene.get(), "n", {}, {});
   std::vector<int> frames;
