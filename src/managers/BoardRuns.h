@@ -10,9 +10,10 @@ namespace BoardRuns {
 
 inline int runKey(const Chocolate* p) { return p && p->isInvolved(true) ? p->getTypeIndex() : -1; }
 
-// A piece whose entry lets it be tested for a run at its cell: involved, and a base colour or a cane.
+// A piece whose entry lets it be tested for a run at its cell: involved, listed in the level (type index 0 never
+// matches, so a run of unlisted pieces would promise a move that does nothing), and a base colour or a cane.
 inline bool canHaveRun(const Chocolate* p) {
-  if (!p || !p->isInvolved(true)) return false;
+  if (!p || !p->isInvolved(true) || p->getTypeIndex() == 0) return false;
   const ChocolateInfo* info = p->getInfo();
   return info && info->hasType(kChocolateTypeBase | kChocolateTypeCane);
 }

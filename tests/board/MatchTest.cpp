@@ -218,4 +218,15 @@ TEST_F(MatchTest, MainMarksAreSetOnceAndCleared) {
   EXPECT_EQ(at(0, 1)->getMainMark(), 0);
 }
 
+TEST_F(MatchTest, AnUnlistedColourNeverMatches) {
+  ASSERT_TRUE(loadLevel(R"({"tiles":)" + fullTiles() + R"(,"chocolates":[1,2,3]})"));
+  draw(picture({{2, "4 4 4 4 . . . . ."}, {5, "1 1 1 . . . . . ."}}));
+  EXPECT_EQ(at(2, 0)->getTypeIndex(), 0);
+  std::vector<Chain*> chains;
+  model.removeMatches(chains, false);
+  ASSERT_EQ(chains.size(), 1u);
+  EXPECT_EQ(chains[0]->getChocolates()[0], at(5, 0));
+  EXPECT_FALSE(model.hasChainAtRowColumn(2, 1, true)) << "type index 0 is no colour";
+}
+
 }  // namespace

@@ -17,7 +17,8 @@ class SwapTest : public BoardTest {
   // Independent run test: the piece at (r, c) lies in a line of three or more matching pieces.
   bool inRun(int r, int c) const {
     const Chocolate* p = at(r, c);
-    if (!p || !p->isInvolved(true) || !p->getInfo() || !p->getInfo()->hasType(0x01 | 0x10)) return false;
+    if (!p || !p->isInvolved(true) || p->getTypeIndex() == 0 || !p->getInfo() || !p->getInfo()->hasType(0x01 | 0x10))
+      return false;
     auto same = [&](int rr, int cc) {
       const Chocolate* q = model.chocolateAtRowColumn(rr, cc);
       return q && q->isInvolved(true) && q->getTypeIndex() == p->getTypeIndex();
