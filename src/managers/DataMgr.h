@@ -38,7 +38,7 @@ class DataMgr : public Singleton<DataMgr> {
   Chocolate* getEmptyChocolate();
   // Clears the piece's cell (when it is the piece there) and frees the piece.
   void recycleChocolateNew(Chocolate* piece);
-  // As recycleChocolateNew, dropping the sprite handle first.
+  // As recycleChocolateNew, first taking the piece off the pending special list and dropping its sprite handle.
   void recycleChocolateAll(Chocolate* piece, bool flag = true);
   std::size_t getSwapPoolSize() const { return board_.swapPool.size(); }
   std::size_t getChainPoolSize() const { return board_.chainPool.size(); }
