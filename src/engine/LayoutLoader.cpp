@@ -214,7 +214,7 @@ std::string LayoutLoader::resolve(const std::string& name) {
     start = slash + 1;
   }
   std::string base = name;
-  for (const char* ext : {".csb", ".json", ".ExportJson"}) {
+  for (const char* ext : {".csb", ".json"}) {
     const std::string e = ext;
     if (base.size() > e.size() && base.compare(base.size() - e.size(), e.size(), e) == 0) {
       base.resize(base.size() - e.size());

@@ -133,6 +133,14 @@ TEST_F(LayoutTest, DamagedOrMissingLayoutsGiveNullAndOneLogLine) {
   EXPECT_EQ(lines.size(), 1u);
 }
 
+TEST_F(LayoutTest, LayoutIncludingItselfIsRefused) {
+  std::filesystem::create_directories(tmp.file("layouts"));
+  tmp.write("layouts/Loop.json", R"({"root": {"type": "Node", "children": [{"type": "Node", "file": "Loop.csb"}]}})");
+  std::vector<std::string> lines = captureLog([] { EXPECT_EQ(LayoutLoader::createNode("Loop.csb"), nullptr); });
+  EXPECT_EQ(lines.size(), 1u);
+  EXPECT_NE(LayoutLoader::createNode("PropItem.csb"), nullptr) << "the include guard resets";
+}
+
 TEST_F(LayoutTest, WrongValueTypesFallBackAndDeepNestingIsRefused) {
   NodePtr n = LayoutLoader::createNodeFromText(
       R"({"root": {"type": "Node", "name": 5, "position": "left", "opacity": 9999, "scale": [1, "x"],
