@@ -164,6 +164,25 @@ TEST(ReplayOutcome, BetweenMovesTracksShiftAndCloudsSpread) {
   }
 }
 
+TEST(ReplayOutcome, CascadeScoresWithTheNextComboMultiplier) {
+  // Two columns and no refill (the only entrance is a cell that never empties). Moving the blue piece at (6,3)
+  // right completes blue at rows 4-6 of column 4; the purple from row 3 then falls onto the two purples at the
+  // bottom: 3 x 10 for the move's run, then 3 x 20 for the cascade.
+  LevelSpec s;
+  s.rows = {"####1####", "####3####", "####1####", "####6####", "####5####",
+            "####5####", "###52####", "###16####", "###36####"};
+  s.tiles[{6, 3}] = 0x11;
+  s.targets = {{5, 3}};
+  ReplayGame g = start(s);
+  ASSERT_TRUE(g.replay->play({6, 3, 6, 4}));
+  EXPECT_EQ(g.model->getGameScore(), 30 + 60);
+  EXPECT_EQ(g.model->getComboMultiplier(), 1) << "reset when the turn ends";
+  EXPECT_EQ(g.replay->status(), ReplayStatus::Won);
+  const Chocolate* bottom = g.model->chocolateAtRowColumn(8, 4);
+  ASSERT_TRUE(bottom);
+  EXPECT_EQ(bottom->getChocolateID(), 1) << "what stood above fell to the bottom";
+}
+
 TEST(ReplayOutcome, WonWithALowScoreGetsOneStar) {
   LevelSpec s = twoRuns();
   s.s1 = 100000;
