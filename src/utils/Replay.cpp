@@ -104,7 +104,8 @@ void Replay::absorb(BlastReport& report) {
       if (m_.getGameType() == 3) m_.collectFruit(p);
       continue;
     }
-    for (int frame = 0; frame < kMaxFrames && p->isInUse() && (p->isFalling() || p->isNewChocolate()); ++frame)
+    for (int frame = 0; frame < kMaxFrames && (p->getPathPoints().size() >= 2 || p->isFalling() || p->isNewChocolate());
+         ++frame)
       p->update(kFrame);
   }
   m_.clearPendingArrivals();

@@ -53,6 +53,14 @@ TEST(Replay, SameLevelSeedAndMovesGiveTheSameGame) {
     ASSERT_FALSE(options.empty());
     moves.push_back(options[static_cast<std::size_t>(i) % options.size()]);
     ASSERT_TRUE(first.replay->play(moves.back())) << "move " << i;
+    // Between moves every piece has landed: it stands still on its cell.
+    for (int r = 0; r < 9; ++r)
+      for (int c = 0; c < 9; ++c)
+        if (const Chocolate* p = first.model->chocolateAtRowColumn(r, c)) {
+          EXPECT_LE(p->getPathPoints().size(), 1u) << r << "," << c;
+          EXPECT_FALSE(p->isFalling() || p->isNewChocolate()) << r << "," << c;
+          EXPECT_TRUE(p->canAttack() && p->isStop()) << r << "," << c;
+        }
   }
   first.replay->finish();
   const std::string expected = snapshot(*first.model, *first.replay);
