@@ -16,7 +16,7 @@ std::shared_ptr<MenuItem> MenuItem::create(Callback cb) {
 
 void MenuItem::activate() {
   if (!enabled_ || !callback_) return;
-  NodePtr self = shared_from_this();
+  NodePtr self = weak_from_this().lock();
   auto cb = callback_;
   cb(this);
 }

@@ -58,7 +58,8 @@ class Node : public std::enable_shared_from_this<Node> {
   template <class T>
   T* findChildByName(const std::string& name) const { return dynamic_cast<T*>(findChildByName(name)); }
 
-  NodePtr getSharedPtr() { return shared_from_this(); }
+  // Null for a node not held by a shared pointer.
+  NodePtr getSharedPtr() { return weak_from_this().lock(); }
 
   // ---- identity ----
   int getTag() const { return tag_; }

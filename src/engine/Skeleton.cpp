@@ -220,7 +220,7 @@ void SkeletonAnimation::onEnter() {
 }
 
 void SkeletonAnimation::update(float dt) {
-  NodePtr self = shared_from_this();  // listeners may remove this node
+  NodePtr self = weak_from_this().lock();  // listeners may remove this node
   std::vector<int> indexes;
   for (const auto& [i, t] : tracks_) indexes.push_back(i);
   for (int i : indexes) advance(i, dt * timeScale_);

@@ -94,7 +94,7 @@ void ScrollView::scrollToPercentHorizontal(float percent, float seconds, bool at
 
 void ScrollView::notify(EventType type) {
   if (!callback_) return;
-  NodePtr self = shared_from_this();
+  NodePtr self = weak_from_this().lock();
   auto cb = callback_;
   cb(this, type);
 }
@@ -259,7 +259,7 @@ void PageView::scrollToPage(std::size_t index, float seconds) {
   move->setTag(kTurnActionTag);
   strip_->runAction(std::move(move));
   if (callback_) {
-    NodePtr self = shared_from_this();
+    NodePtr self = weak_from_this().lock();
     auto cb = callback_;
     cb(this, EventType::Turning);
   }

@@ -82,7 +82,7 @@ bool Widget::hitTestInWidget(const Vec2& worldPoint) const {
 }
 
 void Widget::fire(TouchEventType type) {
-  NodePtr self = shared_from_this();  // a callback may remove this widget
+  NodePtr self = weak_from_this().lock();  // a callback may remove this widget
   if (touchCallback_) {
     auto cb = touchCallback_;
     cb(this, type);
@@ -303,7 +303,7 @@ void CheckBox::onTouchEnded(Touch* touch) {
   const bool inside = highlighted_ && hitTestInWidget(touch->getLocation());
   if (inside && enabled_) {
     selected_ = !selected_;
-    NodePtr self = shared_from_this();
+    NodePtr self = weak_from_this().lock();
     if (callback_) {
       auto cb = callback_;
       cb(this, selected_ ? EventType::Selected : EventType::Unselected);
@@ -330,7 +330,7 @@ void Slider::percentFromTouch(const Vec2& world) {
   const int p = static_cast<int>(std::lround(std::clamp(x / w, 0.f, 1.f) * static_cast<float>(maxPercent_)));
   if (p == percent_) return;
   percent_ = p;
-  NodePtr self = shared_from_this();
+  NodePtr self = weak_from_this().lock();
   if (callback_) {
     auto cb = callback_;
     cb(this, EventType::PercentChanged);
