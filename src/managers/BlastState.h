@@ -2,7 +2,10 @@
 // State of the blast concern of DataMgr: the blast position pool, the five-item blast queue with its spares, the
 // pending special list and the timed blasts that wait for a delay; and the report a queue step hands back.
 
+#include <algorithm>
+#include <array>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -10,6 +13,34 @@
 #include "objects/BlastPosition.h"
 
 class Chocolate;
+
+// Goal codes of one hit: at most two for the piece and one for the ice under it (kept inline: hits are many).
+struct GoalCodes {
+  using const_iterator = const int*;
+  using iterator = const int*;
+  using value_type = int;
+  GoalCodes() = default;
+  GoalCodes(std::initializer_list<int> list) { append(list); }
+
+  std::array<int, 4> codes{};
+  std::size_t count = 0;
+
+  void push_back(int code) {
+    if (count < codes.size()) codes[count++] = code;
+  }
+  template <typename List>
+  void append(const List& list) {
+    for (int code : list) push_back(code);
+  }
+  const int* begin() const { return codes.data(); }
+  const int* end() const { return codes.data() + count; }
+  std::size_t size() const { return count; }
+  bool empty() const { return count == 0; }
+  int operator[](std::size_t i) const { return codes[i]; }
+  friend bool operator==(const GoalCodes& a, const std::vector<int>& b) {
+    return a.count == b.size() && std::equal(a.begin(), a.end(), b.begin());
+  }
+};
 
 // What one hit did to one cell. Effect codes of a piece hit (Chocolate::blastOnceNew):
 //   1 plain piece removed, 2 vertical striped, 3 horizontal striped, 4 colour bomb, 5 bomb special (all removed);
@@ -26,7 +57,7 @@ struct BlastHit {
   int score = 0;            // score of the piece hit
   int iceEffect = 0;        // code of the ice hit, 0 when the ice was not hit
   int iceScore = 0;
-  std::vector<int> goals;   // goal codes of the piece hit, then of the ice hit
+  GoalCodes goals;          // goal codes of the piece hit, then of the ice hit
   int idBefore = 0;         // piece identity before the hit
   int idAfter = 0;          // piece identity after the hit (0 when removed)
   bool removed = false;     // the piece was taken off the board (its record is already reset)
@@ -87,5 +118,5 @@ struct BlastState {
   int pendingSpecialCount = 0;              // how many of them may be blasted now (at most 8)
   std::vector<TimedBlast> timed;
   // Cells that already took a side hit in the running step (one side hit per cell per wave).
-  std::vector<int> sideHitCells;
+  std::array<bool, 81> sideHitCells{};
 };

@@ -309,6 +309,8 @@ class DataMgr : public Singleton<DataMgr> {
   int breakStone(int& id, int& lock, int& chain, int& cloud) const;
 
  private:
+  // Hits piece once and reports it (removal, ice under a direct hit, scores); returns the effect code, 0 for none.
+  int hitPiece(Chocolate* piece, bool side, const BlastPosition* position, BlastReport& report);
   void startSideHit(int r, int c, BlastReport& report);
   void sideHitsAround(int r, int c, int mask, BlastReport& report);
   void hitIce(int r, int c, BlastHit& hit);

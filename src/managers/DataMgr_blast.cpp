@@ -67,7 +67,7 @@ void DataMgr::resetBlastQueue() {
   blast_.pendingSpecials.clear();
   blast_.pendingSpecialCount = 0;
   blast_.timed.clear();
-  blast_.sideHitCells.clear();
+  blast_.sideHitCells.fill(false);
 }
 
 BlastPosition* DataMgr::getEmptyBlastPosition() {
@@ -370,27 +370,26 @@ void DataMgr::hitIce(int r, int c, BlastHit& hit) {
   if (info == nullptr) return;
   hit.iceEffect = info->getBlastEffect();
   hit.iceScore = info->getBlastScore();
-  hit.goals.insert(hit.goals.end(), info->getTargetIDs().begin(), info->getTargetIDs().end());
+  hit.goals.append(info->getTargetIDs());
 }
 
-void DataMgr::startSideHit(int r, int c, BlastReport& report) {
-  if (!Board::onBoard(r, c)) return;
-  const int cell = Board::index(r, c);
-  if (std::find(blast_.sideHitCells.begin(), blast_.sideHitCells.end(), cell) != blast_.sideHitCells.end()) return;
-  blast_.sideHitCells.push_back(cell);
-  Chocolate* piece = chocolateAtRowColumn(r, c);
-  if (piece == nullptr || !piece->isInUse()) return;
+int DataMgr::hitPiece(Chocolate* piece, bool side, const BlastPosition* position, BlastReport& report) {
+  const int r = piece->getRow();
+  const int c = piece->getColumn();
   const int before = piece->getChocolateID();
-  const ChocolateIDInfo* info = piece->blastOnceNew(true, false);
-  if (info == nullptr) return;
+  const ChocolateIDInfo* info = piece->blastOnceNew(side, false);
+  if (info == nullptr) return 0;
   BlastHit hit;
   hit.row = r;
   hit.column = c;
-  hit.side = true;
+  hit.side = side;
   hit.effect = info->getBlastEffect();
   hit.score = info->getBlastScore();
-  hit.goals = info->getTargetIDs();
+  hit.goals.append(info->getTargetIDs());
   hit.idBefore = before;
+  if (position != nullptr && position->isShowScore() && position->getScoreValue() > 0)
+    hit.scoreLabel = position->getScoreValue();
+  if (!side && hitsPiece(hit.effect)) hitIce(r, c, hit);
   if (removesPiece(hit.effect)) {
     hit.removed = true;
     hit.sprite = piece->getSprite();
@@ -399,9 +398,25 @@ void DataMgr::startSideHit(int r, int c, BlastReport& report) {
   } else {
     hit.idAfter = piece->getChocolateID();
   }
-  addGameScore(hit.score);
-  report.scoreAdded += hit.score;
+  addGameScore(hit.score + hit.iceScore);
+  report.scoreAdded += hit.score + hit.iceScore;
+  const int code = hit.effect;
   report.hits.push_back(std::move(hit));
+  return code;
+}
+
+void DataMgr::startSideHit(int r, int c, BlastReport& report) {
+  if (!Board::onBoard(r, c)) return;
+  bool& done = blast_.sideHitCells[static_cast<std::size_t>(Board::index(r, c))];
+  if (done) return;
+  done = true;
+  Chocolate* piece = chocolateAtRowColumn(r, c);
+  if (piece == nullptr || !piece->isInUse()) return;
+  // Only clouds, boxes and shells, candy canes and eating animals react to a side hit.
+  if (piece->getCloudID() == 0 && piece->getLockID() == 0 && !piece->isCandyCane() && !piece->isEatAnimal() &&
+      !piece->isLollipop())
+    return;
+  hitPiece(piece, true, nullptr, report);
 }
 
 void DataMgr::sideHitsAround(int r, int c, int mask, BlastReport& report) {
@@ -423,31 +438,8 @@ void DataMgr::applyBlastPosition(BlastPosition* position, BlastItem* next, int r
   Chocolate* piece = chocolateAtRowColumn(r, c);
   if (piece == nullptr || !piece->isInUse() || (!forced && !piece->canAttack()) || isHeldBack(piece)) return;
   if (position->getSpecialScoreValue() > 0) piece->calcScoreWithCountAndCombo(0, 1, position->getSpecialScoreValue());
-  const int before = piece->getChocolateID();
-  const ChocolateIDInfo* info = piece->blastOnceNew(false, false);
-  if (info == nullptr) return;
-
-  BlastHit hit;
-  hit.row = r;
-  hit.column = c;
-  hit.effect = info->getBlastEffect();
-  hit.score = info->getBlastScore();
-  hit.goals = info->getTargetIDs();
-  hit.idBefore = before;
-  if (position->isShowScore() && position->getScoreValue() > 0) hit.scoreLabel = position->getScoreValue();
-  if (hitsPiece(hit.effect)) hitIce(r, c, hit);
-  const int code = hit.effect;
-  if (removesPiece(code)) {
-    hit.removed = true;
-    hit.sprite = piece->getSprite();
-    if (removePendingSpecial(piece)) ++report.pendingRemoved;
-    recycleChocolateAll(piece);
-  } else {
-    hit.idAfter = piece->getChocolateID();
-  }
-  addGameScore(hit.score + hit.iceScore);
-  report.scoreAdded += hit.score + hit.iceScore;
-  report.hits.push_back(std::move(hit));
+  const int code = hitPiece(piece, false, position, report);
+  if (code == 0) return;
 
   // Follow-up blasts of what was hit; a position without its blast flag only removes.
   if (!position->isBlast()) return;
@@ -495,7 +487,7 @@ void DataMgr::applyBlastPosition(BlastPosition* position, BlastItem* next, int r
 
 void DataMgr::stepBlastQueue(bool force, BlastReport& report) {
   report.clear();
-  blast_.sideHitCells.clear();
+  blast_.sideHitCells.fill(false);
   BlastItem* next = getEmptyBlastItem();
   BlastItem* newest = getEndBlastItem();
   for (int i = 0; i < BlastItem::kRayCount; ++i) {

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int kSpecialScore = 60;
-constexpr int kMaxPendingBatch = 8;
 constexpr float kTargetsDelay = 0.8f;
 constexpr float kSweepStart = 1.3f;
 
@@ -108,8 +107,7 @@ bool DataMgr::blastSpecialSwap(Chocolate* a, Chocolate* b, BlastReport& report) 
         addPendingSpecial(p);
         report.pendingAdded.push_back(p);
       }
-      blast_.pendingSpecialCount =
-          std::min(static_cast<int>(blast_.pendingSpecials.size()), kMaxPendingBatch);
+      refreshPendingSpecialCount();
       scheduleTimedBlast(plain, kTargetsDelay, true);
       combined(striped ? 21 : 24);
     } else {

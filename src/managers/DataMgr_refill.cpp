@@ -2,6 +2,7 @@
 // identities, fruit leaving at exits, and the fall-down counters that hold a column under a pending blast.
 
 #include <algorithm>
+#include <array>
 
 #include "config/FruitCfg.h"
 #include "engine/Log.h"
@@ -78,11 +79,32 @@ void DataMgr::setRatioForChocolateID(int id) {
 // ---------------------------------------------------------------------------------------------------------------
 // One step of a piece
 
+void DataMgr::buildHeldCells() {
+  // A cell fed from above adds its counter to the sum of the cell above (rows in order); a portal target
+  // walks its feeding line, which may lead anywhere.
+  for (int r = 0; r < Board::kRows; ++r) {
+    for (int c = 0; c < Board::kColumns; ++c) {
+      const std::size_t i = static_cast<std::size_t>(Board::index(r, c));
+      const CTile* tile = board_.tiles[i];
+      if (tile == nullptr) {
+        refill_.held[i] = false;
+        refill_.lineSum[i] = 0;
+      } else if (tile->isPortalTarget()) {
+        refill_.lineSum[i] = getFallDownColumnCountFromRow(r, c);
+      } else {
+        refill_.lineSum[i] = board_.fallDownCount[i] + (r > 0 ? refill_.lineSum[i - Board::kColumns] : 0);
+      }
+      refill_.held[i] = refill_.lineSum[i] != 0;
+    }
+  }
+  refill_.heldValid = true;
+}
+
 bool DataMgr::swapChocolateNew(int r, int c, Chocolate* piece) {
   if (piece == nullptr || !Board::onBoard(r, c)) return false;
   const CTile* tile = tileAtRowColumnNew(r, c);
   if (tile == nullptr || tile->isBlocked() || chocolateAtRowColumnNew(r, c) != nullptr) return false;
-  if (getFallDownColumnCountFromRow(r, c) != 0) return false;
+  if (isColumnHeld(r, c)) return false;
   return swapChocolate(r, c, piece, false);
 }
 
@@ -129,6 +151,17 @@ bool DataMgr::createEntrancePiece(int r, int c) {
 // ---------------------------------------------------------------------------------------------------------------
 // Settling
 
+bool DataMgr::diagonalTargetOpen(int r, int c) const {
+  if (r + 1 >= Board::kRows) return false;
+  for (int dc = -1; dc <= 1; dc += 2) {
+    const int cc = c + dc;
+    if (cc < 0 || cc >= Board::kColumns) continue;
+    const std::size_t i = static_cast<std::size_t>(Board::index(r + 1, cc));
+    if (board_.tiles[i] != nullptr && board_.pieces[i] == nullptr) return true;
+  }
+  return false;
+}
+
 bool DataMgr::diagonalPass(int maxRow, bool receivedOnly) {
   for (int j = board_.minRow; j <= maxRow; ++j) {
     bool slid = false;
@@ -136,7 +169,9 @@ bool DataMgr::diagonalPass(int maxRow, bool receivedOnly) {
       if (receivedOnly && !refill_.received[static_cast<std::size_t>(k)]) continue;
       if (isColumnHeld(j, k)) continue;
       Chocolate* piece = chocolateAtRowColumnNew(j, k);
-      if (piece == nullptr) continue;
+      if (piece == nullptr || !piece->canFallDownNew()) continue;
+      const CTile* tile = tileAtRowColumnNew(j, k);
+      if (tile == nullptr || (!tile->hasPortal() && !diagonalTargetOpen(j, k))) continue;
       if (k > board_.minColumn && !isColumnHeld(j, k - 1) && stepPiece(piece, -1)) {
         refill_.received[static_cast<std::size_t>(k - 1)] = true;
         slid = true;
@@ -189,6 +224,26 @@ void DataMgr::exchangeNewFruits(int maxRow) {
 int DataMgr::fillHolesVectorWithMaxRowNew(std::vector<Chocolate*>& list, int maxRow) {
   maxRow = std::clamp(maxRow, 0, Board::kRows - 1);
   refill_.spawned.fill(0);
+  // Nothing can move on a board without a hole (fruit levels may still let a fruit out).
+  bool anyHole = board_.gameType == 3;
+  for (int i = 0; i < Board::kCells && !anyHole; ++i) {
+    const CTile* tile = board_.tiles[static_cast<std::size_t>(i)];
+    anyHole = tile != nullptr && !tile->isBlocked() && board_.pieces[static_cast<std::size_t>(i)] == nullptr;
+  }
+  if (!anyHole) return 0;
+  buildHeldCells();
+  // Per-call tables: cells that can receive a piece, kind-1 entrances among them, columns holding a portal.
+  std::array<bool, Board::kCells> fillable{};
+  std::array<bool, Board::kCells> entrance{};
+  std::array<bool, Board::kColumns> portalColumns{};
+  for (int i = 0; i < Board::kCells; ++i) {
+    const std::size_t at = static_cast<std::size_t>(i);
+    const CTile* tile = board_.tiles[at];
+    if (tile == nullptr) continue;
+    fillable[at] = !tile->isBlocked();
+    entrance[at] = fillable[at] && board_.entrances[at] == 1;
+    if (tile->hasPortal()) portalColumns[static_cast<std::size_t>(i % Board::kColumns)] = true;
+  }
   bool moved = true;
   int sweeps = 0;
   for (; moved && sweeps < kMaxSweeps; ++sweeps) {
@@ -196,16 +251,30 @@ int DataMgr::fillHolesVectorWithMaxRowNew(std::vector<Chocolate*>& list, int max
     refill_.received.fill(false);
     for (int pass = 0; pass < kMaxVerticalPasses; ++pass) {
       bool passMoved = false;
-      for (int i = maxRow; i >= board_.minRow; --i) {
+      // Below the lowest hole of a column nothing can fall (portal cells aside), so those cells are skipped.
+      std::array<int, Board::kColumns> lowestHole;
+      int startRow = -1;
+      for (int b = board_.minColumn; b <= board_.maxColumn; ++b) {
+        int& low = lowestHole[static_cast<std::size_t>(b)];
+        low = portalColumns[static_cast<std::size_t>(b)] ? maxRow : -1;
+        for (int i = maxRow; i >= board_.minRow && low < 0; --i) {
+          const std::size_t at = static_cast<std::size_t>(Board::index(i, b));
+          if (fillable[at] && board_.pieces[at] == nullptr) low = i;
+        }
+        startRow = std::max(startRow, low);
+      }
+      for (int i = startRow; i >= board_.minRow; --i) {
         for (int b = board_.minColumn; b <= board_.maxColumn; ++b) {
-          if (isColumnHeld(i, b)) continue;
-          const CTile* tile = tileAtRowColumnNew(i, b);
-          if (tile == nullptr) continue;
-          if (board_.entrances[static_cast<std::size_t>(Board::index(i, b))] == 1 && !tile->isBlocked() &&
-              chocolateAtRowColumnNew(i, b) == nullptr)
-            passMoved = createEntrancePiece(i, b) || passMoved;
-          Chocolate* piece = chocolateAtRowColumnNew(i, b);
-          if (piece != nullptr && stepPiece(piece, 0)) passMoved = true;
+          if (i > lowestHole[static_cast<std::size_t>(b)]) continue;
+          const std::size_t at = static_cast<std::size_t>(Board::index(i, b));
+          if (refill_.held[at] || board_.tiles[at] == nullptr) continue;
+          if (entrance[at] && board_.pieces[at] == nullptr) passMoved = createEntrancePiece(i, b) || passMoved;
+          Chocolate* piece = board_.pieces[at];
+          if (piece == nullptr) continue;
+          // Most pieces stand on another piece: skip them without a full step.
+          if (!board_.tiles[at]->hasPortal() && (i == Board::kRows - 1 || board_.pieces[at + Board::kColumns] != nullptr))
+            continue;
+          if (stepPiece(piece, 0)) passMoved = true;
         }
       }
       if (!passMoved) break;
@@ -216,6 +285,7 @@ int DataMgr::fillHolesVectorWithMaxRowNew(std::vector<Chocolate*>& list, int max
     if (!moved && board_.gameType == 3) moved = fruitsLeave(list);
   }
   if (sweeps >= kMaxSweeps) SV_LOGW("refill: board still moving after %d sweeps, stopped", kMaxSweeps);
+  refill_.heldValid = false;
 
   if (board_.gameType == 3) exchangeNewFruits(maxRow);
 

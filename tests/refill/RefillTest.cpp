@@ -36,6 +36,9 @@ class RefillTest : public BoardTest {
     ASSERT_TRUE(loadLevel(R"({"tiles":)" + tiles + extra +
                           R"(,"chocolates":[1,2,3,4,5,6,7,8,9,26],"value":20,"bombnum":4})"));
     draw(plainRows());
+    for (int r = 0; r < 9; ++r)
+      for (int c = 0; c < 9; ++c)
+        if (!model.tileAtRowColumn(r, c) && at(r, c)) model.recycleChocolateNew(at(r, c));
     for (const auto& [r, c] : holes)
       if (Chocolate* p = at(r, c)) model.recycleChocolateNew(p);
   }
