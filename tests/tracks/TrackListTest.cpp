@@ -70,6 +70,17 @@ TEST(TrackLists, OpenLineTakesLastDirectionAndGetsJumpEntries) {
   EXPECT_EQ(t.front().getSecondPoint(), (TrackPoint{2.0f, 0.5f}));
 }
 
+TEST(TrackLists, LoopClosedAcrossTheBoardHasBeltEnds) {
+  // (1,0) -> (1,1) -> (1,2) -> back to (1,0): the wrap-around is not between neighbours.
+  const auto tracks = buildTrackLists(chain({{1, 0}, {1, 1}, {1, 2}}, true));
+  ASSERT_EQ(tracks.size(), 1u);
+  EXPECT_EQ(countRealEntries(tracks[0]), 3);
+  ASSERT_EQ(tracks[0].size(), 5u);
+  EXPECT_TRUE(tracks[0].front().isJump());
+  EXPECT_TRUE(tracks[0].back().isJump());
+  EXPECT_EQ(realTypes(tracks[0]), (std::vector<int>{1, 1, -1})) << "the last entry points back to the first";
+}
+
 TEST(TrackLists, LineFoundInTheMiddleFirstIsStillOneTrack) {
   // An upward line (6,5) -> (5,5) -> (4,5): the row scan meets (4,5) and (5,5) before the head (6,5).
   const auto tracks = buildTrackLists(chain({{6, 5}, {5, 5}, {4, 5}, {3, 5}}, false));
