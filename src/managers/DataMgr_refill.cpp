@@ -123,6 +123,7 @@ bool DataMgr::stepPiece(Chocolate* piece, int dir) {
   }
   piece->savePathPoint();
   piece->setMoved(true);
+  piece->setStop(false);  // travelling until Chocolate::update lands it
   if (piece->getSprite() != nullptr) piece->setFallTime(1);
   return true;
 }
@@ -145,6 +146,7 @@ bool DataMgr::createEntrancePiece(int r, int c) {
   piece->addPathPoint(pointForRowColumn(r - 1, c));
   piece->savePathPoint();
   piece->setMoved(true);
+  piece->setStop(false);
   return true;
 }
 

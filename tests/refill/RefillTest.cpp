@@ -285,6 +285,7 @@ TEST_F(RefillTest, APieceTravelsWithGrowingSpeedAndLands) {
   Chocolate* p = at(5, 4);
   fill();
   ASSERT_EQ(at(8, 4), p);
+  EXPECT_FALSE(p->isStop()) << "a moved piece travels before the screen's first check of its group";
   std::vector<float> ys;
   for (int frame = 0; frame < 200 && p->getLandedPoints() == 0; ++frame) {
     p->update(1.0f / 60.0f);
