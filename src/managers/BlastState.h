@@ -119,4 +119,5 @@ struct BlastState {
   std::vector<TimedBlast> timed;
   // Cells that already took a side hit in the running step (one side hit per cell per wave).
   std::array<bool, 81> sideHitCells{};
+  std::vector<Chocolate*> scratch;  // work list of the timers
 };

@@ -522,23 +522,21 @@ void DataMgr::scheduleTimedBlast(const std::vector<Chocolate*>& pieces, float de
 
 void DataMgr::advanceBlastTime(float dt, BlastReport& report) {
   (void)report;
-  std::vector<TimedBlast> due;
-  for (auto it = blast_.timed.begin(); it != blast_.timed.end();) {
-    it->delay -= dt;
-    if (it->delay <= 1e-6f) {
-      due.push_back(std::move(*it));
-      it = blast_.timed.erase(it);
-    } else {
-      ++it;
+  std::vector<Chocolate*>& live = blast_.scratch;
+  for (std::size_t k = 0; k < blast_.timed.size();) {
+    TimedBlast& t = blast_.timed[k];
+    t.delay -= dt;
+    if (t.delay > 1e-6f) {
+      ++k;
+      continue;
     }
-  }
-  for (const TimedBlast& t : due) {
-    std::vector<Chocolate*> live;
+    live.clear();
     for (std::size_t i = 0; i < t.pieces.size(); ++i) {
       Chocolate* p = t.pieces[i];
       if (p->isInUse() && p->getChocolateID() == t.ids[i] && Board::onBoard(p->getRow(), p->getColumn()))
         live.push_back(p);
     }
+    blast_.timed.erase(blast_.timed.begin() + static_cast<std::ptrdiff_t>(k));
     addPiecesToBlast(live, false, kSpecialScore);
   }
 }

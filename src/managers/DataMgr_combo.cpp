@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <array>
 
 #include "managers/DataMgr.h"
 
@@ -35,22 +35,23 @@ void DataMgr::blastTwoColourBombs(Chocolate* a, Chocolate* b, BlastReport& repor
   const Vec2 pa = pointForRowColumn(a->getRow(), a->getColumn());
   const Vec2 pb = pointForRowColumn(b->getRow(), b->getColumn());
   const Vec2 mid = (pa + pb) * 0.5f;
-  std::vector<std::pair<Chocolate*, int>> rings;
+  // Rings of whole cells around the midpoint; a board of 9 x 9 cells has rings 0 to 11.
+  constexpr int kRings = 13;
+  std::array<std::vector<Chocolate*>, kRings> byRing;
   int h = 0;
   for (int r = 0; r < Board::kRows; ++r) {
     for (int c = 0; c < Board::kColumns; ++c) {
       Chocolate* p = chocolateAtRowColumnNew(r, c);
       if (p == nullptr || !p->isInUse() || p->isSpecialSameChocolate()) continue;
-      const int w = static_cast<int>(mid.distance(pointForRowColumn(r, c)) / Board::kCellWidth);
+      const int w = std::min(kRings - 1, static_cast<int>(mid.distance(pointForRowColumn(r, c)) / Board::kCellWidth));
       h = std::max(h, w);
-      rings.emplace_back(p, w);
+      byRing[static_cast<std::size_t>(w)].push_back(p);
     }
   }
   // One timed blast per ring: the farthest ring at 1.3 s, each nearer ring one step later.
-  std::map<int, std::vector<Chocolate*>> byRing;
-  for (const auto& [piece, w] : rings) byRing[w].push_back(piece);
   const float step = sweepStep(h);
-  for (const auto& [w, pieces] : byRing) scheduleTimedBlast(pieces, kSweepStart + static_cast<float>(h - w) * step, false);
+  for (int w = 0; w < kRings; ++w)
+    scheduleTimedBlast(byRing[static_cast<std::size_t>(w)], kSweepStart + static_cast<float>(h - w) * step, false);
 
   BlastItem* item = getEndBlastItem();
   const std::vector<Chocolate*> pair{a, b};

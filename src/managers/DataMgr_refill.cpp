@@ -255,6 +255,8 @@ int DataMgr::fillHolesVectorWithMaxRowNew(std::vector<Chocolate*>& list, int max
       bool passMoved = false;
       // Below the lowest hole of a column nothing can fall (portal cells aside), so those cells are skipped.
       std::array<int, Board::kColumns> lowestHole;
+      std::array<int, Board::kColumns> active;  // columns with a hole (or a portal), left to right
+      int activeCount = 0;
       int startRow = -1;
       for (int b = board_.minColumn; b <= board_.maxColumn; ++b) {
         int& low = lowestHole[static_cast<std::size_t>(b)];
@@ -263,10 +265,12 @@ int DataMgr::fillHolesVectorWithMaxRowNew(std::vector<Chocolate*>& list, int max
           const std::size_t at = static_cast<std::size_t>(Board::index(i, b));
           if (fillable[at] && board_.pieces[at] == nullptr) low = i;
         }
+        if (low >= 0) active[static_cast<std::size_t>(activeCount++)] = b;
         startRow = std::max(startRow, low);
       }
       for (int i = startRow; i >= board_.minRow; --i) {
-        for (int b = board_.minColumn; b <= board_.maxColumn; ++b) {
+        for (int n = 0; n < activeCount; ++n) {
+          const int b = active[static_cast<std::size_t>(n)];
           if (i > lowestHole[static_cast<std::size_t>(b)]) continue;
           const std::size_t at = static_cast<std::size_t>(Board::index(i, b));
           if (refill_.held[at] || board_.tiles[at] == nullptr) continue;

@@ -49,27 +49,25 @@ void Chocolate::filterUsefulPoint() {
   // A new piece keeps its second point, just above its entrance: it stays hidden until it gets there.
   const std::size_t keep = isNewChocolate() ? 2 : 1;
   if (path_.size() <= keep + 1) return;
-  std::vector<Vec2> kept;
-  kept.reserve(path_.size());
-  kept.insert(kept.end(), path_.begin(), path_.begin() + static_cast<std::ptrdiff_t>(keep));
+  // Compacts in place: kept points are written over the path from index keep on.
+  std::size_t out = keep;
   for (std::size_t i = keep; i + 1 < path_.size(); ++i) {
-    const Vec2& p = path_[i];
+    const Vec2 p = path_[i];
     if (isJump(p) || isJump(path_[i + 1])) {
-      kept.push_back(p);
+      path_[out++] = p;
       continue;
     }
-    const Vec2 a = strip(kept.back());
-    const Vec2 b = path_[i + 1];
+    const Vec2 a = strip(path_[out - 1]);
     const Vec2 d1 = p - a;
-    const Vec2 d2 = b - p;
+    const Vec2 d2 = path_[i + 1] - p;
     // Same direction of travel when the two segments are parallel and point the same way.
     const float cross = d1.x * d2.y - d1.y * d2.x;
     const float dot = d1.x * d2.x + d1.y * d2.y;
     const bool same = (d1.x == 0.f && d1.y == 0.f) || (std::fabs(cross) < 1e-3f && dot >= 0.f);
-    if (!same) kept.push_back(p);
+    if (!same) path_[out++] = p;
   }
-  kept.push_back(path_.back());
-  path_.swap(kept);
+  path_[out++] = path_.back();
+  path_.resize(out);
 }
 
 void Chocolate::startFallingDownNewChocolate(int c) { model().takePendingArrival(c); }
