@@ -1,6 +1,12 @@
 #pragma once
 // State of the blast concern of DataMgr: the blast position pool, the five-item blast queue with its spares, the
 // pending special list and the timed blasts that wait for a delay; and the report a queue step hands back.
+//
+// How the screen drives it: matches become positions with DataMgr::addChainsToBlast, a special-with-special swap
+// with blastSpecialSwap; then, every 1/15 s while the queue or the timers hold anything, advanceBlastTime (the
+// seconds since the last call) and stepBlastQueue, and it plays what the report says. While hasTimedBlasts() is
+// true the board is not settled (the wait before colour-bomb targets go, the two-colour-bomb sweep). A report
+// with pendingAdded or pendingRemoved asks for the set-off timer of the pending special list (callback 6).
 
 #include <algorithm>
 #include <array>
