@@ -284,3 +284,34 @@ TEST_F(ShuffleTest, LastResortPutsTwoSpecialsSideBySide) {
     }
   }
 }
+
+// The game's own levels with the game's own tables: the level start holds there too.
+class GameLevelStartTest : public ShuffleTest {
+ protected:
+  void SetUp() override {
+    ShuffleTest::SetUp();
+    FileUtils::getInstance()->setSearchPaths({std::string(SORVELLE_SOURCE_DIR) + "/assets/config/"});
+    ChocolateCfg::GetInstance()->clear();
+    TileCfg::GetInstance()->clear();
+    ASSERT_TRUE(ChocolateCfg::GetInstance()->init("chocolate.xml"));
+    ASSERT_TRUE(TileCfg::GetInstance()->init("tile.xml"));
+  }
+};
+
+TEST_F(GameLevelStartTest, EveryGameLevelStartsWithoutMatchAndWithAMove) {
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(std::string(SORVELLE_SOURCE_DIR) + "/assets/levels"))
+    if (e.path().extension() == ".json") files.push_back(e.path().string());
+  ASSERT_FALSE(files.empty());
+  for (const std::string& file : files) {
+    const std::string text = readText(file);
+    for (long seed = 1; seed <= 100; ++seed) {
+      SCOPED_TRACE(file + " seed " + std::to_string(seed));
+      Random::seed(seed);
+      ASSERT_TRUE(loadLevel(text));
+      ASSERT_EQ(model.shuffle(list, true), 1);
+      ASSERT_FALSE(hasMatch());
+      ASSERT_TRUE(model.detectPossibleSwaps());
+    }
+  }
+}
