@@ -237,6 +237,8 @@ int DataMgr::fillHolesVectorWithMaxRowNew(std::vector<Chocolate*>& list, int max
   // Per-call tables: cells that can receive a piece, kind-1 entrances among them, columns holding a portal.
   std::array<bool, Board::kCells> fillable{};
   std::array<bool, Board::kCells> entrance{};
+  std::array<bool, Board::kCells> open{};    // a tile whose feeding line has no pending blast
+  std::array<bool, Board::kCells> portal{};
   std::array<bool, Board::kColumns> portalColumns{};
   for (int i = 0; i < Board::kCells; ++i) {
     const std::size_t at = static_cast<std::size_t>(i);
@@ -244,7 +246,9 @@ int DataMgr::fillHolesVectorWithMaxRowNew(std::vector<Chocolate*>& list, int max
     if (tile == nullptr) continue;
     fillable[at] = !tile->isBlocked();
     entrance[at] = fillable[at] && board_.entrances[at] == 1;
-    if (tile->hasPortal()) portalColumns[static_cast<std::size_t>(i % Board::kColumns)] = true;
+    open[at] = !refill_.held[at];
+    portal[at] = tile->hasPortal();
+    if (portal[at]) portalColumns[static_cast<std::size_t>(i % Board::kColumns)] = true;
   }
   bool moved = true;
   int sweeps = 0;
@@ -273,13 +277,12 @@ int DataMgr::fillHolesVectorWithMaxRowNew(std::vector<Chocolate*>& list, int max
           const int b = active[static_cast<std::size_t>(n)];
           if (i > lowestHole[static_cast<std::size_t>(b)]) continue;
           const std::size_t at = static_cast<std::size_t>(Board::index(i, b));
-          if (refill_.held[at] || board_.tiles[at] == nullptr) continue;
+          if (!open[at]) continue;
           if (entrance[at] && board_.pieces[at] == nullptr) passMoved = createEntrancePiece(i, b) || passMoved;
           Chocolate* piece = board_.pieces[at];
           if (piece == nullptr) continue;
           // Most pieces stand on another piece: skip them without a full step.
-          if (!board_.tiles[at]->hasPortal() && (i == Board::kRows - 1 || board_.pieces[at + Board::kColumns] != nullptr))
-            continue;
+          if (!portal[at] && (i == Board::kRows - 1 || board_.pieces[at + Board::kColumns] != nullptr)) continue;
           if (stepPiece(piece, 0)) passMoved = true;
         }
       }
