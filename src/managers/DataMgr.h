@@ -62,7 +62,8 @@ class DataMgr : public Singleton<DataMgr> {
   void setChocolateTime(int t) { board_.chocolateTime = t; }
   int getChocolateTimeType() const { return board_.chocolateTimeType; }
   void setChocolateTimeType(int t) { board_.chocolateTimeType = t; }
-  int getNumChocolateTypes() const { return static_cast<int>(board_.pieceList.size()); }
+  // Length of the level piece list once a level is loaded; 1 after resetAllData.
+  int getNumChocolateTypes() const { return board_.numPieceTypes; }
   int getNumBaseChocolateTypes() const { return board_.numBaseTypes; }
   const std::string& getBackgroundName() const { return board_.backgroundName; }
   void setBackgroundName(const std::string& name) { board_.backgroundName = name; }
@@ -282,7 +283,8 @@ class DataMgr : public Singleton<DataMgr> {
   // centre positions are applied, the oldest item is popped and a fresh one pushed; when force is set or the
   // popped item held positions, its positions are recycled and the board refilled. report is cleared first.
   void stepBlastQueue(bool force, BlastReport& report);
-  // Lets dt seconds pass for the timed blasts; those that are due become positions of the newest item.
+  // Lets dt seconds pass for the timed blasts; those that are due become positions of the newest item, to be
+  // applied by the next queue step (report takes nothing yet: the hits are reported by that step).
   void advanceBlastTime(float dt, BlastReport& report);
   bool hasTimedBlasts() const { return !blast_.timed.empty(); }
   const std::vector<TimedBlast>& getTimedBlasts() const { return blast_.timed; }
@@ -315,7 +317,7 @@ class DataMgr : public Singleton<DataMgr> {
   void sideHitsAround(int r, int c, int mask, BlastReport& report);
   void hitIce(int r, int c, BlastHit& hit);
   void scheduleTimedBlast(const std::vector<Chocolate*>& pieces, float delay, bool asChain);
-  void blastTwoColourBombs(Chocolate* a, Chocolate* b, BlastReport& report);
+  void blastTwoColourBombs(Chocolate* a, Chocolate* b);
   BlastState blast_;
 
  public:
@@ -384,7 +386,7 @@ class DataMgr : public Singleton<DataMgr> {
   void repairShuffleMatches(std::vector<Chain*>& chains, bool initial);
 
  private:
-  void buildTypeGroups(bool shuffleable);
+  void buildTypeGroups();
   int largestTypeGroup() const;
   bool stepTypeAtCell(Chocolate* piece);
   bool swapForRepair(Chocolate* piece);
@@ -465,9 +467,9 @@ class DataMgr : public Singleton<DataMgr> {
   int getStaticCloudCount() const { return creatures_.staticCloudCount; }
   bool isCreaturesDue() const { return creatures_.creaturesDue; }
   void setCreaturesDue(bool v) { creatures_.creaturesDue = v; }
-  // Eaten pieces become positions of the newest blast item that only remove them (the screen does this when the
-  // eating animation ends).
-  void blastEatenChocolates();
+  // Takes the eaten pieces off the board (the display does this during the eating animation); a fruit's identity
+  // goes to the forced refill queue. The refill follows with a forced blast queue step.
+  void removeEatenChocolates();
 
   // Per-move state. chargeMove is the model part of a completed swap: one move less, the spawn counters grow
   // (addRatioDelta) and the countdown bombs tick.
@@ -553,8 +555,9 @@ class DataMgr : public Singleton<DataMgr> {
   // End bonus. The stripe of the i-th chosen piece: vertical when an earlier chosen piece in its row is already
   // horizontal, horizontal when one in its column is already vertical, else random (1/3 horizontal).
   int getEndBonusStripe(const std::vector<Chocolate*>& chosen, std::size_t i) const;
-  // 0x40 with probability 2/3, else 0x20.
-  static int getRandomStripe();
+  // 1 when a draw of the shared generator is not a multiple of 3, else 0 (the end bonus: 1 vertical, 0
+  // horizontal).
+  static int getRandomPropID();
   // One left-over move becomes a striped piece worth 300 points.
   void convertLeftOverMove(Chocolate* piece, int stripe);
   // A won level ends with at least one star.

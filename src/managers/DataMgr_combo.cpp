@@ -30,8 +30,7 @@ bool DataMgr::isCombinationSwap(const Chocolate* a, const Chocolate* b) {
          (a->isUpgradeChocolate() && b->isUpgradeChocolate());
 }
 
-void DataMgr::blastTwoColourBombs(Chocolate* a, Chocolate* b, BlastReport& report) {
-  (void)report;
+void DataMgr::blastTwoColourBombs(Chocolate* a, Chocolate* b) {
   const Vec2 pa = pointForRowColumn(a->getRow(), a->getColumn());
   const Vec2 pb = pointForRowColumn(b->getRow(), b->getColumn());
   const Vec2 mid = (pa + pb) * 0.5f;
@@ -81,7 +80,7 @@ bool DataMgr::blastSpecialSwap(Chocolate* a, Chocolate* b, BlastReport& report) 
   };
 
   if (a->isSpecialSameChocolate() && b->isSpecialSameChocolate()) {
-    blastTwoColourBombs(a, b, report);
+    blastTwoColourBombs(a, b);
     combined(22);
     return true;
   }

@@ -27,7 +27,7 @@ struct Cell {
 // ---------------------------------------------------------------------------------------------------------------
 // Helpers
 
-void DataMgr::buildTypeGroups(bool /*shuffleable*/) {
+void DataMgr::buildTypeGroups() {
   shuffle_.typeGroups.clear();
   for (int r = 0; r < Board::kRows; ++r) {
     for (int c = 0; c < Board::kColumns; ++c) {
@@ -282,7 +282,7 @@ void DataMgr::fallbackPattern(std::vector<Chain*>& chains) {
 // Play-mode rearrangement
 
 bool DataMgr::refreshChocolate(std::vector<Chocolate*>& list) {
-  buildTypeGroups(true);
+  buildTypeGroups();
   const int largest = largestTypeGroup();
   auto& groups = shuffle_.typeGroups;
   if (largest == 0 || groups[largest].size() < 3) return false;
@@ -496,7 +496,7 @@ int DataMgr::shuffle(std::vector<Chocolate*>& list, bool initial) {
     // Last resorts: a line of one colour on three useful cells, else two specials side by side.
     std::vector<Chocolate*> useful;
     getUsefulChocolate(useful, true, 3);
-    buildTypeGroups(true);
+    buildTypeGroups();
     const int largest = largestTypeGroup();
     const std::vector<Chocolate*> group = largest != 0 ? shuffle_.typeGroups[largest] : std::vector<Chocolate*>{};
     if (useful.size() == 3 && group.size() > 2) {
