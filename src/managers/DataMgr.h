@@ -62,8 +62,7 @@ class DataMgr : public Singleton<DataMgr> {
   void setChocolateTime(int t) { board_.chocolateTime = t; }
   int getChocolateTimeType() const { return board_.chocolateTimeType; }
   void setChocolateTimeType(int t) { board_.chocolateTimeType = t; }
-  // Length of the level piece list once a level is loaded; 1 after resetAllData.
-  int getNumChocolateTypes() const { return board_.numPieceTypes; }
+  int getNumChocolateTypes() const { return static_cast<int>(board_.pieceList.size()); }
   int getNumBaseChocolateTypes() const { return board_.numBaseTypes; }
   const std::string& getBackgroundName() const { return board_.backgroundName; }
   void setBackgroundName(const std::string& name) { board_.backgroundName = name; }
@@ -467,9 +466,9 @@ class DataMgr : public Singleton<DataMgr> {
   int getStaticCloudCount() const { return creatures_.staticCloudCount; }
   bool isCreaturesDue() const { return creatures_.creaturesDue; }
   void setCreaturesDue(bool v) { creatures_.creaturesDue = v; }
-  // Takes the eaten pieces off the board (the display does this during the eating animation); a fruit's identity
-  // goes to the forced refill queue. The refill follows with a forced blast queue step.
-  void removeEatenChocolates();
+  // Eaten pieces become positions of the newest blast item that only remove them (the screen does this when the
+  // eating animation ends).
+  void blastEatenChocolates();
 
   // Per-move state. chargeMove is the model part of a completed swap: one move less, the spawn counters grow
   // (addRatioDelta) and the countdown bombs tick.
@@ -555,9 +554,8 @@ class DataMgr : public Singleton<DataMgr> {
   // End bonus. The stripe of the i-th chosen piece: vertical when an earlier chosen piece in its row is already
   // horizontal, horizontal when one in its column is already vertical, else random (1/3 horizontal).
   int getEndBonusStripe(const std::vector<Chocolate*>& chosen, std::size_t i) const;
-  // 1 when a draw of the shared generator is not a multiple of 3, else 0 (the end bonus: 1 vertical, 0
-  // horizontal).
-  static int getRandomPropID();
+  // 0x40 with probability 2/3, else 0x20.
+  static int getRandomStripe();
   // One left-over move becomes a striped piece worth 300 points.
   void convertLeftOverMove(Chocolate* piece, int stripe);
   // A won level ends with at least one star.
