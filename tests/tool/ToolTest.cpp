@@ -245,6 +245,9 @@ TEST_F(ToolTest, PackEncryptsTheSourcesAndRefusesBadOnes) {
   put(src / "config" / "language.xml", language);
   put(src / "levels" / "Level_3.json", level);
   put(src / "levels" / "notes.txt", "not a level");
+  fs::create_directories(src / "layouts" / "popups");
+  put(src / "layouts" / "popups" / "ExitPop.json", "{\"name\":\"ExitPop\"}");
+  put(src / "layouts" / "README.md", "notes");
 
   const Result r = run({"pack", src.string(), out.string()});
   ASSERT_EQ(r.rc, 0) << r.err;
@@ -260,6 +263,9 @@ TEST_F(ToolTest, PackEncryptsTheSourcesAndRefusesBadOnes) {
   EXPECT_EQ(packedLevel.find('\n'), std::string::npos);  // compact
   EXPECT_NE(packedLevel.find("\"value\":9"), std::string::npos);
   EXPECT_FALSE(fs::exists(out / "notes.txt"));
+  // Other folders are copied as they are, without their notes.
+  EXPECT_EQ(get(out / "layouts" / "popups" / "ExitPop.json"), "{\"name\":\"ExitPop\"}");
+  EXPECT_FALSE(fs::exists(out / "layouts" / "README.md"));
 
   // A level with an unknown piece fails the pack and is not written.
   put(src / "levels" / "Level_4.json", "{\"tiles\":[],\"chocolates\":[1,77],\"score\":[[1,2,3]],\"value\":5}");

@@ -1,7 +1,8 @@
 // pack: turns the readable asset sources into the files the game reads. Levels (levels/Level_N.json)
 // become encrypted "Level_N.crypto" at the top of OUT; tables (config/*.xml) are encrypted into
-// OUT/config/, except the plain language table; the key settings are copied. Every source is validated
-// first; nothing is written for a source that fails.
+// OUT/config/, except the plain language table; the key settings are copied, and every other folder
+// (layouts, animations, sheets, ...) is copied as it is, without its notes (*.md). Every level and table
+// is validated first; nothing is written for a source that fails.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -101,6 +102,25 @@ bool packLevels(const fs::path& src, const fs::path& out, int& count) {
   return ok;
 }
 
+// Folders the game reads as they are.
+bool copyPlainFolders(const fs::path& src, const fs::path& out, int& count) {
+  bool ok = true;
+  std::error_code ec;
+  for (const auto& top : fs::directory_iterator(src, ec)) {
+    const std::string name = top.path().filename().string();
+    if (!top.is_directory(ec) || name == "config" || name == "levels" || name[0] == '.') continue;
+    for (const auto& e : fs::recursive_directory_iterator(top.path(), ec)) {
+      if (!e.is_regular_file(ec) || e.path().extension() == ".md") continue;
+      const fs::path target = out / fs::relative(e.path(), src, ec);
+      fs::create_directories(target.parent_path(), ec);
+      std::string bytes;
+      ok = DataFiles::readRaw(e.path().string(), bytes) && DataFiles::writeRaw(target.string(), bytes) && ok;
+      ++count;
+    }
+  }
+  return ok;
+}
+
 int run(const std::vector<std::string>& args) {
   if (args.size() > 2) {
     std::fprintf(stderr, "usage: sorvelle-tool pack [SRC] [OUT]\n");
@@ -118,14 +138,16 @@ int run(const std::vector<std::string>& args) {
   const fs::path keys = src / "keys.conf";
   const bool haveKeys = fs::exists(keys, ec);
   if (haveKeys && std::getenv("SORVELLE_KEYS") == nullptr) Keys::setFile(keys.string());
-  int tables = 0, levels = 0;
+  int tables = 0, levels = 0, others = 0;
   bool ok = packTables(src, out, tables);
   ok = packLevels(src, out, levels) && ok;
+  ok = copyPlainFolders(src, out, others) && ok;
   if (haveKeys) {
     std::string bytes;
     ok = DataFiles::readRaw(keys.string(), bytes) && DataFiles::writeRaw((out / "keys.conf").string(), bytes) && ok;
   }
-  std::printf("pack: %d tables, %d levels -> %s%s\n", tables, levels, out.string().c_str(), ok ? "" : " (with errors)");
+  std::printf("pack: %d tables, %d levels, %d other files -> %s%s\n", tables, levels, others, out.string().c_str(),
+              ok ? "" : " (with errors)");
   return ok ? 0 : 1;
 }
 
