@@ -1,6 +1,8 @@
 // Inventory bookkeeping: origin plus two increments, server values, merges, spending, lives, selection.
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "StoreFixture.h"
 #include "engine/Analytics.h"
 #include "engine/NotificationCenter.h"
@@ -198,6 +200,124 @@ TEST_F(Inventory, ARefusedUploadKeepsTheFirstIncrementsAndFoldsInTheSecond) {
   resetStores();
   EXPECT_EQ(counts(1001), (Counts{5, -1, 0}));
   EXPECT_EQ(counts(1011), (Counts{50, 17, 0}));
+}
+
+TEST_F(Inventory, EveryMultiKeyStepReachesTheFileInOneWrite) {
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    std::function<void()> step;
+  };
+  const std::vector<Case> cases = {
+      {"lives spent from the device lives and the increment",
+       [&] { model.setLocalLife(1); setCounts(1012, {2, 0, 0}); }, [&] { model.usePropForID(1012, 2, false); }},
+      {"gifted lives accepted", [&] { model.setLocalLife(3); setCounts(1012, {0, 4, 0}); },
+       [&] { model.acceptLife(); }},
+      {"server value with a negative count and a second increment", [&] { setCounts(1011, {10, 1, 2}); },
+       [&] { model.setOriginPropForID(1011, -4, false); }},
+      {"second increment joins the first", [&] { setCounts(1008, {0, 1, 2}); },
+       [&] { model.secondToFirstIncrementForID(1008); }},
+      {"one item merged", [&] { setCounts(1009, {3, 4, 5}); }, [&] { model.mergePropIncrementForID(1009); }},
+      {"refused upload", [&] { setCounts(1001, {0, 1, 2}); setCounts(1011, {0, -1, 3}); model.setUploadInFlight(true); },
+       [&] { model.uploadGameDataFailed(); }},
+      {"cut-off upload repaired", [&] { setCounts(1001, {0, -1, 2}); setCounts(1011, {0, -1, 3}); model.setUploadInFlight(true); },
+       [&] { model.repairInterruptedUpload(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare();
+    const long writes = SettingsStore::getWriteCount();
+    c.step();
+    EXPECT_EQ(SettingsStore::getWriteCount(), writes + 1);
+    // What the step left in memory is what the file holds.
+    std::vector<Counts> held;
+    for (const auto& info : SettingKeys::items()) held.push_back(counts(info.item));
+    const int lives = model.getLocalLife();
+    const bool uploading = model.isUploadInFlight();
+    resetStores();
+    std::vector<Counts> reread;
+    for (const auto& info : SettingKeys::items()) reread.push_back(counts(info.item));
+    EXPECT_EQ(reread, held);
+    EXPECT_EQ(model.getLocalLife(), lives);
+    EXPECT_EQ(model.isUploadInFlight(), uploading);
+    for (const auto& info : SettingKeys::items()) setCounts(info.item, {0, 0, 0});
+    model.setUploadInFlight(false);
+  }
+}
+
+// The upload is marked in flight when its messages are sent, not when the host first answers: a change made
+// in between belongs to no upload and must survive whatever the answer is.
+TEST_F(Inventory, AChangeMadeBeforeTheHostAnswersIsNeverTakenAsUploaded) {
+  struct Case {
+    const char* answer;
+    Counts after;  // once the answer is handled
+    int server;    // what the server then holds
+  };
+  const Case cases[] = {
+      {"accepted", {130, 7, 0}, 130},
+      {"refused", {100, 37, 0}, 100},
+      {"cut off by a restart", {100, 37, 0}, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    setCounts(1011, {100, 30, 0});
+    std::vector<std::pair<int, int>> goods;
+    ASSERT_TRUE(model.beginInventoryUpload(goods));
+    EXPECT_EQ(goods, (std::vector<std::pair<int, int>>{{1011, 30}}));
+    model.addIncrementForID(1011, 7);  // bought while the messages are on their way
+    EXPECT_EQ(counts(1011), (Counts{100, 30, 7}));
+    model.setUploadInFlight(true);  // the host's first answer: received
+    EXPECT_EQ(counts(1011), (Counts{100, 30, 7}));
+    const std::string answer = c.answer;
+    DataMgr restarted;
+    if (answer == "accepted") {
+      model.uploadGameDataComplete();
+    } else if (answer == "refused") {
+      model.uploadGameDataFailed();
+    } else {
+      resetStores();
+      Utils::bindModel(&restarted);
+      restarted.initPlayerData();
+      restarted.repairInterruptedUpload();
+    }
+    EXPECT_EQ(counts(1011), c.after);
+    EXPECT_FALSE(model.isUploadInFlight());
+    // The server's values arrive: the purchase made during the upload is still there, once.
+    model.setOriginPropForID(1011, c.server, false);
+    EXPECT_EQ(model.getPropCountForID(1011), 137);
+    Utils::bindModel(&model);
+  }
+}
+
+// Changes made during an upload that the server never took must be in the next upload: left in the second
+// increment, a gain made then and spent afterwards would reach the server as a bare spend.
+TEST_F(Inventory, ChangesOfAnUnfinishedUploadTravelWithTheNextOne) {
+  for (const bool restart : {false, true}) {
+    SCOPED_TRACE(restart ? "cut off by a restart" : "refused");
+    setCounts(1001, {0, 0, 0});
+    setCounts(1011, {0, 5, 0});
+    std::vector<std::pair<int, int>> goods;
+    ASSERT_TRUE(model.beginInventoryUpload(goods));
+    model.addIncrementForID(1001, 5);  // five wands gained while coins are uploading
+    DataMgr restarted;
+    DataMgr* game = &model;
+    if (restart) {
+      resetStores();
+      Utils::bindModel(&restarted);
+      restarted.initPlayerData();
+      restarted.repairInterruptedUpload();
+      game = &restarted;
+    } else {
+      model.uploadGameDataFailed();
+    }
+    ASSERT_TRUE(game->usePropForID(1001, 5, false));
+    ASSERT_TRUE(game->beginInventoryUpload(goods));
+    EXPECT_EQ(goods, (std::vector<std::pair<int, int>>{{1011, 5}}));  // no -5 wands for a server holding 0
+    game->uploadGameDataComplete();
+    EXPECT_EQ(game->getPropCountForID(1001), 0);
+    EXPECT_EQ(game->getPropCountForID(1011), 5);
+    Utils::bindModel(&model);
+  }
 }
 
 TEST_F(Inventory, SpendingBoostersAndCoins) {

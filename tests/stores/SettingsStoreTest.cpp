@@ -278,6 +278,41 @@ TEST_F(Stores, SwitchingToTheSamePlayerWithoutAFileKeepsItsUnsavedChanges) {
   EXPECT_NE(text.find("<PID>A</PID>"), std::string::npos) << text;
 }
 
+TEST_F(Stores, PlayerTextSetterWritesOnlyWhenToldTo) {
+  becomePlayer("64");
+  const std::string before = dir.read("fb64.crypto");
+  PlayerDefault::getInstance()->setStringForKey(SettingKeys::kActivityIDs, "1|2", false);
+  EXPECT_EQ(dir.read("fb64.crypto"), before);
+  EXPECT_EQ(Utils::getStringForKey(SettingKeys::kActivityIDs), "1|2");  // held in memory
+  PlayerDefault::getInstance()->setStringForKey(SettingKeys::kInviteList, "0|1|a", true);
+  const std::string text = plainText("fb64.crypto");
+  EXPECT_NE(text.find("<ATV>1|2</ATV>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<INV>0|1|a</INV>"), std::string::npos) << text;
+}
+
+TEST_F(Stores, DeviceCopyForAPlayerFollowsTheDeviceFlushSwitch) {
+  model.setCurrentPlayerID(SettingKeys::kDefaultPlayerID);
+  Utils::setIntegerForKey(SettingKeys::kPlayMaxLevel, 8);
+  XmlDefault* device = XmlDefault::getInstance();
+  struct Case {
+    const char* id;
+    bool flushOn;
+    bool written;
+  };
+  for (const Case c : {Case{"", true, false}, Case{"p1", false, false}, Case{"p2", true, true}}) {
+    SCOPED_TRACE(c.id);
+    device->setOpenFlush(c.flushOn);
+    const auto before = files();
+    device->copyDataForID(c.id);
+    device->setOpenFlush(true);
+    if (!c.written) {
+      EXPECT_EQ(files(), before);
+      continue;
+    }
+    EXPECT_NE(plainText(std::string("fb") + c.id + ".crypto").find("<PML>8</PML>"), std::string::npos);
+  }
+}
+
 TEST_F(Stores, SwitchResetsTheDailyRewardFlag) {
   model.setDailyRewardState(1);
   becomePlayer("A");
