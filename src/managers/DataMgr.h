@@ -670,6 +670,8 @@ class DataMgr : public Singleton<DataMgr> {
   // Starts an inventory upload: when none is in flight, lists every item whose first increment is not 0
   // with that increment, and marks the upload in flight at once, so that changes made before the server
   // answers go to the second increment and are not merged as if uploaded. False when nothing is to be sent.
+  // When the messages cannot be sent after all, end it with uploadGameDataFailed: left in flight, the next
+  // start-up would drop the negative first increments of an upload the server never saw.
   bool beginInventoryUpload(std::vector<std::pair<int, int>>& goods);
   // Start-up repair of an upload cut off by a restart: negative first increments become 0, the second
   // increments join the first, "UPL" 0.
