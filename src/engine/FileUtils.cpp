@@ -17,8 +17,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Folders are kept absolute, so that a full path found through them is found again by name.
 std::string withSlash(std::string path) {
-  if (!path.empty() && path.back() != '/') path.push_back('/');
+  if (path.empty()) return path;
+  std::error_code ec;
+  if (path[0] != '/') {
+    const fs::path abs = fs::absolute(path, ec);
+    if (!ec) path = abs.lexically_normal().string();
+  }
+  if (path.back() != '/') path.push_back('/');
   return path;
 }
 

@@ -40,6 +40,18 @@ TEST_F(FileUtilsTest, LookupOrderCacheWritableThenSearchPaths) {
   EXPECT_FALSE(fu->isFileExist("missing.txt"));
 }
 
+TEST_F(FileUtilsTest, RelativeSearchPathFindsItsFilesAgainByFullPath) {
+  packaged.write("config/t.xml", "table");
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(packaged.path());
+  fu->setSearchPaths({"config"});
+  const std::string full = fu->fullPathForFilename("t.xml");
+  std::filesystem::current_path(cwd);
+  ASSERT_FALSE(full.empty());
+  EXPECT_TRUE(FileUtils::isAbsolutePath(full)) << full;
+  EXPECT_EQ(fu->getDataFromFile(full), "table");
+}
+
 TEST_F(FileUtilsTest, ReadTellsMissingFromEmpty) {
   std::string out = "x";
   EXPECT_FALSE(fu->readFile("none", out));
