@@ -176,6 +176,35 @@ TEST_F(Stores, BatchModeWritesAllChangesOnceAtTheFlush) {
   }
 }
 
+TEST_F(Stores, FlushModesWriteTheRoutedStoreOrBoth) {
+  struct Case {
+    int mode;
+    bool routedOn, otherOn;  // switches before the call
+    int writes;
+    bool routedAfter, otherAfter;
+  };
+  const Case cases[] = {
+      {0, true, false, 1, true, false},   // switch on: written
+      {0, false, true, 0, false, true},   // switch off: nothing
+      {1, false, false, 1, true, false},  // routed store switched on and written
+      {2, false, false, 2, true, true},   // both
+      {7, true, false, 2, true, true},
+  };
+  becomePlayer("12");
+  PlayerDefault* routed = PlayerDefault::getInstance();
+  XmlDefault* other = XmlDefault::getInstance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " routed " << c.routedOn << " other " << c.otherOn);
+    routed->setOpenFlush(c.routedOn);
+    other->setOpenFlush(c.otherOn);
+    const long writes = SettingsStore::getWriteCount();
+    Utils::flush(c.mode);
+    EXPECT_EQ(SettingsStore::getWriteCount(), writes + c.writes);
+    EXPECT_EQ(routed->getOpenFlush(), c.routedAfter);
+    EXPECT_EQ(other->getOpenFlush(), c.otherAfter);
+  }
+}
+
 TEST_F(Stores, BatchGuardNestsAndFlushModeTwoWritesBothStores) {
   model.setCurrentPlayerID(SettingKeys::kDefaultPlayerID);
   Utils::setIntegerForKey("A", 0);
