@@ -225,6 +225,7 @@ void DataMgr::exchangeNewFruits(int maxRow) {
 
 int DataMgr::fillHolesVectorWithMaxRowNew(std::vector<Chocolate*>& list, int maxRow) {
   maxRow = std::clamp(maxRow, 0, Board::kRows - 1);
+  const std::size_t first = list.size();
   refill_.spawned.fill(0);
   // Nothing can move on a board without a hole (fruit levels may still let a fruit out).
   bool anyHole = board_.gameType == 3;
@@ -298,7 +299,6 @@ int DataMgr::fillHolesVectorWithMaxRowNew(std::vector<Chocolate*>& list, int max
 
   if (board_.gameType == 3) exchangeNewFruits(maxRow);
 
-  const std::size_t first = list.size();
   for (int r = maxRow; r >= board_.minRow; --r) {
     for (int c = board_.minColumn; c <= board_.maxColumn; ++c) {
       Chocolate* piece = chocolateAtRowColumn(r, c);

@@ -151,13 +151,16 @@ TEST_F(RefillTest, FruitLeavesAtAnExitAndThePiecesAboveFallIntoItsCell) {
   ASSERT_TRUE(loadLevel(R"({"tiles":)" + tiles + R"(,"chocolates":[1,2,3,4,5,6,9],"type":3,"value":20})"));
   draw(plainRows());
   model.recycleChocolateNew(at(8, 3));
-  Chocolate* fruit = model.createChocolateAtRowColumn(8, 3, 9, 0, 0, 0);
+  // The fruit falls two cells onto the exit first: its simplified path still has two points when it leaves.
+  model.recycleChocolateNew(at(6, 3));
+  model.recycleChocolateNew(at(7, 3));
+  Chocolate* fruit = model.createChocolateAtRowColumn(6, 3, 9, 0, 0, 0);
   ASSERT_TRUE(fruit->isFruit());
-  Chocolate* above = at(7, 3);
+  Chocolate* above = at(5, 3);
   fill();
   EXPECT_FALSE(fruit->isInUse());
   EXPECT_NE(at(8, 3), fruit);
-  EXPECT_EQ(at(8, 3), above);
+  EXPECT_EQ(at(8, 3), above) << "the pieces above fall into the exit cell";
   EXPECT_NE(std::find(moved.begin(), moved.end(), fruit), moved.end());
   ASSERT_EQ(fruit->getPathPoints().size(), 2u);
   EXPECT_TRUE(fruit->isFruitBelow());
