@@ -75,6 +75,7 @@ struct BoardState {
 
   // Level piece list: copies of the chocolate table entries, carrying the level's spawn rules.
   std::vector<ChocolateInfo> pieceList;
+  int numPieceTypes = 1;  // the list length after loading; 1 after a reset, as the model starts
   int numBaseTypes = 0;
   std::vector<int> baseColours;
 

@@ -62,7 +62,8 @@ class DataMgr : public Singleton<DataMgr> {
   void setChocolateTime(int t) { board_.chocolateTime = t; }
   int getChocolateTimeType() const { return board_.chocolateTimeType; }
   void setChocolateTimeType(int t) { board_.chocolateTimeType = t; }
-  int getNumChocolateTypes() const { return static_cast<int>(board_.pieceList.size()); }
+  // Length of the level piece list once a level is loaded; 1 after resetAllData.
+  int getNumChocolateTypes() const { return board_.numPieceTypes; }
   int getNumBaseChocolateTypes() const { return board_.numBaseTypes; }
   const std::string& getBackgroundName() const { return board_.backgroundName; }
   void setBackgroundName(const std::string& name) { board_.backgroundName = name; }

@@ -140,6 +140,7 @@ void DataMgr::resetLevelState() {
   setGameStar(getStarForLevel(board_.gameLevel));
   board_.bombNum = 0;
   board_.gameType = 1;
+  board_.guideIndex = 1;  // every level load starts its tutorial at the first step
   board_.minRow = Board::kRows;
   board_.minColumn = Board::kColumns;
   board_.maxRow = 0;
@@ -147,6 +148,7 @@ void DataMgr::resetLevelState() {
   board_.endBonusCount = 0;
   board_.numBaseTypes = 0;
   board_.pieceList.clear();
+  board_.numPieceTypes = 0;  // follows the cleared list until the new one is read
   board_.baseColours.clear();
   board_.stoneTable.clear();
   board_.stoneCategories.clear();
@@ -230,6 +232,7 @@ bool DataMgr::readPieceList() {
     if (entry.hasType(kChocolateTypeBase)) ++board_.numBaseTypes;
     board_.pieceList.push_back(entry);
   }
+  board_.numPieceTypes = static_cast<int>(board_.pieceList.size());
   for (int i = 0; i < board_.numBaseTypes; ++i)
     board_.baseColours.push_back(board_.pieceList[static_cast<std::size_t>(i)].id);
   return needsSpecialEffects;
@@ -514,6 +517,7 @@ void DataMgr::resetAllData() {
   board_.maxRow = 0;
   board_.maxColumn = 0;
   board_.pieceList.clear();
+  board_.numPieceTypes = 1;
   board_.baseColours.clear();
   board_.numBaseTypes = 0;
   clearGoals();

@@ -32,7 +32,8 @@ int DataMgr::getRandomChocolateType(bool onlyBase) const {
   if (!onlyBase) return t;
   for (int k = 0; k < n; ++k) {
     const int candidate = (t - 1 + k) % n + 1;
-    if (getChocolateInfoForType(candidate)->hasType(kChocolateTypeBase)) return candidate;
+    const ChocolateInfo* info = getChocolateInfoForType(candidate);
+    if (info && info->hasType(kChocolateTypeBase)) return candidate;
   }
   return t;  // the level lists no base colour; the level writer refuses such levels
 }

@@ -50,6 +50,14 @@ void Chocolate::resetChocolate() {
   parent_ = nullptr;
   child_ = nullptr;
   sprite_ = nullptr;
+  // Travel state of the last trip: a reused record must not skip taking its arrival off the column, nor report
+  // an old landing or a hidden sprite.
+  drawPos_ = Vec2();
+  drawVisible_ = true;
+  drawOrder_ = 0;
+  landedPoints_ = 0;
+  travelStartY_ = 0.0f;
+  arrivalTaken_ = false;
   score_ = 0;
   calcScoreWithCountAndCombo(5, 1, 0);
 }

@@ -30,8 +30,8 @@ class Chocolate {
   DataMgr& model() const;
   void setModel(DataMgr* model) { model_ = model; }
 
-  // Clears everything (row, column, source -1; speed 4.5; placed 1; type index 0; lists and identity emptied)
-  // and recomputes the score. The in-use flag is kept: the pool owns it.
+  // Clears everything (row, column, source -1; speed 4.5; placed 1; type index 0; lists, identity and travel
+  // state emptied) and recomputes the score. The in-use flag is kept: the pool owns it.
   void resetChocolate();
 
   // ---- identity ----

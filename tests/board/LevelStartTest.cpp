@@ -186,12 +186,58 @@ TEST_F(LevelStartTest, TheSameSeedMakesTheSameBoard) {
 }
 
 TEST_F(LevelStartTest, OneOrTwoColoursNeverHangTheDraw) {
-  for (const char* list : {"[1]", "[1,2]"}) {
-    ASSERT_TRUE(loadLevel(R"({"tiles":)" + fullTiles() + R"(,"chocolates":)" + list + "}"));
-    Random::seed(9);
+  struct Case {
+    const char* list;
+    int colours;
+  };
+  for (const Case& k : {Case{"[1]", 1}, Case{"[1,2]", 2}}) {
+    ASSERT_TRUE(loadLevel(R"({"tiles":)" + fullTiles() + R"(,"chocolates":)" + k.list + "}"));
+    for (long seed = 1; seed <= 20; ++seed) {
+      Random::seed(seed);
+      pieces.clear();
+      model.createInitialChocolate(pieces);
+      ASSERT_EQ(pieces.size(), 81u) << k.list;
+      // A run is made only where every colour would make one; elsewhere the draw still avoids it.
+      auto completes = [this](int r, int c, int t) {
+        const bool left = c >= 2 && at(r, c - 1)->getTypeIndex() == t && at(r, c - 2)->getTypeIndex() == t;
+        const bool above = r >= 2 && at(r - 1, c)->getTypeIndex() == t && at(r - 2, c)->getTypeIndex() == t;
+        return left || above;
+      };
+      for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c) {
+          if (!completes(r, c, at(r, c)->getTypeIndex())) continue;
+          for (int t = 1; t <= k.colours; ++t)
+            ASSERT_TRUE(completes(r, c, t)) << k.list << " seed " << seed << " cell " << r << "," << c;
+        }
+    }
+  }
+}
+
+TEST_F(LevelStartTest, RandomColoursFollowTheGeneratorDrawForDraw) {
+  // Replays the draws independently: one value per try, modulo the number of base colours, drawn again while
+  // the colour would complete three with the two cells to the left or the two above.
+  ASSERT_TRUE(loadLevel(R"({"tiles":)" + fullTiles() + R"(,"chocolates":[4,2,3,9]})"));
+  const int ids[] = {4, 2, 3};
+  ASSERT_EQ(model.getNumBaseChocolateTypes(), 3);
+  for (long seed = 1; seed <= 50; ++seed) {
+    Random::seed(seed);
     pieces.clear();
     model.createInitialChocolate(pieces);
-    EXPECT_EQ(pieces.size(), 81u) << list;
+    const long nextAfterModel = Random::next();
+
+    Random::seed(seed);
+    int t[9][9] = {};
+    for (int r = 0; r < 9; ++r)
+      for (int c = 0; c < 9; ++c) {
+        auto refused = [&](int k) {
+          return (c >= 2 && t[r][c - 1] == k && t[r][c - 2] == k) || (r >= 2 && t[r - 1][c] == k && t[r - 2][c] == k);
+        };
+        int k = static_cast<int>(Random::next() % 3) + 1;
+        while (refused(k)) k = static_cast<int>(Random::next() % 3) + 1;
+        t[r][c] = k;
+        ASSERT_EQ(at(r, c)->getChocolateID(), ids[k - 1]) << "seed " << seed << " cell " << r << "," << c;
+      }
+    EXPECT_EQ(Random::next(), nextAfterModel) << "as many draws as the replay, seed " << seed;
   }
 }
 
@@ -218,7 +264,9 @@ TEST_F(LevelStartTest, TutorialStepTablesComeFromTheMarks) {
 
 TEST_F(LevelStartTest, ReloadingReplacesTheWholeBoard) {
   start("layers.json", 1);
+  model.setGuideIndex(3);
   start("entrances.json", 1);
+  EXPECT_EQ(model.getGuideIndex(), 1) << "a level load starts at the first tutorial step";
   for (int r = 0; r < 9; ++r)
     for (int c = 0; c < 9; ++c) {
       ASSERT_NE(model.tileAtRowColumn(r, c), nullptr);
@@ -272,7 +320,9 @@ TEST_F(LevelStartTest, ResetEmptiesTheBoardAndFreesEveryRecord) {
     }
   EXPECT_TRUE(model.getPossibleSwaps().empty());
   EXPECT_TRUE(model.getGoalList().empty());
-  EXPECT_EQ(model.getNumChocolateTypes(), 0);
+  EXPECT_TRUE(model.getLevelPieceList().empty());
+  EXPECT_EQ(model.getNumChocolateTypes(), 1) << "a reset model counts one piece type";
+  EXPECT_EQ(model.getChocolateInfoForType(1), nullptr);
   EXPECT_EQ(model.getGameType(), 1);
   EXPECT_EQ(model.getGuideIndex(), 1);
   EXPECT_EQ(model.getLevelCount(), 150);
@@ -309,6 +359,32 @@ TEST_F(LevelStartTest, PoolsReuseFreeRecordsAndGrowWhenFull) {
   EXPECT_EQ(model.getChocolatePoolSize(), 163u);
   model.setGameType(1);
   EXPECT_EQ(model.getEmptyChocolate(), fruit);
+}
+
+TEST_F(LevelStartTest, AReusedRecordCarriesNoTravelState) {
+  loadPlainLevel();
+  // A new piece falls three cells towards (3, 2) and is recycled once its arrival was taken off the column.
+  Chocolate* p = model.createChocolateAtRowColumn(3, 2, 1, 0, 0, 0);
+  p->setNewChocolate(true);
+  p->getPathPoints() = {DataMgr::pointForRowColumn(0, 2), DataMgr::pointForRowColumn(3, 2)};
+  model.addPendingArrivals(2, 2);
+  for (int frame = 0; frame < 100 && model.getPendingArrivals(2) == 2; ++frame) p->update(1.0f / 60);
+  ASSERT_EQ(model.getPendingArrivals(2), 1);
+  ASSERT_EQ(p->getLandedPoints(), 0) << "still travelling";
+  ASSERT_FALSE(p->isDrawVisible()) << "hidden above its entrance";
+  model.recycleChocolateNew(p);
+
+  // The record comes back as a new piece that already stands on its cell.
+  Chocolate* q = model.createChocolateAtRowColumn(3, 2, 2, 0, 0, 0);
+  ASSERT_EQ(q, p) << "the first free record is reused";
+  EXPECT_EQ(q->getLandedPoints(), 0);
+  EXPECT_TRUE(q->isDrawVisible());
+  EXPECT_EQ(q->getPathIndex(), 0);
+  q->setNewChocolate(true);
+  q->update(1.0f / 60);
+  EXPECT_EQ(model.getPendingArrivals(2), 0) << "its landing takes its own arrival";
+  EXPECT_EQ(q->getLandedPoints(), 1);
+  EXPECT_FALSE(q->isNewChocolate());
 }
 
 TEST_F(LevelStartTest, ShuffleLookupsSkipDesignedCells) {

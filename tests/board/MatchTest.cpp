@@ -42,12 +42,19 @@ TEST_F(MatchTest, EachShapeMakesItsSpecialOnTheRightPiece) {
       {"a moved striped piece takes the new stripes", {{4, "1 1hm 1 1 . . . . ."}}, 4, 1, 4, 1, 0x41},
       {"four whose marked piece cannot fall", {{4, "3 3 3mr 3 . . . . ."}}, 4, 1, 4, 0, 0x43},
       {"four where no piece can fall", {{4, "3r 3r 3r 3r . . . . ."}}, 4, 1, -1, -1, 0},
+      {"four of striped pieces: the first that can fall", {{4, "1h 1v 1h 1v . . . . ."}}, 4, 1, 4, 0, 0x41},
+      {"vertical four of striped pieces: the bottom one",
+       {{2, ". . . 2h . . . . ."}, {3, ". . . 2v . . . . ."}, {4, ". . . 2h . . . . ."}, {5, ". . . 2v . . . . ."}},
+       4, 2, 5, 3, 0x22},
       {"straight five: the centre becomes a colour bomb", {{0, "4 4 4 4 4 . . . ."}}, 5, 1, 0, 2, 0x104},
       {"vertical five",
        {{3, "5 . . . . . . . ."}, {4, "5 . . . . . . . ."}, {5, "5 . . . . . . . ."}, {6, "5 . . . . . . . ."},
         {7, "5 . . . . . . . ."}},
        5, 2, 5, 0, 0x105},
       {"five whose centre is chained", {{0, "4 4 4r 4 4 . . . ."}}, 5, 1, 0, 0, 0x104},
+      {"five where no piece can fall", {{0, "4r 4r 4r 4r 4r . . . ."}}, 5, 1, -1, -1, 0},
+      {"L whose corner is chained: the first eligible piece",
+       {{2, ". . 1 1 1r . . . ."}, {3, ". . . . 1 . . . ."}, {4, ". . . . 1 . . . ."}}, 5, 3, 2, 2, 0x81},
       {"L of two threes: the corner becomes a bomb",
        {{2, ". . 1 1 1 . . . ."}, {3, ". . . . 1 . . . ."}, {4, ". . . . 1 . . . ."}}, 5, 3, 2, 4, 0x81},
       {"T of a five and a three: colour bomb on the crossing",
@@ -114,12 +121,17 @@ TEST_F(MatchTest, MergedKindsFollowWhereTheLinesMeet) {
     const char* name;
     std::map<int, std::string> rows;
     int kindBeforeFinishing;
+    std::size_t pieces = 5;
   };
   const Case cases[] = {
       {"corner at the ends of both", {{2, ". . 1 1 1 . . . ."}, {3, ". . 1 . . . . . ."}, {4, ". . 1 . . . . . ."}}, 3},
       {"end of the vertical line in the middle of the row",
        {{2, ". . 1 1 1 . . . ."}, {3, ". . . 1 . . . . ."}, {4, ". . . 1 . . . . ."}}, 4},
+      {"end of the row in the middle of the vertical line",
+       {{1, ". . 1 . . . . . ."}, {2, ". . 1 1 1 . . . ."}, {3, ". . 1 . . . . . ."}}, 4},
       {"middle of both", {{1, ". . . 1 . . . . ."}, {2, ". . 1 1 1 . . . ."}, {3, ". . . 1 . . . . ."}}, 4},
+      {"a second crossing after a corner",
+       {{2, ". . 1 1 1 . . . ."}, {3, ". . 1 . 1 . . . ."}, {4, ". . 1 . 1 . . . ."}}, 4, 7},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -128,7 +140,7 @@ TEST_F(MatchTest, MergedKindsFollowWhereTheLinesMeet) {
     model.removeMatches(chains, true);
     const std::vector<Chain*> found = nonEmpty(chains);
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0]->size(), 5u);
+    EXPECT_EQ(found[0]->size(), k.pieces);
     EXPECT_EQ(found[0]->getChainType(), k.kindBeforeFinishing);
     EXPECT_EQ(found[0]->getTotalScore(), 0) << "no score without finishing";
     EXPECT_EQ(found[0]->getMainChocolate(), nullptr);

@@ -65,6 +65,15 @@ class SwapTest : public BoardTest {
     return out;
   }
 
+  // A level whose first tutorial step has the single swap cell (4, 3).
+  void startTutorialOnCell43() {
+  ASSERT_TRUE(loadLevel(R"({"tiles":)" + fullTiles() + R"(,"chocolates":[1,2,3,4],"guides":)" +
+                        grid([](int r, int c) { return r == 4 && c == 3 ? 0x201 : 0; }) + "}"));
+  std::vector<Chocolate*> list;
+  model.createGuideChocolate(list);
+  ASSERT_TRUE(model.hasGuides());
+  }
+
   std::vector<std::pair<Chocolate*, Chocolate*>> listed() const {
     std::vector<std::pair<Chocolate*, Chocolate*>> out;
     for (const Swap* s : model.getPossibleSwaps()) out.emplace_back(s->getChocolateA(), s->getChocolateB());
@@ -131,8 +140,11 @@ TEST_F(SwapTest, WhichPairsAreListed) {
       {"colour bomb below a plain piece", {{3, ". . 2 . . . . . ."}, {4, ". . 1* . . . . . ."}}, 3, 2, 4, 2, true},
       {"colour bomb beside an up-animal, no run", {{4, ". . 1* 2u . . . . ."}}, 4, 2, 4, 3, false},
       {"colour bomb beside a cane", {{4, ". . 1* 7 . . . . ."}}, 4, 2, 4, 3, false},
-      {"colour bomb beside an up-animal that makes a run",
+      {"colour bomb beside an up-animal whose exchange makes no run",
        {{3, "2 2 . . . . . . ."}, {4, "1* 2u . . . . . . ."}}, 4, 0, 4, 1, false},
+      {"colour bomb beside an up-animal whose exchange makes a run",
+       {{2, "2 . . . . . . . ."}, {3, "2 . . . . . . . ."}, {4, "1* 2u . . . . . . ."}}, 4, 0, 4, 1, true},
+      {"up-animal above a colour bomb", {{3, ". 2u . . . . . . ."}, {4, ". 1* . . . . . . ."}}, 3, 1, 4, 1, false},
       {"two striped pieces", {{4, ". . 1h 2v . . . . ."}}, 4, 2, 4, 3, true},
       {"striped and bomb special", {{4, ". . 1h 2b . . . . ."}}, 4, 2, 4, 3, true},
       {"striped beside a plain piece, no run", {{4, ". . 1h 2 . . . . ."}}, 4, 2, 4, 3, false},
@@ -173,11 +185,7 @@ TEST_F(SwapTest, PerformingASwapExchangesCells) {
 }
 
 TEST_F(SwapTest, TutorialAllowsOnlyItsSwapCells) {
-  ASSERT_TRUE(loadLevel(R"({"tiles":)" + fullTiles() + R"(,"chocolates":[1,2,3,4],"guides":)" +
-                        grid([](int r, int c) { return r == 4 && c == 3 ? 0x201 : 0; }) + "}"));
-  std::vector<Chocolate*> list;
-  model.createGuideChocolate(list);
-  ASSERT_TRUE(model.hasGuides());
+  ASSERT_NO_FATAL_FAILURE(startTutorialOnCell43());
   draw(picture({{3, ". . . 2 . . . . ."}, {4, ". . 1 3 4 . . . ."}, {5, ". . . 2 . . . . ."}}));
   EXPECT_FALSE(model.performSwap(at(4, 3), at(4, 2))) << "b is not on the swap cell";
   EXPECT_FALSE(model.performSwap(at(3, 3), at(2, 3)));
@@ -271,6 +279,39 @@ TEST_F(HintTest, APlainHintShowsTheRunTheSwapMakes) {
     ++hints;
   }
   EXPECT_GT(hints, 150);
+}
+
+TEST_F(HintTest, UnderATutorialTheHintOnlyTriesAllowedSwaps) {
+  ASSERT_NO_FATAL_FAILURE(startTutorialOnCell43());
+  struct Case {
+    const char* name;
+    std::map<int, std::string> rows;
+    std::vector<std::pair<int, int>> tip;  // cells of the hint, in order; empty: none
+  };
+  const Case cases[] = {
+      // The one possible swap puts its second piece off the tutorial's cell: refused, no hint.
+      {"swap away from the tutorial cell", {{6, "1 1 2 1 . . . . ."}}, {}},
+      // The second piece stands on (4, 3): the swap is tried, the moved 1 lines up with the two on its left.
+      {"swap onto the tutorial cell", {{4, "1 1 2 1 . . . . ."}}, {{4, 1}, {4, 0}, {4, 3}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    draw(picture(k.rows));
+    std::vector<Chocolate*> before;
+    for (int i = 0; i < 81; ++i) before.push_back(at(i / 9, i % 9));
+    ASSERT_EQ(model.detectPossibleSwaps(), true);
+    ASSERT_EQ(model.getPossibleSwaps().size(), 1u);
+    std::vector<Chocolate*> expected;
+    for (auto [r, c] : k.tip) expected.push_back(before[static_cast<std::size_t>(r * 9 + c)]);
+    model.detectTipChocolate();
+    EXPECT_EQ(model.getTipChocolates(), expected);
+    for (int i = 0; i < 81; ++i) {
+      ASSERT_EQ(at(i / 9, i % 9), before[static_cast<std::size_t>(i)]) << "board unchanged at " << i;
+      if (const Chocolate* p = at(i / 9, i % 9)) {
+        ASSERT_EQ(p->getRow() * 9 + p->getColumn(), i);
+      }
+    }
+  }
 }
 
 TEST_F(HintTest, NoSwapNoHint) {
