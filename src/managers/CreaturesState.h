@@ -10,7 +10,7 @@ class Chocolate;
 struct EatStep {
   Chocolate* animal = nullptr;
   Chocolate* prey = nullptr;  // the piece eaten, null for a plain move
-  int direction = 0;          // 1 left, 2 right, 3 down, 4 up (towards where the animal went)
+  int direction = 0;          // 1 up, 2 down, 3 left, 4 right (the side the animal moved to)
 };
 
 struct CreaturesState {

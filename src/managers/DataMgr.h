@@ -467,9 +467,9 @@ class DataMgr : public Singleton<DataMgr> {
   int getStaticCloudCount() const { return creatures_.staticCloudCount; }
   bool isCreaturesDue() const { return creatures_.creaturesDue; }
   void setCreaturesDue(bool v) { creatures_.creaturesDue = v; }
-  // Eaten pieces become positions of the newest blast item that only remove them (the screen does this when the
-  // eating animation ends).
-  void blastEatenChocolates();
+  // Takes the eaten pieces off the board (the display does this during the eating animation); a fruit's identity
+  // goes to the forced refill queue. The refill follows with a forced blast queue step.
+  void removeEatenChocolates();
 
   // Per-move state. chargeMove is the model part of a completed swap: one move less, the spawn counters grow
   // (addRatioDelta) and the countdown bombs tick.
@@ -555,9 +555,14 @@ class DataMgr : public Singleton<DataMgr> {
   // End bonus. The stripe of the i-th chosen piece: vertical when an earlier chosen piece in its row is already
   // horizontal, horizontal when one in its column is already vertical, else random (1/3 horizontal).
   int getEndBonusStripe(const std::vector<Chocolate*>& chosen, std::size_t i) const;
-  // 0x40 with probability 2/3, else 0x20.
-  static int getRandomStripe();
-  // One left-over move becomes a striped piece worth 300 points.
+  // 1 when a draw of the shared generator is not a multiple of 3, else 0 (the end bonus: 1 vertical, 0
+  // horizontal).
+  static int getRandomPropID();
+  // The stripes of the pieces chosen for the left-over moves, in their order; the first piece is converted at
+  // once (convertLeftOverMove), the others are left for the caller to convert later with their stripes.
+  void chooseEndBonusStripes(const std::vector<Chocolate*>& chosen, std::vector<int>& stripes);
+  // One left-over move becomes a striped piece worth 300 points (stripe 0: drawn); the end bonus counter goes
+  // down by one. Nothing for a piece no longer in use.
   void convertLeftOverMove(Chocolate* piece, int stripe);
   // A won level ends with at least one star.
   void finishEndBonus();

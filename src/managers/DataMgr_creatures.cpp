@@ -11,12 +11,13 @@ namespace {
 constexpr float kClimbTime = 0.3f;
 constexpr float kEatTime = 0.5f;
 
-// Eating animal's directions for the animation, and the order it looks at its neighbours.
+// The order an eating animal looks at its neighbours (left, right, below, above), with the direction its display
+// is given for a step to that side: 1 up, 2 down, 3 left, 4 right.
 struct Side {
   int dr, dc, direction;
 };
-constexpr Side kEatSides[] = {{0, -1, 1}, {0, 1, 2}, {1, 0, 3}, {-1, 0, 4}};
-constexpr int kEatUp = 4;
+constexpr Side kEatSides[] = {{0, -1, 3}, {0, 1, 4}, {1, 0, 2}, {-1, 0, 1}};
+constexpr int kEatUp = 1;
 
 bool noLayer(const Chocolate* p) { return !p->hasLock() && !p->hasChain() && !p->hasCloud(); }
 
@@ -341,14 +342,16 @@ Chocolate* DataMgr::getNewCloud(int& direction, int& fromRow, int& fromColumn) {
   return chosen;
 }
 
-void DataMgr::blastEatenChocolates() {
-  BlastItem* item = getEndBlastItem();
-  if (!item) return;
-  // An eaten piece is only removed: a striped or bomb piece inside the animal does not go off.
-  for (const Chocolate* p : creatures_.eaten)
-    if (p->isInUse() && chocolateAtRowColumn(p->getRow(), p->getColumn()) == p)
-      if (BlastPosition* pos = addBlastPositionForVectorNew(item, p->getRow(), p->getColumn(), true, false))
-        pos->setBlast(false);
+void DataMgr::removeEatenChocolates() {
+  // The display takes each prey off the board while the animal eats it: no hit, so nothing goes off, scores or
+  // counts for a goal. An eaten fruit comes back through the refill.
+  for (Chocolate* p : creatures_.eaten) {
+    if (!p->isInUse() || chocolateAtRowColumn(p->getRow(), p->getColumn()) != p) continue;
+    if (p->isFruit()) board_.forcedRefill.push_back(p->getChocolateID());
+    recycleChocolateAll(p, false);
+  }
+  // The records are back in the pool; a mark on them would follow whatever piece reuses them.
+  creatures_.eaten.clear();
 }
 
 // ---- per-move state ----

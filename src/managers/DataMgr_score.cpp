@@ -123,7 +123,13 @@ int DataMgr::countGoals(const BlastReport& report) {
 
 // ---- end bonus ----
 
-int DataMgr::getRandomStripe() { return Random::below(3) != 0 ? PieceID::kStripeV : PieceID::kStripeH; }
+int DataMgr::getRandomPropID() { return Random::below(3) != 0 ? 1 : 0; }
+
+namespace {
+
+int randomStripe() { return DataMgr::getRandomPropID() != 0 ? PieceID::kStripeV : PieceID::kStripeH; }
+
+}  // namespace
 
 int DataMgr::getEndBonusStripe(const std::vector<Chocolate*>& chosen, std::size_t i) const {
   const Chocolate* piece = chosen[i];
@@ -134,16 +140,27 @@ int DataMgr::getEndBonusStripe(const std::vector<Chocolate*>& chosen, std::size_
     if (earlier->getColumn() == piece->getColumn() && PieceID::has(earlier->getChocolateID(), PieceID::kStripeV))
       return PieceID::kStripeH;
   }
-  return getRandomStripe();
+  return randomStripe();
+}
+
+void DataMgr::chooseEndBonusStripes(const std::vector<Chocolate*>& chosen, std::vector<int>& stripes) {
+  stripes.assign(chosen.size(), 0);
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    stripes[i] = getEndBonusStripe(chosen, i);
+    // The first piece turns at once; the others turn later, one every 1/3 s, so they are still plain while the
+    // stripes after them are decided.
+    if (i == 0) convertLeftOverMove(chosen[0], stripes[0]);
+  }
 }
 
 void DataMgr::convertLeftOverMove(Chocolate* piece, int stripe) {
   if (!piece || !piece->isInUse()) return;
   setGameValue(getGameValue() - 1);
   addRatioDelta();
-  if (stripe == 0) stripe = getRandomStripe();
+  if (stripe == 0) stripe = randomStripe();
   piece->setChocolateID(piece->getChocolateID() | stripe);
   addGameScore(kEndBonusPieceScore);
+  if (getChocolateTime() > 0) setChocolateTime(getChocolateTime() - 1);
 }
 
 void DataMgr::finishEndBonus() {

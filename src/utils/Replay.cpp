@@ -236,7 +236,7 @@ Replay::Pass Replay::decrementMoves(bool noMove, bool& nextAfterFall, bool& next
       if (m_.runAnimalSchedule()) climb = std::max(climb, 0.001f);
       const float eat = eaters.empty() ? 0.0f : m_.runEatAnimalAI(eaters);
       if (eat > 0.0f) {
-        m_.blastEatenChocolates();
+        m_.removeEatenChocolates();
         runBlastWaves(true);
         nextAfterFall = true;
         nextQuiet = false;
@@ -323,10 +323,9 @@ void Replay::finish() {
     const int moves = m_.getGameValue();
     if (moves > 0 && m_.getRandomChocolates(pieces, moves) != nullptr) {
       m_.setChocolateTime(static_cast<int>(pieces.size()));
-      for (std::size_t i = 0; i < pieces.size(); ++i) {
-        m_.convertLeftOverMove(pieces[i], m_.getEndBonusStripe(pieces, i));
-        m_.setChocolateTime(m_.getChocolateTime() - 1);
-      }
+      std::vector<int> stripes;
+      m_.chooseEndBonusStripes(pieces, stripes);
+      for (std::size_t i = 1; i < pieces.size(); ++i) m_.convertLeftOverMove(pieces[i], stripes[i]);
       setOffSpecials(pieces);
       continue;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class Chocolate;
 class DataMgr;
 
 struct ReplayMove {
@@ -53,7 +54,7 @@ class Replay {
   enum class Pass { Again, Done };
   Pass beginNextTurn(bool noMove, bool afterFall, bool& nextAfterFall, bool& nextQuiet);
   Pass decrementMoves(bool noMove, bool& nextAfterFall, bool& nextQuiet);
-  void setOffSpecials(const std::vector<class Chocolate*>& pieces);
+  void setOffSpecials(const std::vector<Chocolate*>& pieces);
 
   DataMgr& m_;
   ReplayStatus status_ = ReplayStatus::Playing;

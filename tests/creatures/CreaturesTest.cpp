@@ -10,8 +10,8 @@ namespace {
 
 const std::vector<std::string> kFiller(9, ".........");
 
-LevelSpec filler() {
-  LevelSpec s;
+LevelFixture filler() {
+  LevelFixture s;
   s.rows = kFiller;
   return s;
 }
@@ -34,7 +34,7 @@ TEST(CountdownBombs, TickUnlessCoveredAndExplodeAtZero) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    LevelSpec s = filler();
+    LevelFixture s = filler();
     s.guides[{4, 4}] = 0x1001;
     s.bombs[{4, 4}] = k.countdown;
     if (k.box) s.boxes[{4, 4}] = k.box;
@@ -52,7 +52,7 @@ TEST(CountdownBombs, TickUnlessCoveredAndExplodeAtZero) {
 }
 
 TEST(CountdownBombs, SingleTickResults) {
-  LevelSpec s = filler();
+  LevelFixture s = filler();
   s.guides[{0, 0}] = 0x1002;
   s.bombs[{0, 0}] = 2;
   auto m = loadBoard(s);
@@ -66,7 +66,7 @@ TEST(CountdownBombs, SingleTickResults) {
 }
 
 TEST(CountdownBombs, FlagStaysOnlyWhileABombAtZeroIsOnTheBoard) {
-  LevelSpec s = filler();
+  LevelFixture s = filler();
   s.guides[{2, 2}] = 0x1001;
   s.bombs[{2, 2}] = 1;
   auto m = loadBoard(s);
@@ -80,7 +80,7 @@ TEST(CountdownBombs, FlagStaysOnlyWhileABombAtZeroIsOnTheBoard) {
 }
 
 TEST(CountdownBombs, AddBombNumGivesEveryBombMoreMoves) {
-  LevelSpec s = filler();
+  LevelFixture s = filler();
   s.guides[{1, 1}] = 0x1001;
   s.bombs[{1, 1}] = 2;
   s.guides[{6, 7}] = 0x1003;
@@ -97,7 +97,7 @@ TEST(UpAnimals, Climbing) {
   struct Case {
     const char* name;
     std::vector<std::string> rows;
-    LevelSpec::Cells chains;
+    LevelFixture::Cells chains;
     bool climbs;
     int row;  // the animal's row afterwards
   };
@@ -114,7 +114,7 @@ TEST(UpAnimals, Climbing) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    LevelSpec s;
+    LevelFixture s;
     s.rows = k.rows;
     s.chains = k.chains;
     s.guides[{5, 4}] = 0x802;
@@ -135,7 +135,7 @@ TEST(UpAnimals, Climbing) {
 }
 
 TEST(UpAnimals, AtTheTopNothingMoves) {
-  LevelSpec s = filler();
+  LevelFixture s = filler();
   s.guides[{0, 3}] = 0x801;
   auto m = loadBoard(s);
   EXPECT_FALSE(m->runUpAnimalAIForChocolate(at(*m, 0, 3)));
@@ -143,7 +143,7 @@ TEST(UpAnimals, AtTheTopNothingMoves) {
 }
 
 TEST(UpAnimals, EscapeAtAnEntranceOfKindOne) {
-  LevelSpec s = filler();
+  LevelFixture s = filler();
   for (int c = 0; c < 9; ++c) s.tiles[{0, c}] = 0x11;  // explicit entrances on row 0
   s.guides[{0, 2}] = 0x803;
   s.guides[{3, 6}] = 0x804;
@@ -165,7 +165,7 @@ TEST(UpAnimals, SpawnPrefersPlainPiecesInFullColumns) {
   struct Case {
     const char* name;
     std::vector<std::string> rows;
-    LevelSpec::Cells spawnGuides;  // identities on the spawn cells
+    LevelFixture::Cells spawnGuides;  // identities on the spawn cells
     int wantColumn;                // -1: several may win
   };
   // Spawn cells on row 8, columns 1, 4 and 7.
@@ -178,7 +178,7 @@ TEST(UpAnimals, SpawnPrefersPlainPiecesInFullColumns) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    LevelSpec s;
+    LevelFixture s;
     s.rows = k.rows;
     for (int c : {1, 4, 7}) s.tiles[{8, c}] = 0x101;
     s.guides = k.spawnGuides;
@@ -196,7 +196,7 @@ TEST(UpAnimals, SpawnPrefersPlainPiecesInFullColumns) {
 }
 
 TEST(UpAnimals, SpawnLooksHigherWhenTheSpawnCellsHoldNothingUsable) {
-  LevelSpec s = filler();
+  LevelFixture s = filler();
   s.tiles[{8, 5}] = 0x101;
   s.guides[{8, 5}] = 26;  // an eating animal on the spawn cell fits no list
   s.guides[{7, 5}] = 26;
@@ -208,7 +208,7 @@ TEST(UpAnimals, SpawnLooksHigherWhenTheSpawnCellsHoldNothingUsable) {
 }
 
 TEST(UpAnimals, ScheduleTurnsOnePieceIntoAnUpAnimalPerMove) {
-  LevelSpec s = filler();
+  LevelFixture s = filler();
   s.tiles[{8, 3}] = 0x101;
   s.guides[{8, 3}] = 8;  // a candy cane takes a random base colour
   s.moves = 10;
@@ -226,7 +226,7 @@ TEST(UpAnimals, ScheduleTurnsOnePieceIntoAnUpAnimalPerMove) {
 }
 
 TEST(UpAnimals, AnimalLevelBringsTheNextEntryForwardWhenNoAnimalIsLeft) {
-  LevelSpec s = filler();
+  LevelFixture s = filler();
   s.type = 4;
   s.tiles[{8, 3}] = 0x101;
   s.moves = 10;
@@ -241,7 +241,7 @@ TEST(UpAnimals, AnimalLevelBringsTheNextEntryForwardWhenNoAnimalIsLeft) {
 }
 
 TEST(UpAnimals, RemoveWinUpAnimalTakesTheUpperHalf) {
-  LevelSpec s = filler();
+  LevelFixture s = filler();
   s.guides[{0, 0}] = 0x801;
   s.guides[{3, 5}] = 0x802;
   s.guides[{4, 5}] = 0x803;  // (0 + 8) / 2 = 4 is not in the upper half
@@ -255,7 +255,7 @@ TEST(UpAnimals, RemoveWinUpAnimalTakesTheUpperHalf) {
 }
 
 TEST(UpAnimals, ContinuingAfterAnEscapeTakesTheUpperHalfBack) {
-  LevelSpec s = filler();
+  LevelFixture s = filler();
   s.guides[{1, 1}] = 0x803;
   s.guides[{6, 6}] = 0x804;
   s.targets = {{25, 3}};
@@ -273,7 +273,7 @@ TEST(UpAnimals, ContinuingAfterAnEscapeTakesTheUpperHalfBack) {
 TEST(EatingAnimals, PreyChoice) {
   struct Case {
     const char* name;
-    LevelSpec::Cells around;  // identities beside the animal at (4,4)
+    LevelFixture::Cells around;  // identities beside the animal at (4,4)
     std::vector<std::pair<int, int>> targets;
     int wantRow, wantColumn;  // the cell of the eaten piece before it was eaten
     bool eats;
@@ -286,7 +286,7 @@ TEST(EatingAnimals, PreyChoice) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    LevelSpec s = filler();
+    LevelFixture s = filler();
     s.rows[4][4] = 'E';
     for (const auto& [cell, id] : k.around) s.guides[cell] = id;
     // Keep the other neighbours plain pieces of a colour no goal names.
@@ -309,34 +309,99 @@ TEST(EatingAnimals, PreyChoice) {
   }
 }
 
-TEST(EatingAnimals, EatenPieceIsRemovedAndCountedWithoutGoingOff) {
-  LevelSpec s = filler();
-  s.rows[4][4] = 'E';
-  s.guides[{4, 5}] = 0x23;  // a yellow horizontal striped piece
-  s.targets = {{3, 5}, {18, 5}};
-  auto m = loadBoard(s);
-  Chocolate* animal = at(*m, 4, 4);
-  ASSERT_GT(m->runEatAnimalAI({animal}), 0.0f);
-  m->blastEatenChocolates();
-  BlastReport report;
-  std::vector<BlastHit> hits;
-  for (int step = 0; step < 10; ++step) {
+TEST(EatingAnimals, EatenPieceLeavesWithoutGoingOffScoringOrCounting) {
+  struct Case {
+    const char* name;
+    int prey;  // identity beside the animal at (4,4), on (4,5)
+    std::vector<std::pair<int, int>> targets;
+    int refilledID;  // identity the refill must bring first, 0 for any
+  };
+  const Case cases[] = {
+      {"a striped piece", 0x23, {{3, 5}, {18, 5}}, 0},
+      {"a fruit comes back through the refill", 9, {{9, 2}}, 9},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    LevelFixture s = filler();
+    s.rows[4][4] = 'E';
+    s.guides[{4, 5}] = k.prey;
+    // The other neighbours are chained: the prey is the only piece the animal may step on.
+    for (auto cell : {std::pair{4, 3}, std::pair{3, 4}, std::pair{5, 4}}) s.chains[cell] = 0x10;
+    s.ice[{4, 4}] = 0x10;  // the ice of the cell where the prey is eaten is not hit either
+    s.targets = k.targets;
+    s.targets.push_back({13, 1});
+    auto m = loadBoard(s);
+    ASSERT_TRUE(m);
+    Chocolate* animal = at(*m, 4, 4);
+    Chocolate* prey = at(*m, 4, 5);
+    ASSERT_GT(m->runEatAnimalAI({animal}), 0.0f);
+    ASSERT_EQ(m->getEatenChocolates(), std::vector<Chocolate*>{prey});
+    EXPECT_EQ(at(*m, 4, 4), prey) << "the prey took the animal's cell";
+    m->removeEatenChocolates();
+    EXPECT_FALSE(prey->isInUse());
+    EXPECT_EQ(at(*m, 4, 4), nullptr);
+    EXPECT_FALSE(m->isEaten(prey)) << "its record may serve the next new piece";
+    EXPECT_TRUE(m->getEatenChocolates().empty());
+    EXPECT_EQ(m->getBoardState().forcedRefill.size(), k.refilledID ? 1u : 0u);
+
+    // The forced queue step that follows only refills.
+    BlastReport report;
     m->stepBlastQueue(true, report);
-    hits.insert(hits.end(), report.hits.begin(), report.hits.end());
+    EXPECT_TRUE(report.hits.empty()) << "no hit, no ray, no side hit";
     m->countGoals(report);
-    if (m->isBlastListEmpty()) break;
+    for (const auto& [id, n] : k.targets) EXPECT_EQ(m->getGoal(id)->remaining, n) << "goal " << id;
+    EXPECT_EQ(m->getGoal(13)->remaining, 1);
+    EXPECT_EQ(m->getGameScore(), 0);
+    EXPECT_TRUE(m->tileAtRowColumn(4, 4)->hasLock()) << "the ice stays";
+    ASSERT_NE(at(*m, 4, 4), nullptr) << "the hole was refilled";
+    if (k.refilledID) {
+      // The chained piece above the hole cannot fall: the hole fills from the side and the new piece, the
+      // fruit, enters at the top of a neighbouring column.
+      int found = 0;
+      for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c)
+          if (const Chocolate* p = at(*m, r, c); p && p->getChocolateID() == k.refilledID) ++found;
+      EXPECT_EQ(found, 1) << "the fruit is back on the board";
+      EXPECT_TRUE(m->getBoardState().forcedRefill.empty());
+    }
+    EXPECT_TRUE(animal->isInUse() && animal->isEatAnimal());
+    EXPECT_EQ(animal->getColumn(), 5);
   }
-  ASSERT_EQ(hits.size(), 1u) << "no ray and no side hit";
-  EXPECT_EQ(hits[0].row, 4);
-  EXPECT_EQ(hits[0].column, 4);
-  EXPECT_EQ(m->getGoal(3)->remaining, 4);
-  EXPECT_EQ(m->getGoal(18)->remaining, 4);
-  EXPECT_TRUE(animal->isInUse() && animal->isEatAnimal());
-  EXPECT_EQ(animal->getColumn(), 5);
+}
+
+TEST(EatingAnimals, StepDirectionForTheDisplay) {
+  struct Case {
+    const char* name;
+    std::pair<int, int> prey;
+    int direction;  // 1 up, 2 down, 3 left, 4 right
+    int result;     // 3 for a step into the cell above, else 1
+  };
+  const Case cases[] = {
+      {"up", {3, 4}, 1, 3}, {"down", {5, 4}, 2, 1}, {"left", {4, 3}, 3, 1}, {"right", {4, 5}, 4, 1}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    LevelFixture s = filler();
+    s.rows[4][4] = 'E';
+    for (auto cell : {std::pair{4, 3}, std::pair{4, 5}, std::pair{3, 4}, std::pair{5, 4}})
+      if (cell != k.prey) s.chains[cell] = 0x10;
+    s.guides[k.prey] = 0x21;
+    auto m = loadBoard(s);
+    ASSERT_TRUE(m);
+    Chocolate* animal = at(*m, 4, 4);
+    std::vector<Chocolate*> targets;
+    m->buildEatTargets(targets);
+    m->getCreaturesState().eatSteps.clear();
+    EXPECT_EQ(m->runEatAnimalAIForChocolate(animal, targets), k.result);
+    ASSERT_EQ(m->getEatSteps().size(), 1u);
+    EXPECT_EQ(m->getEatSteps()[0].direction, k.direction);
+    EXPECT_EQ(m->getEatSteps()[0].animal, animal);
+    EXPECT_EQ(animal->getRow(), k.prey.first);
+    EXPECT_EQ(animal->getColumn(), k.prey.second);
+  }
 }
 
 TEST(EatingAnimals, WalksTowardsTheNearestTargetWhenNoNeighbourIsWorthIt) {
-  LevelSpec s = filler();
+  LevelFixture s = filler();
   for (int c = 0; c < 9; ++c)
     for (int r = 0; r < 9; ++r) s.guides[{r, c}] = 6;
   s.rows[4][1] = 'E';
@@ -352,7 +417,7 @@ TEST(EatingAnimals, WalksTowardsTheNearestTargetWhenNoNeighbourIsWorthIt) {
 }
 
 TEST(EatingAnimals, MovingUpAndDoingNothing) {
-  LevelSpec s = filler();
+  LevelFixture s = filler();
   for (int c = 0; c < 9; ++c)
     for (int r = 0; r < 9; ++r) s.guides[{r, c}] = 6;
   s.rows[5][4] = 'E';
@@ -366,7 +431,7 @@ TEST(EatingAnimals, MovingUpAndDoingNothing) {
   EXPECT_EQ(m->runEatAnimalAIForChocolate(animal, targets), 3) << "it moved into the cell above";
 
   // Boxed in by chained pieces: nothing to step on.
-  LevelSpec boxed = filler();
+  LevelFixture boxed = filler();
   boxed.rows[4][4] = 'E';
   for (auto cell : {std::pair{4, 3}, std::pair{4, 5}, std::pair{3, 4}, std::pair{5, 4}}) boxed.chains[cell] = 0x10;
   auto b = loadBoard(boxed);
@@ -375,7 +440,7 @@ TEST(EatingAnimals, MovingUpAndDoingNothing) {
 }
 
 TEST(EatingAnimals, NewAnimalWaitsOneMove) {
-  LevelSpec s = filler();
+  LevelFixture s = filler();
   s.rows[4][4] = 'E';
   s.guides[{4, 5}] = 0x21;
   auto m = loadBoard(s);
@@ -388,7 +453,7 @@ TEST(EatingAnimals, NewAnimalWaitsOneMove) {
 }
 
 TEST(EatingAnimals, PathSearchToAnEnclosedTargetFindsNothing) {
-  LevelSpec s = filler();
+  LevelFixture s = filler();
   s.rows[7][1] = 'E';
   s.guides[{2, 6}] = 0x21;
   for (auto cell : {std::pair{2, 5}, std::pair{2, 7}, std::pair{1, 6}, std::pair{3, 6}}) s.chains[cell] = 0x10;
@@ -410,7 +475,7 @@ TEST(EatingAnimals, PathSearchToAnEnclosedTargetFindsNothing) {
 }
 
 TEST(EatingAnimals, EqualDistanceTargetsAreChosenAtRandom) {
-  LevelSpec s = filler();
+  LevelFixture s = filler();
   s.rows[4][4] = 'E';
   auto m = loadBoard(s);
   Chocolate* animal = at(*m, 4, 4);
@@ -430,7 +495,7 @@ TEST(EatingAnimals, EqualDistanceTargetsAreChosenAtRandom) {
 }
 
 TEST(EatingAnimals, WhatItCountsAsWorthEating) {
-  LevelSpec s = filler();
+  LevelFixture s = filler();
   s.targets = {{2, 5}};
   auto m = loadBoard(s);
   EXPECT_EQ(m->checkChocolateType(nullptr), -1);
@@ -446,7 +511,7 @@ TEST(EatingAnimals, WhatItCountsAsWorthEating) {
 // ---- clouds ----
 
 TEST(Clouds, SpreadToANeighbourOfACloud) {
-  LevelSpec s = filler();
+  LevelFixture s = filler();
   s.clouds[{4, 4}] = 0x10;
   s.chains[{3, 4}] = 0x10;  // a strong chain takes no cloud
   s.boxes[{5, 4}] = 0x10;   // nor does a box
@@ -472,7 +537,7 @@ TEST(Clouds, NoSpreadWithoutCloudsOrAfterOneWasDestroyed) {
   int dir = 0, fr = -1, fc = -1;
   EXPECT_EQ(none->getNewCloud(dir, fr, fc), nullptr);
 
-  LevelSpec s = filler();
+  LevelFixture s = filler();
   s.clouds[{2, 2}] = 0x10;
   s.clouds[{6, 6}] = 0x10;
   auto m = loadBoard(s);
@@ -484,7 +549,7 @@ TEST(Clouds, NoSpreadWithoutCloudsOrAfterOneWasDestroyed) {
 }
 
 TEST(Clouds, MachinesAloneSpreadEverySecondMove) {
-  LevelSpec s = filler();
+  LevelFixture s = filler();
   s.clouds[{4, 4}] = 0x20;
   auto m = loadBoard(s);
   EXPECT_EQ(m->getStaticCloudCount(), 1);
@@ -512,7 +577,7 @@ TEST(Clouds, SetCloudIgnoresZero) {
 // ---- per-move state ----
 
 TEST(PerMove, ChargingAMoveTicksBombsAndGrowsSpawnCounters) {
-  LevelSpec s = filler();
+  LevelFixture s = filler();
   s.guides[{3, 3}] = 0x1001;
   s.bombs[{3, 3}] = 2;
   s.moves = 12;

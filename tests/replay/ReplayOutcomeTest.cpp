@@ -7,8 +7,8 @@ namespace {
 
 // Row 4 holds blue pieces at columns 2, 3 and 5: moving (4,5) to (4,4) makes a run of three.
 // Row 7 holds purple at columns 4 and 5 and (6,6): moving (6,6) down to (7,6) makes another.
-LevelSpec twoRuns() {
-  LevelSpec s;
+LevelFixture twoRuns() {
+  LevelFixture s;
   s.rows = std::vector<std::string>(9, ".........");
   s.guides[{4, 2}] = 5;
   s.guides[{4, 3}] = 5;
@@ -23,51 +23,59 @@ LevelSpec twoRuns() {
 const ReplayMove kBlueRun{4, 5, 4, 4};
 const ReplayMove kPurpleRun{6, 6, 7, 6};
 
-ReplayGame start(const LevelSpec& spec) { return startReplay(spec, 1); }
+ReplayGame start(const LevelFixture& level) { return startReplay(level, 1); }
 
 TEST(ReplayOutcome, Outcomes) {
   struct Case {
     const char* name;
-    LevelSpec spec;
+    LevelFixture level;
     std::vector<ReplayMove> moves;
     ReplayStatus status;
   };
   std::vector<Case> cases;
   {
-    LevelSpec s = twoRuns();
+    LevelFixture s = twoRuns();
     s.targets = {{5, 40}};
     cases.push_back({"still playing", s, {kBlueRun}, ReplayStatus::Playing});
   }
   {
-    LevelSpec s = twoRuns();
+    LevelFixture s = twoRuns();
     s.targets = {{5, 40}};
     s.moves = 1;
     cases.push_back({"out of moves", s, {kBlueRun}, ReplayStatus::LostMoves});
   }
   {
-    LevelSpec s = twoRuns();
+    LevelFixture s = twoRuns();
     s.targets = {{5, 40}};
     s.guides[{1, 0}] = 0x1002;
     s.bombs[{1, 0}] = 1;
     cases.push_back({"a bomb at 1 reaches 0", s, {kBlueRun}, ReplayStatus::LostBomb});
   }
   {
-    LevelSpec s = twoRuns();
+    LevelFixture s = twoRuns();
     s.targets = {{5, 40}};
     s.guides[{4, 3}] = 0x1005;  // the bomb is part of the run it is saved by
     s.bombs[{4, 3}] = 1;
     cases.push_back({"a bomb saved by a match in the same move", s, {kBlueRun}, ReplayStatus::Playing});
   }
   {
-    LevelSpec s = twoRuns();
+    LevelFixture s = twoRuns();
     s.targets = {{5, 40}};
     s.guides[{1, 8}] = 0x803;  // climbs to row 0 (an entrance) in the first move, escapes at the second
     cases.push_back({"an up-animal escapes", s, {kBlueRun, kPurpleRun}, ReplayStatus::LostAnimal});
   }
+  {
+    LevelFixture s = twoRuns();
+    s.targets = {{5, 40}};
+    s.moves = 1;
+    s.guides[{1, 0}] = 0x1002;
+    s.bombs[{1, 0}] = 1;
+    cases.push_back({"a bomb at 0 on the last move is lost by the bomb", s, {kBlueRun}, ReplayStatus::LostBomb});
+  }
   cases.push_back({"won", twoRuns(), {kBlueRun}, ReplayStatus::Won});
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    ReplayGame g = start(k.spec);
+    ReplayGame g = start(k.level);
     for (std::size_t i = 0; i < k.moves.size(); ++i) EXPECT_TRUE(g.replay->play(k.moves[i])) << "move " << i;
     EXPECT_EQ(g.replay->status(), k.status) << replayStatusName(g.replay->status());
     if (k.status != ReplayStatus::Playing) {
@@ -77,7 +85,7 @@ TEST(ReplayOutcome, Outcomes) {
 }
 
 TEST(ReplayOutcome, AnimalClimbsOnTheFirstMove) {
-  LevelSpec s = twoRuns();
+  LevelFixture s = twoRuns();
   s.targets = {{5, 40}};
   s.guides[{1, 8}] = 0x803;
   ReplayGame g = start(s);
@@ -107,8 +115,44 @@ TEST(ReplayOutcome, WonLevelRunsItsEndBonus) {
   EXPECT_EQ(g.model->getGameScore(), after) << "the end bonus runs once";
 }
 
+TEST(ReplayOutcome, WonOnTheLastMoveStillSetsOffTheSpecials) {
+  LevelFixture s = twoRuns();
+  s.moves = 1;
+  s.s1 = 10, s.s2 = 20, s.s3 = 30;
+  ReplayGame g = start(s);
+  // A vertical striped piece away from the run (its colour kept, so the board is unchanged otherwise).
+  Chocolate* striped = g.model->chocolateAtRowColumn(1, 1);
+  striped->setChocolateID(striped->getChocolateID() | 0x40);
+  ASSERT_TRUE(g.replay->play(kBlueRun));
+  ASSERT_EQ(g.replay->status(), ReplayStatus::Won);
+  std::vector<Chocolate*> specials;
+  g.model->getSpecialChocolate(specials);
+  ASSERT_EQ(specials.size(), 1u);
+  const int before = g.model->getGameScore();
+  g.replay->finish();
+  EXPECT_EQ(g.model->getGameValue(), 0);
+  g.model->getSpecialChocolate(specials);
+  EXPECT_TRUE(specials.empty());
+  EXPECT_GE(g.model->getGameScore(), before + 9 * 60) << "the stripe cleared its column, no 300-point pieces";
+  EXPECT_LT(g.model->getGameScore(), before + 300 + 9 * 60 * 3);
+  EXPECT_EQ(g.model->getChocolateTime(), 0);
+}
+
+TEST(ReplayOutcome, ABoardThatCanNeverHaveAMoveIsLost) {
+  // Two cells: no run of three can ever exist, so the shuffle finds no arrangement with a move.
+  LevelFixture s;
+  s.rows = std::vector<std::string>(9, "#########");
+  s.rows[8] = "###12####";
+  s.targets = {{1, 5}};
+  ReplayGame g = start(s);
+  EXPECT_EQ(g.replay->status(), ReplayStatus::LostMoves);
+  const int moves = g.model->getGameValue();
+  EXPECT_FALSE(g.replay->play({8, 3, 8, 4}));
+  EXPECT_EQ(g.model->getGameValue(), moves);
+}
+
 TEST(ReplayOutcome, FruitLeavingAtAnExitCountsAndScores) {
-  LevelSpec s = twoRuns();
+  LevelFixture s = twoRuns();
   s.type = 3;
   s.tiles[{8, 4}] = 0x41;  // an exit under column 4, which the blue run empties
   s.guides[{8, 4}] = 9;
@@ -132,7 +176,7 @@ TEST(ReplayOutcome, BetweenMovesTracksShiftAndCloudsSpread) {
   const Case cases[] = {{"track only", true, false}, {"cloud only", false, true}, {"track and cloud", true, true}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    LevelSpec s = twoRuns();
+    LevelFixture s = twoRuns();
     s.targets = {{5, 40}};
     // A loop (7,7) -> (7,8) -> (8,8) -> (8,7) in the corner the blue run does not reach.
     if (k.track) {
@@ -168,7 +212,7 @@ TEST(ReplayOutcome, CascadeScoresWithTheNextComboMultiplier) {
   // Two columns and no refill (the only entrance is a cell that never empties). Moving the blue piece at (6,3)
   // right completes blue at rows 4-6 of column 4; the purple from row 3 then falls onto the two purples at the
   // bottom: 3 x 10 for the move's run, then 3 x 20 for the cascade.
-  LevelSpec s;
+  LevelFixture s;
   s.rows = {"####1####", "####3####", "####1####", "####6####", "####5####",
             "####5####", "###52####", "###16####", "###36####"};
   s.tiles[{6, 3}] = 0x11;
@@ -184,7 +228,7 @@ TEST(ReplayOutcome, CascadeScoresWithTheNextComboMultiplier) {
 }
 
 TEST(ReplayOutcome, WonWithALowScoreGetsOneStar) {
-  LevelSpec s = twoRuns();
+  LevelFixture s = twoRuns();
   s.s1 = 100000;
   s.s2 = 200000;
   s.s3 = 300000;

@@ -44,10 +44,10 @@ std::vector<ReplayMove> possibleMoves(DataMgr& m) {
 }
 
 TEST(Replay, SameLevelSeedAndMovesGiveTheSameGame) {
-  const LevelSpec spec = obstacleLevel();
+  const LevelFixture level = obstacleLevel();
   // Play the first possible swap on each turn, recording the moves.
   std::vector<ReplayMove> moves;
-  ReplayGame first = startReplay(spec, 77);
+  ReplayGame first = startReplay(level, 77);
   for (int i = 0; i < 12 && first.replay->status() == ReplayStatus::Playing; ++i) {
     const auto options = possibleMoves(*first.model);
     ASSERT_FALSE(options.empty());
@@ -67,19 +67,19 @@ TEST(Replay, SameLevelSeedAndMovesGiveTheSameGame) {
   EXPECT_GT(first.model->getGameScore(), 0);
 
   for (int again = 0; again < 2; ++again) {
-    ReplayGame run = startReplay(spec, 77);
+    ReplayGame run = startReplay(level, 77);
     run.replay->playAll(moves);
     EXPECT_TRUE(run.replay->invalidMoves().empty());
     EXPECT_EQ(snapshot(*run.model, *run.replay), expected) << "run " << again;
   }
-  ReplayGame other = startReplay(spec, 78);
+  ReplayGame other = startReplay(level, 78);
   other.replay->playAll(moves);
   EXPECT_NE(snapshot(*other.model, *other.replay), expected) << "another seed makes another game";
 }
 
 TEST(Replay, RefusedMovesConsumeNothing) {
-  const LevelSpec spec = obstacleLevel();
-  ReplayGame run = startReplay(spec, 5);
+  const LevelFixture level = obstacleLevel();
+  ReplayGame run = startReplay(level, 5);
   const std::string before = snapshot(*run.model, *run.replay);
   const int moves = run.model->getGameValue();
   const ReplayMove refused[] = {

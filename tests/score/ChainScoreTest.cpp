@@ -6,8 +6,8 @@
 
 namespace {
 
-LevelSpec withRow(int row, const std::map<int, int>& pieces) {
-  LevelSpec s;
+LevelFixture withRow(int row, const std::map<int, int>& pieces) {
+  LevelFixture s;
   s.rows = std::vector<std::string>(9, ".........");
   for (const auto& [c, id] : pieces) s.guides[{row, c}] = id;
   return s;
@@ -51,7 +51,7 @@ TEST(ChainScores, LengthComboAndSpecials) {
 
 TEST(GoalReports, ARedStripedPieceCountsForRedAndForStriped) {
   // Row 1 of the filler holds only colours 2 and 4, so the run is exactly these three reds.
-  LevelSpec s = withRow(1, {{3, 1}, {4, 0x21}, {5, 1}});
+  LevelFixture s = withRow(1, {{3, 1}, {4, 0x21}, {5, 1}});
   s.targets = {{1, 5}, {18, 2}, {17, 1}};
   auto m = loadBoard(s);
   ASSERT_TRUE(m);

@@ -9,8 +9,8 @@
 namespace {
 
 // Blasts the piece at (4, 4) once, directly (no side hit), and returns the goal codes the hits at that cell report.
-std::vector<int> goalsOfOneHit(const LevelSpec& spec) {
-  auto m = loadBoard(spec);
+std::vector<int> goalsOfOneHit(const LevelFixture& level) {
+  auto m = loadBoard(level);
   if (!m) return {-1};
   BlastItem* item = m->getEndBlastItem();
   BlastPosition* pos = m->addBlastPositionForVectorNew(item, 4, 4, true, false);
@@ -54,7 +54,7 @@ TEST(GoalCodes, ReportedByTheHitThatCausesThem) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    LevelSpec s;
+    LevelFixture s;
     s.rows = std::vector<std::string>(9, ".........");
     s.guides[{4, 4}] = k.guide;
     if (k.box) s.boxes[{4, 4}] = k.box;

@@ -20,7 +20,7 @@
 #include "managers/DataMgr.h"
 #include "utils/levelparser.h"
 
-struct LevelSpec {
+struct LevelFixture {
   using Cells = std::map<std::pair<int, int>, int>;
   std::vector<std::string> rows;
   Cells guides;  // identity overrides, e.g. 0x1001 for a red countdown bomb
@@ -99,8 +99,8 @@ struct LevelSpec {
 // A level with obstacles and creatures, its first board drawn at random: boxes, chains, double and single ice,
 // a cloud beside a cloud machine, a countdown bomb, an eating animal, an up-animal, a candy cane and a four-cell
 // track loop. Used by the replay tests and benchmark.
-inline LevelSpec obstacleLevel() {
-  LevelSpec s;
+inline LevelFixture obstacleLevel() {
+  LevelFixture s;
   s.rows = std::vector<std::string>(9, ".........");
   s.rows[0] = "#.......#";
   s.fillRandom = true;
@@ -136,13 +136,13 @@ inline void loadSourceTables() {
 }
 
 // A fresh model with the level loaded and no piece created yet; null when the level does not load.
-inline std::unique_ptr<DataMgr> loadLevel(const LevelSpec& spec) {
+inline std::unique_ptr<DataMgr> loadLevel(const LevelFixture& level) {
   loadSourceTables();
   auto m = std::make_unique<DataMgr>();
   m->init();
   levelparser* parser = levelparser::GetInstance();
   parser->setModel(m.get());
-  if (!parser->loadJsonText(spec.json(), "test level")) return nullptr;
+  if (!parser->loadJsonText(level.json(), "test level")) return nullptr;
   m->setGameLevel(1);
   if (!m->loadDataFromDocument()) return nullptr;
   return m;
@@ -156,8 +156,8 @@ inline void showPieces(DataMgr& m, const std::vector<Chocolate*>& pieces) {
 }
 
 // A fresh model holding the level's first board exactly as drawn (the two creation steps, no shuffle).
-inline std::unique_ptr<DataMgr> loadBoard(const LevelSpec& spec) {
-  auto m = loadLevel(spec);
+inline std::unique_ptr<DataMgr> loadBoard(const LevelFixture& level) {
+  auto m = loadLevel(level);
   if (!m) return nullptr;
   std::vector<Chocolate*> pieces;
   m->createGuideChocolate(pieces);

@@ -13,11 +13,11 @@ struct ReplayGame {
   std::unique_ptr<Replay> replay;
 };
 
-inline ReplayGame startReplay(const LevelSpec& spec, std::int64_t seed) {
+inline ReplayGame startReplay(const LevelFixture& level, std::int64_t seed) {
   loadSourceTables();
   ReplayGame g{std::make_unique<DataMgr>(), nullptr};
   levelparser::GetInstance()->setModel(g.model.get());
-  EXPECT_TRUE(levelparser::GetInstance()->loadJsonText(spec.json(), "replay test"));
+  EXPECT_TRUE(levelparser::GetInstance()->loadJsonText(level.json(), "replay test"));
   g.replay = std::make_unique<Replay>(*g.model);
   EXPECT_TRUE(g.replay->start(1, seed));
   return g;

@@ -24,7 +24,7 @@ TEST(Conveyor, LoopAndOpenLineCarryEverythingOnTheCell) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    LevelSpec s;
+    LevelFixture s;
     s.rows = std::vector<std::string>(9, ".........");
     for (std::size_t i = 0; i < k.cells.size(); ++i) {
       const auto& next = k.cells[(i + 1) % k.cells.size()];
@@ -75,7 +75,7 @@ TEST(Conveyor, LoopAndOpenLineCarryEverythingOnTheCell) {
 }
 
 TEST(Conveyor, NoTracksNothingMoves) {
-  LevelSpec s;
+  LevelFixture s;
   s.rows = std::vector<std::string>(9, ".........");
   s.tracks[{2, 2}] = 500;  // a one-cell track is ignored
   auto m = loadBoard(s);
