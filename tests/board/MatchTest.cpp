@@ -155,6 +155,7 @@ TEST_F(MatchTest, PiecesThatNeverMatch) {
       "E E E . . . . . .",    // eating animals
       "7 7 7 . . . . . .",    // canes are never a base colour
       "1* 1* 1* . . . . . .",  // colour bombs
+      "1 1 1* 1 1 . . . .",   // a colour bomb splits its own colour
   };
   for (const char* row : rows) {
     SCOPED_TRACE(row);
