@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "config/CfgLoader.h"
+#include "utils/SettingKeys.h"
 
 namespace {
 
@@ -62,8 +63,7 @@ bool PropCfg::isFirstPropOpened(int id, bool mark) {
   const int level = isPropOpened(id);
   if (level == 0) return false;
   if (provider_.hasLevelResult && provider_.hasLevelResult(level)) return false;
-  char key[32];
-  std::snprintf(key, sizeof key, "%s%d", "PO", id);
+  const std::string key = SettingKeys::propOpenedKey(id);
   if (provider_.getIntSetting && provider_.getIntSetting(key) != 0) return false;
   if (mark && provider_.setIntSetting) provider_.setIntSetting(key, 1);
   return true;
