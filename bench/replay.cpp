@@ -10,7 +10,6 @@
 
 namespace {
 
-
 // Plays one game: the level start, then up to 30 moves, each a possible swap picked by its position in the
 // model's list. Returns the number of moves played.
 int playGame(DataMgr& model, std::int64_t seed) {

@@ -355,6 +355,7 @@ class DataMgr : public Singleton<DataMgr> {
   void buildHeldCells();
   bool diagonalTargetOpen(int r, int c) const;
   bool stepPiece(Chocolate* piece, int dir);
+  void markStepped(Chocolate* piece);  // path point and travel flags of a piece that took a step
   bool createEntrancePiece(int r, int c);
   bool diagonalPass(int maxRow, bool receivedOnly);
   bool fruitsLeave(std::vector<Chocolate*>& list);
@@ -564,6 +565,9 @@ class DataMgr : public Singleton<DataMgr> {
   // One left-over move becomes a striped piece worth 300 points (stripe 0: drawn); the end bonus counter goes
   // down by one. Nothing for a piece no longer in use.
   void convertLeftOverMove(Chocolate* piece, int stripe);
+  // Appends pieces to the blast-time (pending special) list; the counter becomes the list's length, so every
+  // listed piece may go off in this batch (later batches take at most 8).
+  void addEndBonusBlastTime(const std::vector<Chocolate*>& pieces);
   // A won level ends with at least one star.
   void finishEndBonus();
   // A fruit that left the board at an exit arrives: its score is added, its identity counted as a goal item and

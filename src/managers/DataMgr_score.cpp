@@ -163,6 +163,12 @@ void DataMgr::convertLeftOverMove(Chocolate* piece, int stripe) {
   if (getChocolateTime() > 0) setChocolateTime(getChocolateTime() - 1);
 }
 
+void DataMgr::addEndBonusBlastTime(const std::vector<Chocolate*>& pieces) {
+  for (Chocolate* p : pieces) addPendingSpecial(p);
+  // Unlike a colour-bomb combination, the end bonus lets its whole list go off in the first batch.
+  blast_.pendingSpecialCount = static_cast<int>(blast_.pendingSpecials.size());
+}
+
 void DataMgr::finishEndBonus() {
   if (score_.gameScore < score_.starScores[0]) addGameScore(score_.starScores[0] - score_.gameScore);
   setChocolateTime(0);

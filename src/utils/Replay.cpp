@@ -302,8 +302,7 @@ bool Replay::play(const ReplayMove& move) {
 }
 
 void Replay::setOffSpecials(const std::vector<Chocolate*>& pieces) {
-  for (Chocolate* p : pieces) m_.addPendingSpecial(p);
-  m_.refreshPendingSpecialCount();
+  m_.addEndBonusBlastTime(pieces);
   runBlastWaves(false);
   runTurn(false, true, false);
 }

@@ -31,8 +31,6 @@ std::string snapshot(DataMgr& m, const Replay& r) {
   return o.str();
 }
 
-
-
 // Every possible swap of the current board, as moves, in the model's order.
 std::vector<ReplayMove> possibleMoves(DataMgr& m) {
   std::vector<ReplayMove> out;

@@ -141,6 +141,23 @@ TEST(EndBonus, ConvertingALeftOverMove) {
   }
 }
 
+TEST(EndBonus, TheFirstBatchOfTheBlastTimeListIsTheWholeList) {
+  for (const int listed : {1, 8, 12}) {
+    SCOPED_TRACE(listed);
+    auto m = fillerBoard();
+    ASSERT_TRUE(m);
+    std::vector<Chocolate*> pieces;
+    for (int i = 0; i < listed; ++i) pieces.push_back(m->chocolateAtRowColumn(i / 9, i % 9));
+    m->addEndBonusBlastTime(pieces);
+    m->addEndBonusBlastTime({pieces[0]});  // listed once only
+    EXPECT_EQ(m->getPendingSpecials().size(), static_cast<std::size_t>(listed));
+    EXPECT_EQ(m->getPendingSpecialCount(), listed);
+    for (const Chocolate* p : pieces) EXPECT_FALSE(m->isHeldBack(p)) << "every listed piece may be hit";
+    for (int i = 0; i < listed; ++i) EXPECT_EQ(m->takeNextPendingSpecial(), pieces[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(m->takeNextPendingSpecial(), nullptr);
+  }
+}
+
 TEST(EndBonus, FinishingRaisesTheScoreToOneStar) {
   struct Case {
     int score, want;
