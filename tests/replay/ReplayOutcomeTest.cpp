@@ -138,6 +138,26 @@ TEST(ReplayOutcome, WonOnTheLastMoveStillSetsOffTheSpecials) {
   EXPECT_EQ(g.model->getChocolateTime(), 0);
 }
 
+TEST(ReplayOutcome, AnEatingAnimalEatsAtTheEndOfTheMove) {
+  LevelFixture s = twoRuns();
+  s.rows[1][7] = 'E';
+  s.guides[{1, 8}] = 0x21;  // a red striped piece beside it, worth eating
+  s.targets = {{5, 40}, {18, 1}, {1, 20}};
+  ReplayGame g = start(s);
+  DataMgr& m = *g.model;
+  Chocolate* animal = m.chocolateAtRowColumn(1, 7);
+  ASSERT_TRUE(animal && animal->isEatAnimal());
+  ASSERT_TRUE(g.replay->play(kBlueRun));
+  EXPECT_EQ(g.replay->status(), ReplayStatus::Playing);
+  EXPECT_EQ(animal->getRow(), 1);
+  EXPECT_EQ(animal->getColumn(), 8) << "it stepped onto its prey's cell";
+  EXPECT_EQ(m.getGoal(18)->remaining, 1) << "an eaten striped piece does not go off or count";
+  EXPECT_EQ(m.getGoal(1)->remaining, 20);
+  const Chocolate* filled = m.chocolateAtRowColumn(1, 7);
+  ASSERT_TRUE(filled) << "the animal's old cell was refilled";
+  EXPECT_TRUE(filled->canAttack() && filled->isStop());
+}
+
 TEST(ReplayOutcome, ABoardThatCanNeverHaveAMoveIsLost) {
   // Two cells: no run of three can ever exist, so the shuffle finds no arrangement with a move.
   LevelFixture s;
