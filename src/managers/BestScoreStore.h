@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "utils/SettingKeys.h"
+
 class BestScoreStore {
  public:
   virtual ~BestScoreStore() = default;
@@ -13,7 +15,7 @@ class BestScoreStore {
   virtual void setBestScore(int level, int score) = 0;
 
   // The settings key of a level's best score: "L12" for level 12.
-  static std::string keyForLevel(int level) { return "L" + std::to_string(level); }
+  static std::string keyForLevel(int level) { return SettingKeys::levelScoreKey(level); }
 };
 
 class MemoryBestScoreStore : public BestScoreStore {
