@@ -25,7 +25,9 @@ const Value& emptyArray() {
 
 // Largest cell value any layer uses (identities with their flag bits, monster values).
 constexpr int kMaxCellValue = 0xFFFFF;
-constexpr int kMaxMoves = 999;
+// Move counts and bomb countdowns above this are read as 0: far beyond any playable level, and it keeps
+// every later sum (bought moves, per-move end bonus) within int range.
+constexpr int kMaxMoves = 99999;
 constexpr int kAnimalLevelType = 4;
 
 struct GridKey {
@@ -213,14 +215,26 @@ void levelparser::normalise(const std::string& label) {
     return e.IsArray() && e.Size() == 3 && e[0].IsInt() && e[1].IsInt() && e[2].IsNumber();
   });
   filterList("stonelist", [&](const Value& e) { return allInts(e, 2); });
-  const auto schedule = [](const Value& e) {
-    if (!e.IsArray() || e.Empty() || !e[0].IsInt()) return false;
-    for (unsigned i = 1; i < e.Size(); ++i)
-      if (!e[i].IsArray() || e[i].Size() != 2 || !e[i][0].IsInt() || !e[i][1].IsInt()) return false;
-    return true;
-  };
-  filterList("fruits", schedule);
-  filterList("animals", schedule);
+  // Schedules: an entry needs its integer key; a malformed [id, n] element is dropped on its own, so the
+  // entry's other elements still count.
+  const auto isPair = [](const Value& p) { return p.IsArray() && p.Size() == 2 && p[0].IsInt() && p[1].IsInt(); };
+  for (const char* key : {"fruits", "animals"}) {
+    filterList(key, [](const Value& e) { return e.IsArray() && !e.Empty() && e[0].IsInt(); });
+    if (!doc_.HasMember(key)) continue;
+    bool bad = false;
+    for (auto& entry : doc_[key].GetArray()) {
+      Value kept(rapidjson::kArrayType);
+      kept.PushBack(entry[0].GetInt(), alloc);
+      for (unsigned i = 1; i < entry.Size(); ++i) {
+        if (isPair(entry[i]))
+          kept.PushBack(Value(entry[i], alloc), alloc);
+        else
+          bad = true;
+      }
+      entry = kept;
+    }
+    if (bad) issue(label, std::string("\"") + key + "\" has malformed [id, n] elements; dropped");
+  }
 
   const auto clampScalar = [&](const char* key, int lo, int hi, int fallback) {
     if (!doc_.HasMember(key)) return;

@@ -8,7 +8,9 @@
 //  - every list key that is present is an array; "chocolates" holds integers only, "targets" [id, count]
 //    pairs, "score" one array of integers, "itemratio" [id, mode, number] triples, "stonelist" arrays of
 //    at least two integers; malformed elements are dropped;
-//  - "type" is 1..6 (else 1), "value" and "bombnum" 0..999 (else 0).
+//  - "fruits" and "animals" entries start with an integer key followed by [id, n] integer pairs (a bad
+//    element is dropped alone);
+//  - "type" is 1..6 (else 1), "value" and "bombnum" 0..99999 (else 0).
 // Every repair is logged once per load and kept in getLoadIssues() for the checking tool.
 
 #include <array>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "config/AnimalCfg.h"
@@ -178,12 +179,15 @@ TEST_F(LevelParserTest, ScalarsOutOfRangeReadAsDefaults) {
   struct Case {
     const char* json;
     int type, value, bombnum;
+    bool repaired;  // reported as a load issue
   };
   const Case cases[] = {
-      {R"({"type":6,"value":999,"bombnum":0})", 6, 999, 0},
-      {R"({"type":0,"value":-1,"bombnum":-5})", 1, 0, 0},
-      {R"({"type":7,"value":1000000,"bombnum":2147483647})", 1, 0, 0},
-      {R"({"type":"2","value":2.5,"bombnum":null})", 1, 0, 0},
+      {R"({"type":6,"value":999,"bombnum":0})", 6, 999, 0, false},
+      {R"({"type":1,"value":1500,"bombnum":1000})", 1, 1500, 1000, false},  // long levels are levels too
+      {R"({"type":2,"value":99999,"bombnum":99999})", 2, 99999, 99999, false},
+      {R"({"type":0,"value":-1,"bombnum":-5})", 1, 0, 0, true},
+      {R"({"type":7,"value":100000,"bombnum":2147483647})", 1, 0, 0, true},
+      {R"({"type":"2","value":2.5,"bombnum":null})", 1, 0, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -191,6 +195,7 @@ TEST_F(LevelParserTest, ScalarsOutOfRangeReadAsDefaults) {
     EXPECT_EQ(parser.getLevelType(), c.type);
     EXPECT_EQ(parser.getLevelValue(), c.value);
     EXPECT_EQ(parser.getBombNum(), c.bombnum);
+    EXPECT_EQ(!parser.getLoadIssues().empty(), c.repaired);
   }
 }
 
@@ -219,6 +224,36 @@ TEST_F(LevelParserTest, FruitScheduleSkipsZeroesAndWrongShapes) {
 
   ASSERT_TRUE(load(R"({"fruits":{"3":[9,1]}})"));  // wrong type: like a missing key
   EXPECT_TRUE(FruitCfg::GetInstance()->getFruitInfoList().empty());
+}
+
+TEST_F(LevelParserTest, AMalformedScheduleElementCostsOnlyItself) {
+  struct Case {
+    const char* entry;
+    std::map<int, int> atMove4;  // empty: no entry for move 4
+  };
+  const Case cases[] = {
+      {R"([4,[9,1],[14],[15,2]])", {{9, 1}, {15, 2}}},
+      {R"([4,"x",[9,1]])", {{9, 1}}},
+      {R"([4,[9,"1"],[14,2,3],[15,1]])", {{15, 1}}},
+      {R"([4,[9,1.5]])", {}},
+      {R"(["4",[9,1]])", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    for (const char* key : {"fruits", "animals"}) {
+      SCOPED_TRACE(key);
+      ASSERT_TRUE(load(std::string("{\"") + key + "\":[" + c.entry + "]}"));
+      const auto* found = std::string(key) == "fruits" ? FruitCfg::GetInstance()->getFruitInfoForID(4)
+                                                       : AnimalCfg::GetInstance()->getAnimalInfoForID(4);
+      if (c.atMove4.empty()) {
+        EXPECT_EQ(found, nullptr);
+      } else {
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(*found, c.atMove4);
+      }
+      EXPECT_FALSE(parser.getLoadIssues().empty());
+    }
+  }
 }
 
 TEST_F(LevelParserTest, AnimalScheduleFillsTheModelListExceptInAnimalLevels) {
@@ -260,6 +295,21 @@ TEST_F(LevelParserTest, LevelFilesAreReadByNumberThroughTheSearchPaths) {
   EXPECT_EQ(parser.getLevelValue(), 30);
   EXPECT_FALSE(parser.loadJsonForLevel(13));
   EXPECT_EQ(parser.getCurrentLevel(), 13);
+}
+
+TEST_F(LevelParserTest, ADocumentEndsAtItsFirstZeroByteOrTrailingSpace) {
+  // Encryptors that fill the last block with zeros (or editors that add a newline) still give a level.
+  const std::string doc = R"({"type":2,"value":30})";
+  for (const std::string& tail : {std::string(11, '\0'), std::string("\0garbage after the end", 22), std::string("\n\n  \t")}) {
+    SCOPED_TRACE(tail.size());
+    writeEncrypted("Level_7.crypto", doc + tail);
+    ASSERT_TRUE(parser.loadJsonForLevel(7));
+    EXPECT_EQ(parser.getLevelType(), 2);
+    EXPECT_EQ(parser.getLevelValue(), 30);
+  }
+  // Text after the document that is not behind a zero byte is damage.
+  writeEncrypted("Level_7.crypto", doc + "}trailing");
+  EXPECT_FALSE(parser.loadJsonForLevel(7));
 }
 
 TEST_F(LevelParserTest, BadFilesFailWithOneLogLineAndLeaveNoDocument) {

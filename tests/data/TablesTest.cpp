@@ -97,12 +97,14 @@ TEST_F(TablesTest, OpenFileTakesPlainOrEncryptedTables) {
   writeTable("enc.xml", xml);
   dir.write("plain.xml", xml);
   writeEncrypted("wrongkey.xml", xml, KeyKind::Level);
+  // Filled up to whole blocks with zero bytes, as some encryptors write: the table ends at the first zero.
+  writeTable("padded.xml", xml + std::string(16 - xml.size() % 16, '\0'));
   struct Case {
     const char* file;
     bool decrypt;
     int opened;
   };
-  for (const Case c : {Case{"plain.xml", false, 1}, Case{"plain.xml", true, 1}, Case{"enc.xml", true, 1},
+  for (const Case c : {Case{"plain.xml", false, 1}, Case{"plain.xml", true, 1}, Case{"enc.xml", true, 1}, Case{"padded.xml", true, 1},
                        Case{"enc.xml", false, 0}, Case{"wrongkey.xml", true, 0}, Case{"missing.xml", true, 0}}) {
     SCOPED_TRACE(std::string(c.file) + (c.decrypt ? " decrypt" : ""));
     XmlParser p;
