@@ -121,11 +121,15 @@ bool DataMgr::stepPiece(Chocolate* piece, int dir) {
     piece->addPathPoint(Vec2(Chocolate::kJumpOffset + (static_cast<float>(c1) + 0.5f) * Board::kCellWidth,
                              (static_cast<float>(Board::kRows - r1) + 0.5f) * Board::kCellHeight));
   }
+  markStepped(piece);
+  return true;
+}
+
+void DataMgr::markStepped(Chocolate* piece) {
   piece->savePathPoint();
   piece->setMoved(true);
   piece->setStop(false);  // travelling until Chocolate::update lands it
   if (piece->getSprite() != nullptr) piece->setFallTime(1);
-  return true;
 }
 
 bool DataMgr::createEntrancePiece(int r, int c) {
@@ -283,8 +287,21 @@ int DataMgr::fillHolesVectorWithMaxRowNew(std::vector<Chocolate*>& list, int max
           Chocolate* piece = board_.pieces[at];
           if (piece == nullptr) continue;
           // Most pieces stand on another piece: skip them without a full step.
-          if (!portal[at] && (i == Board::kRows - 1 || board_.pieces[at + Board::kColumns] != nullptr)) continue;
-          if (stepPiece(piece, 0)) passMoved = true;
+          if (portal[at]) {
+            if (stepPiece(piece, 0)) passMoved = true;
+            continue;
+          }
+          if (i == Board::kRows - 1) continue;
+          // A straight fall into the empty cell below, decided from the tables: that cell takes a piece when
+          // it is fillable and open, and the piece moves when nothing holds it.
+          const std::size_t below = at + Board::kColumns;
+          if (board_.pieces[below] != nullptr || !fillable[below] || !open[below] || !piece->canFallDownNew())
+            continue;
+          board_.pieces[at] = nullptr;
+          board_.pieces[below] = piece;
+          piece->setRowColumn(i + 1, b);
+          markStepped(piece);
+          passMoved = true;
         }
       }
       if (!passMoved) break;
