@@ -6,6 +6,7 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <tinyxml2.h>
 
 #include "config/AnimalCfg.h"
 #include "config/FruitCfg.h"
@@ -45,6 +46,11 @@ constexpr GridKey kGridKeys[] = {
 };
 
 bool isIntIn(const Value& v, int lo, int hi) { return v.IsInt() && v.GetInt() >= lo && v.GetInt() <= hi; }
+
+bool isPlainXml(const std::string& bytes) {
+  tinyxml2::XMLDocument doc;
+  return doc.Parse(bytes.data(), bytes.size()) == tinyxml2::XML_SUCCESS && doc.RootElement() != nullptr;
+}
 
 }  // namespace
 
@@ -354,6 +360,15 @@ bool levelparser::cipherConfigFile() {
     const FileUtils* fu = FileUtils::getInstance();
     if (!fu->readFile(name, bytes) && !fu->readFile(std::string("config/") + name, bytes)) {
       SV_LOGW("cipherConfigFile: %s not found", name);
+      all = false;
+      continue;
+    }
+    // The writable folder shadows the packaged tables, so a second run finds the copies written by the
+    // first: encrypting those again would destroy them. Only plain tables are encrypted.
+    if (!isPlainXml(bytes)) {
+      std::string plain = bytes;
+      if (CryptoFile::decrypt(plain, KeyKind::Cfg) && isPlainXml(plain)) continue;  // already an encrypted copy
+      SV_LOGW("cipherConfigFile: %s is not a readable table; not written", name);
       all = false;
       continue;
     }

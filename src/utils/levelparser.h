@@ -122,8 +122,9 @@ class levelparser : public Singleton<levelparser> {
   // Encrypts bytes with the configuration key and writes them atomically to writable folder + fileName.
   // Empty bytes or an unsafe name (a path, "..") write nothing and return false.
   bool saveDataToFile(const std::string& fileName, const std::string& bytes);
-  // Writes encrypted copies of the six encrypted tables into the writable folder. True when all six
-  // were found and written.
+  // Writes encrypted copies of the six encrypted tables into the writable folder. A table found already
+  // encrypted (a copy from an earlier run) is left as it is; one that is no table at all is not written.
+  // True when all six were found and are encrypted copies now.
   bool cipherConfigFile();
 
   // ---- stars file ----

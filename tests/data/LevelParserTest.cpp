@@ -394,6 +394,19 @@ TEST_F(LevelParserTest, CipherConfigFileWritesEncryptedCopiesOfTheSixTables) {
     EXPECT_NE(dir.read(t), sources.read(t));
     EXPECT_EQ(decryptFile(t, KeyKind::Config), sources.read(t));
   }
+  // A second run finds the copies first (the writable folder shadows the sources) and keeps them intact.
+  const std::string firstCopy = dir.read("chocolate.xml");
+  EXPECT_TRUE(parser.cipherConfigFile());
+  EXPECT_EQ(dir.read("chocolate.xml"), firstCopy);
+  for (const char* t : tables) EXPECT_EQ(decryptFile(t, KeyKind::Config), sources.read(t)) << t;
+
+  // A source that is no table is not written.
+  std::remove(dir.file("image.xml").c_str());
+  sources.write("image.xml", "not a table at all, just some text");
+  EXPECT_FALSE(parser.cipherConfigFile());
+  EXPECT_FALSE(exists("image.xml"));
+  sources.write("image.xml", "<config/>");
+
   std::remove(sources.file("tile.xml").c_str());
   std::remove(dir.file("tile.xml").c_str());
   EXPECT_FALSE(parser.cipherConfigFile());  // one table missing
