@@ -166,11 +166,20 @@ TEST_F(AssetContentTest, PackagedLevelsUseKnownPiecesAndGoals) {
     SCOPED_TRACE(level);
     ASSERT_TRUE(parser.loadJsonForLevel(level));
     types.insert(parser.getLevelType());
-    bool base = false;
+    // Only kinds the level writer lists (fruit come from the schedule, never from the list), and the base
+    // colours first: the first (number of base colours) entries are the level's colour list.
+    bool base = false, otherSeen = false;
     for (const auto& v : parser.getLevelChocolates().GetArray()) {
       const ChocolateInfo* e = chocolates.getChocolateInfoForOriginID(v.GetInt());
       ASSERT_NE(e, nullptr) << "piece " << v.GetInt();
-      base = base || e->hasType(kChocolateTypeBase);
+      EXPECT_TRUE(e->hasType(kChocolateTypeBase | kChocolateTypeCane | kChocolateTypeListed | kChocolateTypeExtra))
+          << "piece " << v.GetInt() << " is not a listable kind";
+      if (e->hasType(kChocolateTypeBase)) {
+        EXPECT_FALSE(otherSeen) << "base colour " << v.GetInt() << " after another kind";
+        base = true;
+      } else {
+        otherSeen = true;
+      }
     }
     EXPECT_TRUE(base);
     ASSERT_FALSE(parser.getLevelTargets().Empty());

@@ -181,6 +181,8 @@ TEST_F(ToolTest, CheckReportsEachProblemOnOneLine) {
         "\"chocolates\" lists no base colour"}},
       {"unknown.json", "level", R"({"tiles":[],"chocolates":[1,4242],"score":[[1,2,3]],"value":5})", 1,
        {"piece 4242 of \"chocolates\" is not in the chocolate table"}},
+      {"fruit.json", "level", R"({"tiles":[],"chocolates":[1,2,9,10],"score":[[1,2,3]],"value":5})", 1,
+       {"piece 9 of \"chocolates\" is not a kind a level lists", "piece 10 of \"chocolates\" is not a kind a level lists"}},
       {"text.json", "level", "hello", 1, {"not JSON"}},
       {"empty.json", "level", "", 1, {"empty file"}},
       {"table.xml", "table", R"(<config><images><i id="1" name="a"/><i id="x1"/><i name="b"/><i id="1"/></images></config>)", 1,

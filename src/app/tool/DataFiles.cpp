@@ -100,6 +100,8 @@ std::vector<std::string> checkLevelText(const std::string& text, const std::stri
       const ChocolateInfo* e = table->getChocolateInfoForOriginID(v.GetInt());
       if (!e)
         problems.push_back("piece " + std::to_string(v.GetInt()) + " of \"chocolates\" is not in the chocolate table");
+      else if (!e->hasType(kChocolateTypeBase | kChocolateTypeCane | kChocolateTypeListed | kChocolateTypeExtra))
+        problems.push_back("piece " + std::to_string(v.GetInt()) + " of \"chocolates\" is not a kind a level lists");
       else if (e->hasType(kChocolateTypeBase))
         base = true;
     }
