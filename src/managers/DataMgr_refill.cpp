@@ -170,6 +170,19 @@ bool DataMgr::diagonalTargetOpen(int r, int c) const {
 
 bool DataMgr::diagonalPass(int maxRow, bool receivedOnly) {
   for (int j = board_.minRow; j <= maxRow; ++j) {
+    // Nothing in row j can slide unless row j + 1 has an empty tile or row j a portal; the board is unchanged
+    // until the first slide, so the row is skipped whole.
+    bool possible = false;
+    for (int k = 0; k < Board::kColumns && !possible; ++k) {
+      const std::size_t at = static_cast<std::size_t>(Board::index(j, k));
+      const CTile* tile = board_.tiles[at];
+      possible = tile != nullptr && tile->hasPortal();
+      if (!possible && j + 1 < Board::kRows) {
+        const std::size_t below = at + Board::kColumns;
+        possible = board_.tiles[below] != nullptr && board_.pieces[below] == nullptr;
+      }
+    }
+    if (!possible) continue;
     bool slid = false;
     for (int k = board_.minColumn; k <= board_.maxColumn; ++k) {
       if (receivedOnly && !refill_.received[static_cast<std::size_t>(k)]) continue;
