@@ -273,17 +273,21 @@ int DataMgr::fillHolesVectorWithMaxRowNew(std::vector<Chocolate*>& list, int max
   for (; moved && sweeps < kMaxSweeps; ++sweeps) {
     moved = false;
     refill_.received.fill(false);
+    // Below the lowest hole of a column nothing can fall (portal cells aside), so those cells are skipped.
+    // Straight falls and new pieces never open a hole below the lowest one of a column without a portal, so
+    // each pass looks for it from where the pass before found it.
+    std::array<int, Board::kColumns> lowestHole;
+    lowestHole.fill(maxRow);
     for (int pass = 0; pass < kMaxVerticalPasses; ++pass) {
       bool passMoved = false;
-      // Below the lowest hole of a column nothing can fall (portal cells aside), so those cells are skipped.
-      std::array<int, Board::kColumns> lowestHole;
       std::array<int, Board::kColumns> active;  // columns with a hole (or a portal), left to right
       int activeCount = 0;
       int startRow = -1;
       for (int b = board_.minColumn; b <= board_.maxColumn; ++b) {
         int& low = lowestHole[static_cast<std::size_t>(b)];
+        const int from = low;
         low = portalColumns[static_cast<std::size_t>(b)] ? maxRow : -1;
-        for (int i = maxRow; i >= board_.minRow && low < 0; --i) {
+        for (int i = from; i >= board_.minRow && low < 0; --i) {
           const std::size_t at = static_cast<std::size_t>(Board::index(i, b));
           if (fillable[at] && board_.pieces[at] == nullptr) low = i;
         }
