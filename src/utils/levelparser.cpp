@@ -1,5 +1,6 @@
 #include "utils/levelparser.h"
 
+#include <climits>
 #include <cstdio>
 #include <set>
 
@@ -35,10 +36,12 @@ struct GridKey {
   const char* name;
   int rows;
   int maxValue;
+  int minValue = 0;
 };
 
+// "tiles" cells are flag sets: any non-zero integer is a cell of the board, so every integer is kept.
 constexpr GridKey kGridKeys[] = {
-    {"tiles", 9, kMaxCellValue},  {"paths", 9, 81},           {"tracks", 9, kMaxCellValue},
+    {"tiles", 9, INT_MAX, INT_MIN}, {"paths", 9, 81},         {"tracks", 9, kMaxCellValue},
     {"bombs", 9, kMaxCellValue},  {"monsters", 9, kMaxCellValue}, {"locks", 9, kMaxCellValue},
     {"ice", 9, kMaxCellValue},    {"boxes", 9, kMaxCellValue}, {"clouds", 9, kMaxCellValue},
     {"chains", 9, kMaxCellValue}, {"guides", 9, kMaxCellValue}, {"guides2", 9, kMaxCellValue},
@@ -180,7 +183,7 @@ void levelparser::normalise(const std::string& label) {
         int v = 0;
         if (srcRow && c < static_cast<int>(srcRow->Size())) {
           const Value& cell = (*srcRow)[c];
-          if (isIntIn(cell, 0, g.maxValue))
+          if (isIntIn(cell, g.minValue, g.maxValue))
             v = cell.GetInt();
           else
             bad = true;

@@ -4,7 +4,8 @@
 // The parsed level document is kept while the level is played and read through small accessors. On load
 // the document is normalised so that every reader can index it without further checks:
 //  - every grid key that is present holds exactly 9 rows of 9 integers (guidesext: 2 rows of 9); a grid
-//    that is not an array is dropped (reads as missing); bad rows or cells read as 0;
+//    that is not an array is dropped (reads as missing); bad rows or cells read as 0 (a "tiles" cell may
+//    hold any integer, a "paths" cell 0..81, other cells 0..0xFFFFF);
 //  - every list key that is present is an array; "chocolates" holds integers only, "targets" [id, count]
 //    pairs, "score" one array of integers, "itemratio" [id, mode, number] triples, "stonelist" arrays of
 //    at least two integers; malformed elements are dropped;

@@ -133,7 +133,7 @@ TEST_F(LevelParserTest, MalformedGridsAreRepairedOrDropped) {
       {"not an array", "5", false, 0, 0},
       {"object", "{\"a\":1}", false, 0, 0},
       {"short rows", "[[1,1],[1]]", true, 1, 0},
-      {"text and negative cells", gridWithFirstRow("[\"1\",-4,1,1,1,1,1,1,1]"), true, 0, 1},
+      {"text cells", gridWithFirstRow("[\"1\",-4,1,1,1,1,1,1,1]"), true, 0, 1},
       {"too large and fractional", gridWithFirstRow("[1.5,99999999,1,1,1,1,1,1,1]"), true, 0, 1},
       {"rows not arrays", "[1,2,3,4,5,6,7,8,9]", true, 0, 0},
   };
@@ -154,6 +154,37 @@ TEST_F(LevelParserTest, MalformedGridsAreRepairedOrDropped) {
     EXPECT_EQ(levelparser::gridValue(tiles, 0, 0), c.at00);
     EXPECT_EQ(levelparser::gridValue(tiles, 8, 8), c.at88);
   }
+}
+
+TEST_F(LevelParserTest, CellRangesDependOnTheLayer) {
+  struct Case {
+    const char* key;
+    int value;
+    int read;  // what the cell reads as
+  };
+  const Case cases[] = {
+      {"tiles", -1, -1},             // any non-zero flag set is a cell
+      {"tiles", 0x100000, 0x100000},
+      {"tiles", 0x1FF, 0x1FF},
+      {"guides", 0x2003, 0x2003},
+      {"guides", 0x4005 | 0x20, 0x4025},
+      {"guides", 0x100000, 0},       // beyond every identity and flag
+      {"guides", -3, 0},
+      {"ice", -1, 0},
+      {"monsters", 5040, 5040},
+      {"paths", 81, 81},
+      {"paths", 82, 0},
+      {"paths", -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.value));
+    ASSERT_TRUE(load(std::string("{\"") + c.key + "\":" + gridJson(3, 4, c.value) + "}"));
+    const rapidjson::Value& grid = parser.getDocument()[c.key];
+    EXPECT_EQ(levelparser::gridValue(grid, 3, 4), c.read);
+    EXPECT_EQ(parser.getLoadIssues().empty(), c.read == c.value);
+  }
+  ASSERT_TRUE(load(R"({"tiles":)" + gridJson(0, 0, -1) + "}"));
+  EXPECT_TRUE(parser.hasEntrance());  // every bit is set
 }
 
 TEST_F(LevelParserTest, ARepeatedKeyKeepsItsFirstValueOnly) {
