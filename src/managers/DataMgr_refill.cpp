@@ -80,6 +80,13 @@ void DataMgr::setRatioForChocolateID(int id) {
 // One step of a piece
 
 void DataMgr::buildHeldCells() {
+  // Usually no blast is pending: every sum is 0 and nothing is held.
+  if (std::all_of(board_.fallDownCount.begin(), board_.fallDownCount.end(), [](int n) { return n == 0; })) {
+    refill_.held.fill(false);
+    refill_.lineSum.fill(0);
+    refill_.heldValid = true;
+    return;
+  }
   // A cell fed from above adds its counter to the sum of the cell above (rows in order); a portal target
   // walks its feeding line, which may lead anywhere.
   for (int r = 0; r < Board::kRows; ++r) {
@@ -335,7 +342,7 @@ int DataMgr::fillHolesVectorWithMaxRowNew(std::vector<Chocolate*>& list, int max
 
   for (int r = maxRow; r >= board_.minRow; --r) {
     for (int c = board_.minColumn; c <= board_.maxColumn; ++c) {
-      Chocolate* piece = chocolateAtRowColumn(r, c);
+      Chocolate* piece = board_.pieces[static_cast<std::size_t>(Board::index(r, c))];
       if (piece == nullptr || !piece->isMoved()) continue;
       piece->setMoved(false);
       list.push_back(piece);
