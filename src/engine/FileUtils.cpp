@@ -97,12 +97,17 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return isRegularFile(name) ? name : std::string();
   if (!cachePath_.empty() && isRegularFile(cachePath_ + name)) return cachePath_ + name;
   if (isRegularFile(writablePath_ + name)) return writablePath_ + name;
+  return fullPathInSearchPaths(name);
+}
+
+bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+
+std::string FileUtils::fullPathInSearchPaths(const std::string& name) const {
+  if (name.empty()) return {};
   for (const auto& dir : searchPaths_)
     if (isRegularFile(dir + name)) return dir + name;
   return {};
 }
-
-bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
 
 bool FileUtils::readFile(const std::string& name, std::string& out) const {
   out.clear();

@@ -32,6 +32,9 @@ class FileUtils {
   // returned as it is. Empty when nothing is found.
   std::string fullPathForFilename(const std::string& name) const;
   bool isFileExist(const std::string& name) const;
+  // Full path of a name on the packaged search paths only (never the cache or writable folder); empty when
+  // not found. For files the player's own folders must not override.
+  std::string fullPathInSearchPaths(const std::string& name) const;
 
   // Whole file, looked up by fullPathForFilename. Empty for a missing, unreadable or oversized file.
   std::string getDataFromFile(const std::string& name) const;

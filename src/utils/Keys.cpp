@@ -35,11 +35,12 @@ void load() {
   if (path.empty()) {
     if (const char* env = std::getenv("SORVELLE_KEYS"); env != nullptr && *env != '\0') path = env;
   }
+  // The packaged copy only: a file in the player's writable folder must not replace the keys.
+  if (path.empty()) path = FileUtils::getInstance()->fullPathInSearchPaths("keys.conf");
   std::string text;
-  const bool found = path.empty() ? FileUtils::getInstance()->readFile("keys.conf", text)
-                                  : FileUtils::getInstance()->readFile(path, text);
+  const bool found = !path.empty() && FileUtils::getInstance()->readFile(path, text);
   if (!found) {
-    SV_LOGE("key settings file %s not found", path.empty() ? "keys.conf" : path.c_str());
+    SV_LOGE("key settings file %s not found", path.empty() ? "keys.conf (on the asset paths)" : path.c_str());
     return;
   }
   std::istringstream lines(text);

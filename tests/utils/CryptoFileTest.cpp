@@ -125,6 +125,20 @@ TEST_F(CryptoFileTest, MissingKeySettingFailsWithoutWriting) {
   EXPECT_FALSE(FileUtils::getInstance()->isFileExist(dir.file("x.crypto")));
 }
 
+TEST_F(CryptoFileTest, KeysComeFromThePackagedCopyNeverTheWritableFolder) {
+  TempDir packaged;
+  FileUtils* fu = FileUtils::getInstance();
+  const auto saved = fu->getSearchPaths();
+  packaged.write("keys.conf", "CryptoKey = PACKAGEDKEY00000000\n");
+  dir.write("keys.conf", "CryptoKey = PLAYERSKEY000000000\n");
+  fu->setSearchPaths({packaged.path()});
+  Keys::setFile("");
+  const auto key = Keys::get(KeyKind::Level);
+  fu->setSearchPaths(saved);
+  ASSERT_TRUE(key.has_value());
+  EXPECT_EQ(*key, "PACKAGEDKEY00000000");
+}
+
 TEST_F(CryptoFileTest, SafeFileIds) {
   for (const char* ok : {"", "abc", "A-b_9", "1234567890"}) EXPECT_TRUE(CryptoFile::isSafeFileId(ok)) << ok;
   for (const char* bad : {"../x", "a/b", "a b", "a.b", "\xc3\xa9", "x\n"})
