@@ -19,7 +19,8 @@ void printUsage(std::FILE* out) {
       "usage: sorvelle-tool [--assets DIR] [--data DIR] COMMAND [ARGS...]\n"
       "\n"
       "  --assets DIR   folder of the packed assets (searched as DIR and DIR/config)\n"
-      "  --data DIR     writable folder (saves, stars file); default $SORVELLE_HOME or ~/.local/share/sorvelle\n"
+      "  --data DIR     writable folder (saves, stars file); default $SORVELLE_HOME, else\n"
+      "                 $XDG_DATA_HOME/sorvelle, else ~/.local/share/sorvelle\n"
       "\n"
       "commands:\n",
       out);
