@@ -179,15 +179,11 @@ bool DataMgr::diagonalPass(int maxRow, bool receivedOnly) {
   for (int j = board_.minRow; j <= maxRow; ++j) {
     // Nothing in row j can slide unless row j + 1 has an empty tile or row j a portal; the board is unchanged
     // until the first slide, so the row is skipped whole.
-    bool possible = false;
-    for (int k = 0; k < Board::kColumns && !possible; ++k) {
-      const std::size_t at = static_cast<std::size_t>(Board::index(j, k));
-      const CTile* tile = board_.tiles[at];
-      possible = tile != nullptr && tile->hasPortal();
-      if (!possible && j + 1 < Board::kRows) {
-        const std::size_t below = at + Board::kColumns;
-        possible = board_.tiles[below] != nullptr && board_.pieces[below] == nullptr;
-      }
+    bool possible = refill_.portalRow[static_cast<std::size_t>(j)];
+    if (!possible && j + 1 < Board::kRows) {
+      const std::size_t below = static_cast<std::size_t>(Board::index(j + 1, 0));
+      for (std::size_t k = 0; k < Board::kColumns && !possible; ++k)
+        possible = board_.tiles[below + k] != nullptr && board_.pieces[below + k] == nullptr;
     }
     if (!possible) continue;
     bool slid = false;
@@ -265,6 +261,7 @@ int DataMgr::fillHolesVectorWithMaxRowNew(std::vector<Chocolate*>& list, int max
   std::array<bool, Board::kCells> open{};    // a tile whose feeding line has no pending blast
   std::array<bool, Board::kCells> portal{};
   std::array<bool, Board::kColumns> portalColumns{};
+  refill_.portalRow.fill(false);
   for (int i = 0; i < Board::kCells; ++i) {
     const std::size_t at = static_cast<std::size_t>(i);
     const CTile* tile = board_.tiles[at];
@@ -273,7 +270,10 @@ int DataMgr::fillHolesVectorWithMaxRowNew(std::vector<Chocolate*>& list, int max
     entrance[at] = fillable[at] && board_.entrances[at] == 1;
     open[at] = !refill_.held[at];
     portal[at] = tile->hasPortal();
-    if (portal[at]) portalColumns[static_cast<std::size_t>(i % Board::kColumns)] = true;
+    if (portal[at]) {
+      portalColumns[static_cast<std::size_t>(i % Board::kColumns)] = true;
+      refill_.portalRow[static_cast<std::size_t>(i / Board::kColumns)] = true;
+    }
   }
   bool moved = true;
   int sweeps = 0;

@@ -10,4 +10,5 @@ struct RefillState {
   std::array<bool, 81> held{};
   std::array<int, 81> lineSum{};
   bool heldValid = false;
+  std::array<bool, 9> portalRow{};  // the row holds a portal (tiles do not change inside a call)
 };
