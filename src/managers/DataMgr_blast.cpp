@@ -410,7 +410,7 @@ void DataMgr::startSideHit(int r, int c, BlastReport& report) {
   bool& done = blast_.sideHitCells[static_cast<std::size_t>(Board::index(r, c))];
   if (done) return;
   done = true;
-  Chocolate* piece = chocolateAtRowColumn(r, c);
+  Chocolate* piece = board_.pieces[static_cast<std::size_t>(Board::index(r, c))];
   if (piece == nullptr || !piece->isInUse()) return;
   // Only clouds, boxes and shells, candy canes and eating animals react to a side hit.
   if (piece->getCloudID() == 0 && piece->getLockID() == 0 && !piece->isCandyCane() && !piece->isEatAnimal() &&
@@ -516,6 +516,7 @@ void DataMgr::scheduleTimedBlast(const std::vector<Chocolate*>& pieces, float de
   timed.delay = delay;
   timed.asChain = asChain;
   timed.pieces = pieces;
+  timed.ids.reserve(pieces.size());
   for (const Chocolate* p : pieces) timed.ids.push_back(p->getChocolateID());
   blast_.timed.push_back(std::move(timed));
 }
