@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "config/FruitCfg.h"
 #include "engine/Log.h"
@@ -287,8 +288,7 @@ int DataMgr::fillHolesVectorWithMaxRowNew(std::vector<Chocolate*>& list, int max
     lowestHole.fill(maxRow);
     for (int pass = 0; pass < kMaxVerticalPasses; ++pass) {
       bool passMoved = false;
-      std::array<int, Board::kColumns> active;  // columns with a hole (or a portal), left to right
-      int activeCount = 0;
+      std::array<unsigned, Board::kRows> lowestAt{};  // bit b: column b has its lowest hole (or a portal) in the row
       int startRow = -1;
       for (int b = board_.minColumn; b <= board_.maxColumn; ++b) {
         int& low = lowestHole[static_cast<std::size_t>(b)];
@@ -298,13 +298,14 @@ int DataMgr::fillHolesVectorWithMaxRowNew(std::vector<Chocolate*>& list, int max
           const std::size_t at = static_cast<std::size_t>(Board::index(i, b));
           if (fillable[at] && board_.pieces[at] == nullptr) low = i;
         }
-        if (low >= 0) active[static_cast<std::size_t>(activeCount++)] = b;
+        if (low >= 0) lowestAt[static_cast<std::size_t>(low)] |= 1u << b;
         startRow = std::max(startRow, low);
       }
+      unsigned columns = 0;  // columns whose lowest hole is at or below row i, visited left to right
       for (int i = startRow; i >= board_.minRow; --i) {
-        for (int n = 0; n < activeCount; ++n) {
-          const int b = active[static_cast<std::size_t>(n)];
-          if (i > lowestHole[static_cast<std::size_t>(b)]) continue;
+        columns |= lowestAt[static_cast<std::size_t>(i)];
+        for (unsigned m = columns; m != 0; m &= m - 1) {
+          const int b = std::countr_zero(m);
           const std::size_t at = static_cast<std::size_t>(Board::index(i, b));
           if (!open[at]) continue;
           if (entrance[at] && board_.pieces[at] == nullptr) passMoved = createEntrancePiece(i, b) || passMoved;
