@@ -104,14 +104,13 @@ struct BlastReport {
   }
 };
 
-// A blast that waits: pieces that a colour bomb picked (blasted as a chain after 0.8 s) or one piece of a
-// two-colour-bomb sweep (hit after its own delay). The identity at scheduling time guards against a record
-// that left the board and was reused meanwhile.
+// A blast that waits: pieces that a colour bomb picked (hit after 0.8 s) or one ring of a two-colour-bomb
+// sweep (hit after its own delay); either way a direct hit of each piece, without side hits. The identity at
+// scheduling time guards against a record that left the board and was reused meanwhile.
 struct TimedBlast {
   float delay = 0.0f;  // seconds left
   std::vector<Chocolate*> pieces;
   std::vector<int> ids;
-  bool asChain = true;  // chain: side hits around the pieces; else a direct hit of each piece
 };
 
 struct BlastState {
@@ -126,4 +125,5 @@ struct BlastState {
   // Cells that already took a side hit in the running step (one side hit per cell per wave).
   std::array<bool, 81> sideHitCells{};
   std::vector<Chocolate*> scratch;  // work list of the timers
+  std::vector<bool> triedColours;   // work list of the random colour search, by type index
 };

@@ -316,7 +316,7 @@ class DataMgr : public Singleton<DataMgr> {
   void startSideHit(int r, int c, BlastReport& report);
   void sideHitsAround(int r, int c, int mask, BlastReport& report);
   void hitIce(int r, int c, BlastHit& hit);
-  void scheduleTimedBlast(const std::vector<Chocolate*>& pieces, float delay, bool asChain);
+  void scheduleTimedBlast(const std::vector<Chocolate*>& pieces, float delay);
   void blastTwoColourBombs(Chocolate* a, Chocolate* b);
   BlastState blast_;
 

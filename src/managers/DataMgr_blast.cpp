@@ -229,12 +229,17 @@ void DataMgr::blastWithTypeNew(std::vector<Chocolate*>& list, int t) {
     collect(t, false);
     return;
   }
-  // Random colours until three pieces are found; the colour step skips types, so the search is bounded by
-  // the number of piece types instead of running until it succeeds.
+  // Random colours until three pieces are found, bounded by the number of piece types. The colour step skips
+  // a type, so with an even number of types it would come back to colours already tried: a colour already
+  // tried moves on to the next untried one instead.
   const int types = getNumChocolateTypes();
   if (types < 1) return;
+  std::vector<bool>& tried = blast_.triedColours;
+  tried.assign(static_cast<std::size_t>(types) + 1, false);
   int colour = getRandomChocolateType(false);
   for (int tries = 0; tries < types && list.size() < 3; ++tries) {
+    while (tried[static_cast<std::size_t>(colour)]) colour = colour % types + 1;
+    tried[static_cast<std::size_t>(colour)] = true;
     collect(colour, true);
     colour = (colour + 1) % types + 1;
   }
@@ -464,7 +469,7 @@ void DataMgr::applyBlastPosition(BlastPosition* position, BlastItem* next, int r
     case 4: {
       std::vector<Chocolate*> targets;
       blastWithTypeNew(targets, 0);
-      scheduleTimedBlast(targets, 0.8f, true);
+      scheduleTimedBlast(targets, 0.8f);
       sideHitsAround(r, c, kSideAll, report);
       break;
     }
@@ -510,11 +515,10 @@ void DataMgr::stepBlastQueue(bool force, BlastReport& report) {
   if (force || report.poppedNonEmpty) fillHolesVectorWithMaxRowNew(report.fallen, board_.maxRow);
 }
 
-void DataMgr::scheduleTimedBlast(const std::vector<Chocolate*>& pieces, float delay, bool asChain) {
+void DataMgr::scheduleTimedBlast(const std::vector<Chocolate*>& pieces, float delay) {
   if (pieces.empty()) return;
   TimedBlast timed;
   timed.delay = delay;
-  timed.asChain = asChain;
   timed.pieces = pieces;
   timed.ids.reserve(pieces.size());
   for (const Chocolate* p : pieces) timed.ids.push_back(p->getChocolateID());

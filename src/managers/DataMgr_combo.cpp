@@ -50,7 +50,7 @@ void DataMgr::blastTwoColourBombs(Chocolate* a, Chocolate* b) {
   // One timed blast per ring: the farthest ring at 1.3 s, each nearer ring one step later.
   const float step = sweepStep(h);
   for (int w = 0; w < kRings; ++w)
-    scheduleTimedBlast(byRing[static_cast<std::size_t>(w)], kSweepStart + static_cast<float>(h - w) * step, false);
+    scheduleTimedBlast(byRing[static_cast<std::size_t>(w)], kSweepStart + static_cast<float>(h - w) * step);
 
   BlastItem* item = getEndBlastItem();
   const std::vector<Chocolate*> pair{a, b};
@@ -108,10 +108,10 @@ bool DataMgr::blastSpecialSwap(Chocolate* a, Chocolate* b, BlastReport& report) 
         report.pendingAdded.push_back(p);
       }
       refreshPendingSpecialCount();
-      scheduleTimedBlast(plain, kTargetsDelay, true);
+      scheduleTimedBlast(plain, kTargetsDelay);
       combined(striped ? 21 : 24);
     } else {
-      scheduleTimedBlast(targets, kTargetsDelay, true);
+      scheduleTimedBlast(targets, kTargetsDelay);
     }
     sideHitsAroundPair();
     BlastPosition* pos = addBlastPositionForVectorNew(item, bomb->getRow(), bomb->getColumn(), true, false);

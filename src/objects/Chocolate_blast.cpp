@@ -61,6 +61,8 @@ ChocolateIDInfo* Chocolate::blastOnceNew(bool side, bool cloudOnly) {
     setLockID(0);
     return record(info, 16, score);
   }
+  // Iron is never destroyed, so it also shields a piece placed under it.
+  if (cloud == 0 && isIron()) return nullptr;
 
   if (cloud == 0 && (isLollipop() || isEatAnimal())) {
     const int base = getBaseID();

@@ -409,3 +409,34 @@ TEST_F(BlastTest, RandomColourTargetsEndOnABoardWithTooFewPieces) {
     for (const Chocolate* p : targets) EXPECT_TRUE(p->getTypeIndex() == 2 || p->getTypeIndex() == 4);
   }
 }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Iron and the colour search, found in review
+
+TEST_F(BlastTest, IronProtectsAPieceUnderItFromDirectHits) {
+  // A bomb area covers the iron cell beside its centre.
+  drawWith({{4, "4 5 6 4 1b 2 5 6 4"}});
+  at(4, 5)->setLockID(0x14);
+  ASSERT_TRUE(at(4, 5)->isIron());
+  model.blastWithRadiusNew(model.getEndBlastItem(), 4, 4, 2, true);
+  settle();
+  ASSERT_NE(at(4, 5), nullptr);
+  EXPECT_EQ(at(4, 5)->getLockID(), 0x14);
+  EXPECT_EQ(at(4, 5)->getChocolateID(), 2);
+  for (const BlastHit& h : hitsAt(4, 5)) EXPECT_FALSE(h.removed) << "effect " << h.effect;
+}
+
+TEST_F(BlastTest, RandomColourTargetsReachEveryColourBeforeGivingUp) {
+  // Colours 2 and 4 fill the board, 1 and 3 stand once: a search that only revisits the colours of its first
+  // steps finds fewer than three pieces although the board holds plenty.
+  for (long seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE(seed);
+    Random::seed(seed);
+    std::vector<std::string> rows(9, "2 4 2 4 2 4 2 4 2");
+    rows[0] = "1 3 2 4 2 4 2 4 2";
+    draw(rows);
+    std::vector<Chocolate*> targets;
+    model.blastWithTypeNew(targets, 0);
+    EXPECT_GE(targets.size(), 3u);
+  }
+}
