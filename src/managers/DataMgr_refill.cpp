@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kBombForm = 0x1000;
-constexpr int kStoneForm = 0x2000;
 constexpr float kQuarterCell = 19.06579f;
 // A level whose portals feed each other in a circle would keep its pieces travelling for ever; no real board
 // needs more sweeps or passes than this.
@@ -148,7 +146,7 @@ bool DataMgr::createEntrancePiece(int r, int c) {
   const int id = chooseNewChocolateID(c);
   piece->setRowColumn(r, c);
   piece->setChocolateID(id, true);
-  if (PieceID::has(id, kBombForm)) piece->setBombCount(board_.bombNum);
+  if (PieceID::has(id, PieceID::kCountdownBomb)) piece->setBombCount(board_.bombNum);
   piece->setPlaced(1);
   refill_.received[static_cast<std::size_t>(c)] = true;
   const int k = ++refill_.spawned[static_cast<std::size_t>(c)];
@@ -431,8 +429,8 @@ int DataMgr::chooseNewChocolateID(int b) {
     return 0;
   };
   const auto creature = [&](int id) {
-    if (id == PieceID::kBombEntry) return randomColour() | kBombForm;
-    if (id == PieceID::kStoneEntry) return randomColour() | kStoneForm;
+    if (id == PieceID::kBombEntry) return randomColour() | PieceID::kCountdownBomb;
+    if (id == PieceID::kStoneEntry) return randomColour() | PieceID::kStone;
     return id;
   };
 
