@@ -114,6 +114,7 @@ struct BoardState {
   std::vector<std::unique_ptr<Chain>> chainPool;
   std::vector<std::unique_ptr<CTile>> tilePool;
   std::vector<std::unique_ptr<Chocolate>> chocolatePool;
+  std::size_t chocolateFreeBound = 0;  // every piece record below this index is in use
 
   std::vector<Swap*> possibleSwaps;
   std::vector<Chocolate*> tipChocolates;

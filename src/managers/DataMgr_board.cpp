@@ -59,7 +59,10 @@ void DataMgr::init() {
     board_.chainPool.back()->setModel(this);
   }
   for (int i = 0; i < kInitialTiles; ++i) board_.tilePool.push_back(std::make_unique<CTile>());
-  for (int i = 0; i < kInitialChocolates; ++i) board_.chocolatePool.push_back(std::make_unique<Chocolate>(this));
+  for (int i = 0; i < kInitialChocolates; ++i) {
+    board_.chocolatePool.push_back(std::make_unique<Chocolate>(this));
+    board_.chocolatePool.back()->setPoolSlot(board_.chocolatePool.size() - 1, &board_.chocolateFreeBound);
+  }
   resetAllData();
 }
 
@@ -93,10 +96,21 @@ void DataMgr::recycleTile(CTile* tile) {
 }
 
 Chocolate* DataMgr::getEmptyChocolate() {
-  Chocolate* piece = firstFree(board_.chocolatePool);
+  // The search starts at the bound: freeing a record lowers it (setInUse), taking the first free one raises it.
+  auto& pool = board_.chocolatePool;
+  std::size_t first = board_.chocolateFreeBound;
+  while (first < pool.size() && pool[first]->isInUse()) ++first;
+  board_.chocolateFreeBound = first;
+  Chocolate* piece = first < pool.size() ? pool[first].get() : nullptr;
   // A fruit level keeps a fruit record that has left the board until the screen has finished with it.
   if (piece && board_.gameType == 3 && piece->isFruit()) piece = nullptr;
-  piece = takeRecord(board_.chocolatePool, piece, this);
+  if (!piece) {
+    pool.push_back(std::make_unique<Chocolate>(this));
+    pool.back()->setPoolSlot(pool.size() - 1, &board_.chocolateFreeBound);
+    piece = pool.back().get();
+  }
+  piece->setInUse(true);
+  if (piece == pool[first].get()) board_.chocolateFreeBound = first + 1;
   piece->setModel(this);
   return piece;
 }

@@ -3,6 +3,7 @@
 // equal), main mark, countdown, monster hit points, score, travel path and speed. The sprite is an opaque handle
 // owned by the screen; no rule needs it, so the model runs headless.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -118,7 +119,16 @@ class Chocolate {
   bool canAttack() const { return canAttack_ != 0; }
   void setCanAttack(bool v) { canAttack_ = v ? 1 : 0; }
   bool isInUse() const { return inUse_ != 0; }
-  void setInUse(bool v) { inUse_ = v ? 1 : 0; }
+  // Clearing the flag lowers the owning pool's first-free bound, so the pool's search can start there.
+  void setInUse(bool v) {
+    inUse_ = v ? 1 : 0;
+    if (!v && freeBound_ && poolIndex_ < *freeBound_) *freeBound_ = poolIndex_;
+  }
+  // Ties the record to slot index of a pool whose lowest possibly free slot is *bound.
+  void setPoolSlot(std::size_t index, std::size_t* bound) {
+    poolIndex_ = index;
+    freeBound_ = bound;
+  }
   bool isFalling() const { return falling_ != 0; }
   void setFalling(bool v) { falling_ = v ? 1 : 0; }
 
@@ -260,4 +270,6 @@ class Chocolate {
   Chocolate* parent_ = nullptr;
   Chocolate* child_ = nullptr;
   void* sprite_ = nullptr;
+  std::size_t poolIndex_ = 0;
+  std::size_t* freeBound_ = nullptr;  // null outside a pool
 };
