@@ -143,7 +143,10 @@ class DataMgr : public Singleton<DataMgr> {
   int getMissingCells(int c) const { return board_.missingCells[static_cast<std::size_t>(c)]; }
 
   // ---- coordinates (design units, origin at the board's bottom-left corner) ----
-  static Vec2 pointForRowColumn(int r, int c);
+  static Vec2 pointForRowColumn(int r, int c) {
+    return Vec2((static_cast<float>(c) + 0.5f) * Board::kCellWidth,
+                (static_cast<float>(Board::kRows - r) - 0.5f) * Board::kCellHeight);
+  }
   static Vec2 floatPointForRowColumn(int r, int c) { return pointForRowColumn(r, c); }
   // Top-left corner of the cell.
   static Vec2 pointForColumn(int c, int r);

@@ -730,11 +730,6 @@ void DataMgr::addBombNum(int n) {
 // ---------------------------------------------------------------------------------------------------------------
 // Coordinates
 
-Vec2 DataMgr::pointForRowColumn(int r, int c) {
-  return Vec2((static_cast<float>(c) + 0.5f) * Board::kCellWidth,
-              (static_cast<float>(Board::kRows - r) - 0.5f) * Board::kCellHeight);
-}
-
 Vec2 DataMgr::pointForColumn(int c, int r) {
   return Vec2(static_cast<float>(c) * Board::kCellWidth, Board::kHeight - static_cast<float>(r) * Board::kCellHeight);
 }
