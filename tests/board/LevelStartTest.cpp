@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -359,6 +360,25 @@ TEST_F(LevelStartTest, PoolsReuseFreeRecordsAndGrowWhenFull) {
   EXPECT_EQ(model.getChocolatePoolSize(), 163u);
   model.setGameType(1);
   EXPECT_EQ(model.getEmptyChocolate(), fruit);
+}
+
+TEST_F(LevelStartTest, TheLowestFreePieceRecordIsTakenWhateverOrderRecordsWereFreed) {
+  loadPlainLevel();
+  std::vector<Chocolate*> taken;
+  while (model.getChocolatePoolSize() == 162u && taken.size() < 162u) taken.push_back(model.getEmptyChocolate());
+  ASSERT_EQ(taken.size(), 162u);
+  // Freed out of order, by recycling and by clearing the flag directly (refill does both).
+  model.recycleChocolateNew(taken[120]);
+  taken[7]->setInUse(false);
+  model.recycleChocolateNew(taken[60]);
+  EXPECT_EQ(model.getEmptyChocolate(), taken[7]);
+  EXPECT_EQ(model.getEmptyChocolate(), taken[60]);
+  EXPECT_EQ(model.getEmptyChocolate(), taken[120]);
+  Chocolate* grown = model.getEmptyChocolate();
+  EXPECT_EQ(model.getChocolatePoolSize(), 163u) << "a full pool grows";
+  EXPECT_EQ(std::count(taken.begin(), taken.end(), grown), 0);
+  model.recycleChocolateNew(taken[0]);
+  EXPECT_EQ(model.getEmptyChocolate(), taken[0]);
 }
 
 TEST_F(LevelStartTest, AReusedRecordCarriesNoTravelState) {
