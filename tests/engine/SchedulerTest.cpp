@@ -165,4 +165,25 @@ TEST_F(SchedulerTest, RunUntilIdleStopsWhenNothingIsPending) {
   EXPECT_FALSE(app.runUntilIdle(100));
 }
 
+TEST_F(SchedulerTest, PausedTargetHoldsTimersScheduledWhilePausedAndUpdatesReplaceThemselves) {
+  int owner = 0, fired = 0, updates = 0;
+  scheduler()->pauseTarget(&owner);
+  scheduler()->scheduleOnce([&](float) { ++fired; }, &owner, "once", 0.0);
+  app.runFrames(5);
+  EXPECT_EQ(fired, 0);
+  scheduler()->resumeTarget(&owner);
+  app.runFrames(2);
+  EXPECT_EQ(fired, 1);
+
+  // An update that drops and re-adds itself runs once per tick, never twice in one.
+  std::function<void(float)> self = [&](float) {
+    ++updates;
+    scheduler()->unscheduleUpdate(&owner);
+    scheduler()->scheduleUpdate(self, &owner, 0);
+  };
+  scheduler()->scheduleUpdate(self, &owner, 0);
+  app.runFrames(4);
+  EXPECT_EQ(updates, 4);
+}
+
 }  // namespace
