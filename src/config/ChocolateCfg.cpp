@@ -1,11 +1,7 @@
 #include "config/ChocolateCfg.h"
 
 #include "config/CfgLoader.h"
-
-namespace {
-// Bits 0x20..0x2000 are the special form and creature bits on top of a base identity.
-constexpr int kNonBaseMask = 0x3FE0;
-}  // namespace
+#include "objects/PieceID.h"
 
 bool ChocolateCfg::init(const std::string& fileName) {
   using namespace XmlField;
@@ -34,7 +30,7 @@ bool ChocolateCfg::init(const std::string& fileName) {
 }
 
 const ChocolateInfo* ChocolateCfg::getChocolateInfoForID(int id) const {
-  return getChocolateInfoForOriginID(id & ~kNonBaseMask);
+  return getChocolateInfoForOriginID(PieceID::base(id));
 }
 
 const ChocolateInfo* ChocolateCfg::getChocolateInfoForOriginID(int id) const {

@@ -3,6 +3,7 @@
 
 #include "managers/BlastState.h"
 #include "managers/DataMgr.h"
+#include "objects/PieceID.h"
 #include "utils/Random.h"
 
 namespace {
@@ -109,7 +110,7 @@ int DataMgr::checkChocolateTypeForID(int id) const {
   if (id & 0x100) return 1;
   if (id & 0x80) return 2;
   if (id & 0x60) return 3;
-  const int base = id & ~0x3FE0;
+  const int base = PieceID::base(id);
   return base != 0 && isGoalIdentity(base) ? 4 : 0;
 }
 
