@@ -1,8 +1,5 @@
 #include "engine/Analytics.h"
 
-#include <sstream>
-
-#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 namespace {
@@ -24,40 +21,18 @@ Analytics* Analytics::getInstance() {
 }
 
 void Analytics::start() {
-  started_ = true;
-  path_ = FileUtils::getInstance()->getWritablePath() + kFileName;
-  lines_.clear();
-  std::string text;
-  if (FileUtils::getInstance()->readFile(path_, text)) {
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty()) lines_.push_back(line);
-    }
-    if (lines_.size() > kMaxLines) lines_.erase(lines_.begin(), lines_.end() - static_cast<long>(kMaxLines));
-  }
+  log_.open();
   append("start");
 }
 
-void Analytics::reset() {
-  lines_.clear();
-  path_.clear();
-  started_ = false;
-}
+void Analytics::reset() { log_.close(); }
 
 void Analytics::append(std::string line) {
-  if (!started_) {
+  if (!log_.isOpen()) {
     SV_LOGD("Analytics: not started; dropped '%s'", line.c_str());
     return;
   }
-  lines_.push_back(std::move(line));
-  if (lines_.size() > kMaxLines) lines_.erase(lines_.begin());
-  std::string text;
-  for (const auto& l : lines_) {
-    text += l;
-    text += '\n';
-  }
-  if (!FileUtils::writeFileAtomic(path_, text)) SV_LOGW("Analytics: could not write %s", path_.c_str());
+  log_.append(std::move(line));
 }
 
 void Analytics::logScreen(const std::string& name) { append("screen\t" + field(name)); }

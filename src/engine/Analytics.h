@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/RollingLog.h"
+
 class Analytics {
  public:
   static Analytics* getInstance();
@@ -13,18 +15,16 @@ class Analytics {
 
   // Begins a session: earlier lines of the file are kept.
   void start();
-  bool isStarted() const { return started_; }
+  bool isStarted() const { return log_.isOpen(); }
   void logScreen(const std::string& name);
   void logEvent(const std::string& category, const std::string& action, const std::string& label, long value);
   void setCustomDimension(int index, const std::string& value);
-  const std::vector<std::string>& getLines() const { return lines_; }
+  const std::vector<std::string>& getLines() const { return log_.getLines(); }
   // Forgets the session (tests).
   void reset();
 
  private:
-  Analytics() = default;
+  Analytics() : log_(kFileName, kMaxLines) {}
   void append(std::string line);
-  std::vector<std::string> lines_;
-  std::string path_;
-  bool started_ = false;
+  RollingLog log_;
 };

@@ -161,6 +161,7 @@ void Director::reset() {
   animating_ = true;
   paused_ = false;
   displayStats_ = false;
+  endRequested_ = false;
   inTick_ = false;
   totalTime_ = 0;
   totalFrames_ = 0;  // the tick stamp keeps counting: nodes held elsewhere may carry stamps

@@ -52,6 +52,9 @@ class Director {
   void resume() { paused_ = false; }
   bool isPaused() const { return paused_; }
   void setDisplayStats(bool on) { displayStats_ = on; }
+  // The game asks for the end of the app; the backend ends it after the current frame.
+  void end() { endRequested_ = true; }
+  bool isEndRequested() const { return endRequested_; }
   bool isDisplayStats() const { return displayStats_; }
 
   // One tick of dt seconds; false (and nothing happens) while the loop is stopped.
@@ -124,6 +127,7 @@ class Director {
   bool animating_ = true;
   bool paused_ = false;
   bool displayStats_ = false;
+  bool endRequested_ = false;
   bool inTick_ = false;
   std::uint64_t totalFrames_ = 0;
   std::uint64_t stamp_ = 0;

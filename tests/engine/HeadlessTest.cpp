@@ -4,6 +4,7 @@
 
 #include "EngineFixture.h"
 #include "engine/Action.h"
+#include "engine/Application.h"
 
 namespace {
 
@@ -83,6 +84,38 @@ TEST_F(HeadlessTest, ScreenshotsReportOnTheNextTick) {
       EXPECT_EQ(capturedTo, dir.file(c.name)) << c.label;
     }
   }
+}
+
+TEST_F(HeadlessTest, RunsTheAppsLifeAndEndsWhenTheGameAsksAfterTheFrame) {
+  struct Life : Application {
+    bool applicationDidFinishLaunching() override {
+      log += "launch ";
+      return start;
+    }
+    void applicationDidEnterBackground() override { log += "background "; }
+    void applicationWillEnterForeground() override { log += "foreground "; }
+    void applicationWillTerminate() override { log += "end "; }
+    std::string log;
+    bool start = true;
+  } life;
+  ASSERT_TRUE(app.launch(life));
+  app.enterBackground();
+  app.enterForeground();
+  EXPECT_TRUE(app.step());
+  scene->scheduleOnce([](float) { Director::getInstance()->end(); }, 0, "quit");
+  EXPECT_FALSE(app.step());
+  EXPECT_TRUE(app.isTerminated());
+  EXPECT_FALSE(app.step());
+  app.terminate();
+  app.enterBackground();
+  EXPECT_EQ(life.log, "launch background foreground end ");
+  Director::getInstance()->reset();
+  EXPECT_FALSE(Director::getInstance()->isEndRequested());
+
+  Life refusing;
+  refusing.start = false;
+  HeadlessApp other;
+  EXPECT_FALSE(other.launch(refusing));
 }
 
 }  // namespace

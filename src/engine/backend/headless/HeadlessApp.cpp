@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/Action.h"
+#include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Layer.h"
@@ -11,12 +12,38 @@
 
 HeadlessApp::HeadlessApp() = default;
 
+bool HeadlessApp::launch(Application& app) {
+  app_ = &app;
+  terminated_ = false;
+  return app.applicationDidFinishLaunching();
+}
+
+void HeadlessApp::enterBackground() {
+  if (app_ && !terminated_) app_->applicationDidEnterBackground();
+}
+
+void HeadlessApp::enterForeground() {
+  if (app_ && !terminated_) app_->applicationWillEnterForeground();
+}
+
+void HeadlessApp::terminate() {
+  if (terminated_) return;
+  terminated_ = true;
+  if (app_) app_->applicationWillTerminate();
+}
+
 bool HeadlessApp::step() {
+  if (terminated_) return false;
   Director* d = Director::getInstance();
   const double dt = d->getAnimationInterval();
   clock_.advance(dt);
   ++frames_;
-  return d->mainLoop(dt);
+  const bool ran = d->mainLoop(dt);
+  if (d->isEndRequested()) {
+    terminate();
+    return false;
+  }
+  return ran;
 }
 
 void HeadlessApp::runFrames(int frames) {

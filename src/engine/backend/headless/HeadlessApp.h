@@ -7,6 +7,7 @@
 
 #include "engine/Types.h"
 
+class Application;
 class Director;
 class Node;
 
@@ -26,7 +27,17 @@ class HeadlessApp {
   HeadlessApp();
 
   VirtualClock& getClock() { return clock_; }
-  // One frame of the director's frame interval; false when the frame loop is stopped.
+
+  // The app's life, as the desktop backend runs it on launch, focus and close. launch() runs the start-up
+  // routine once; false when it refuses to start.
+  bool launch(Application& app);
+  void enterBackground();
+  void enterForeground();
+  // The end of the app (also when the game asks for it during a frame); once only.
+  void terminate();
+  bool isTerminated() const { return terminated_; }
+
+  // One frame of the director's frame interval; false when the frame loop is stopped or the app has ended.
   bool step();
   void runFrames(int frames);
   // Frames that cover the given time (rounded to whole frames).
@@ -57,4 +68,6 @@ class HeadlessApp {
  private:
   VirtualClock clock_;
   std::uint64_t frames_ = 0;
+  Application* app_ = nullptr;
+  bool terminated_ = false;
 };
