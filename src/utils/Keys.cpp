@@ -68,6 +68,7 @@ const char* settingName(KeyKind kind) {
     case KeyKind::Xml: return "XmlCryptoKey";
     case KeyKind::XmlPlayer: return "XmlCryptoKeyPlayer";
     case KeyKind::AppToken: return "AppToken";
+    case KeyKind::Texture: return "TextureKey";
   }
   return "";
 }

@@ -14,6 +14,7 @@ enum class KeyKind {
   Xml,        // device settings store
   XmlPlayer,  // per-player settings stores
   AppToken,   // application token sent with purchase reports
+  Texture,    // packed textures: 32 hexadecimal digits, four 32-bit words
 };
 
 namespace Keys {
