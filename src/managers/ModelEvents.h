@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "managers/Notifications.h"
+
 class ModelNotifier {
  public:
   virtual ~ModelNotifier() = default;
@@ -20,7 +22,7 @@ class AnalyticsSink {
 
 namespace ModelEvents {
 
-inline constexpr const char* kUpdateProp = "NOTIFICATION_UPDATE_PROP";
+inline constexpr const char* kUpdateProp = Notification::kUpdateProp;
 
 // Sinks that drop everything.
 ModelNotifier& silentNotifier();

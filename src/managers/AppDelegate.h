@@ -1,0 +1,52 @@
+#pragma once
+// The game's start-up routine and its life in the background, run by both backends: the desktop program
+// calls it on launch and when the window loses or regains focus; the headless scene tests, tools and
+// benchmarks call it themselves.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/Types.h"
+
+struct LaunchOptions {
+  // The packed asset folder; empty: the engine's search paths as the backend set them.
+  std::string resourceRoot;
+  // The random generator's seed; negative: the time of day, as a released game does.
+  std::int64_t seed = -1;
+};
+
+class AppDelegate : public Application {
+ public:
+  static constexpr float kDesignWidth = 640;
+  static constexpr float kDesignHeight = 960;
+  // Frames whose long side over short side is below this are wide (4:3 tablets): fixed height.
+  static constexpr float kWideAspectLimit = 1.499f;
+  static constexpr float kMusicVolume = 0.5f;
+  static constexpr const char* kViewTitle = "My Game";
+
+  explicit AppDelegate(LaunchOptions options = {}) : options_(std::move(options)) {}
+
+  // The engine's frame size must be set (by the backend, or by a test) before this runs.
+  bool applicationDidFinishLaunching() override;
+  void applicationDidEnterBackground() override;
+  void applicationWillEnterForeground() override;
+
+  bool hasLaunched() const { return launched_; }
+
+  static bool isWideAspectFrame(const Size& frame);
+  static ResolutionPolicy policyForFrame(const Size& frame);
+
+  // The engine, the shell and the game back to the state of a fresh process (no scene, nothing scheduled,
+  // no caches, no stores open, the screen table as built), so that start-up can run again in the same
+  // process: scene tests, benchmarks, tools. The writable folder is left as it is.
+  static void resetShell();
+
+ private:
+  static void handTextureKey();
+  static void startSettings();
+
+  LaunchOptions options_;
+  bool launched_ = false;
+};

@@ -1,0 +1,195 @@
+// The loading screen: its three resource lists, the bar that never passes 93 %, the skeleton pools warmed
+// up a kind per frame, and the hand-over to the screen of its data map.
+#include "support/ShellFixture.h"
+
+#include "config/ResourceCfg.h"
+#include "layers/LoadLayer.h"
+#include "managers/AnimationPool.h"
+#include "managers/DataMgr.h"
+#include "managers/HostMessages.h"
+#include "managers/Notifications.h"
+#include "managers/SessionState.h"
+
+namespace {
+
+class LoadLayerTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    LayerMgr::registerScreen(LayerState::kLevel, [] { return createInitialised<TestScreen>(); });
+    LayerMgr::registerPop(LayerState::kGameCompletePop, [] { return createInitialised<TestPop>(); });
+    launch();
+    runUntilLoaded();
+    // This visit's resources, and skeleton files for every pool of the fixed table.
+    const std::string fixtures = SORVELLE_FIXTURES;
+    FileUtils::getInstance()->addSearchPath(fixtures + "/shell");
+    FileUtils::getInstance()->addSearchPath(fixtures + "/engine");
+    ResourceCfg::GetInstance()->clear();
+    ASSERT_TRUE(ResourceCfg::GetInstance()->init("loading_resources.xml"));
+    std::string manifest = "{\"skeletons\":[";
+    for (const auto& e : AnimationPool::fixedTable())
+      manifest += "{\"json\":\"" + e.name + ".json\",\"atlas\":\"" + e.name + ".atlas\",\"animations\":{\"" + e.name +
+                  "\":0.5}},";
+    manifest.back() = ']';
+    ASSERT_TRUE(SkeletonManifest::getInstance()->loadFromText(manifest + "}", "test manifest"));
+    AnimationPool::GetInstance()->reset();
+  }
+
+  // Shows the loading screen and steps until it hands over, recording the bar after every frame.
+  void load(const DataMap& data) {
+    layers()->showLayerByState(LayerState::kLoad, data);
+    for (int frame = 0; frame < 600; ++frame) {
+      auto* load = dynamic_cast<LoadLayer*>(layers()->getLayerByState(LayerState::kLoad));
+      if (!load) return;
+      bars.push_back(load->getPercentage());
+      warmed.push_back(AnimationPool::GetInstance()->getPoolSize("jibenxiaochu") +
+                       AnimationPool::GetInstance()->getPoolSize("chocolatetime"));
+      total = load->getTotal();
+      loaded = load->getLoadedCount();
+      app.step();
+    }
+    FAIL() << "the loading screen never handed over";
+  }
+
+  int sent(int id) const {
+    const auto ids = sentToHost();
+    return static_cast<int>(std::count(ids.begin(), ids.end(), id));
+  }
+
+  std::vector<float> bars;
+  std::vector<std::size_t> warmed;
+  int total = 0;
+  int loaded = 0;
+};
+
+}  // namespace
+
+TEST_F(LoadLayerTest, TheBarClimbsInEvenStepsAndStopsAt93) {
+  const int askedBefore = sent(ToHost::kLoginState);
+  load(DataMap{{"LAYER_ID", LayerState::kLevel}});
+  // 5 effects, 10 map pictures of stage 1, 22 interface pictures, 13 kinds of skeletons.
+  EXPECT_EQ(total, 50);
+  EXPECT_EQ(loaded, 50);
+  ASSERT_FALSE(bars.empty());
+  EXPECT_FLOAT_EQ(bars.front(), 10);
+  EXPECT_FLOAT_EQ(bars.back(), 93);
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    const float step = (bars[i] - 10) / 2;
+    EXPECT_TRUE(bars[i] == 93 || std::abs(step - std::round(step)) < 1e-4) << bars[i];
+    EXPECT_LE(bars[i], 93);
+    if (i > 0) {
+      EXPECT_GE(bars[i], bars[i - 1]);
+    }
+  }
+  // The effects go one per frame: 12, 14, ... 20 on consecutive frames.
+  const auto at = [&](float v) { return std::find(bars.begin(), bars.end(), v) - bars.begin(); };
+  for (float v : {14.f, 16.f, 18.f, 20.f}) EXPECT_EQ(at(v), at(v - 2) + 1) << v;
+  EXPECT_EQ(layers()->getCurrentState(), LayerState::kLevel);
+  EXPECT_NE(layers()->getLayerByState(LayerState::kLevel), nullptr);
+  EXPECT_EQ(sent(ToHost::kLoginState), askedBefore + 1);
+}
+
+TEST_F(LoadLayerTest, SkeletonPoolsWarmUpAKindPerFrameToTheirCounts) {
+  load(DataMap{{"LAYER_ID", LayerState::kLevel}});
+  // "jibenxiaochu" is the first kind (48), "chocolatetime" the twelfth (1): eleven frames apart.
+  const auto first = std::find(warmed.begin(), warmed.end(), 48u) - warmed.begin();
+  const auto twelfth = std::find(warmed.begin(), warmed.end(), 49u) - warmed.begin();
+  EXPECT_EQ(twelfth - first, 11);
+  for (const auto& e : AnimationPool::fixedTable()) {
+    EXPECT_EQ(AnimationPool::GetInstance()->getPoolSize(e.name), static_cast<std::size_t>(e.count)) << e.name;
+    EXPECT_EQ(AnimationPool::GetInstance()->getInUseCount(e.name), 0u);
+  }
+  // A second visit creates nothing more.
+  layers()->removeLayerByState(LayerState::kLevel);
+  load(DataMap{{"LAYER_ID", LayerState::kLevel}});
+  EXPECT_EQ(AnimationPool::GetInstance()->getPoolSize("jibenxiaochu"), 48u);
+}
+
+TEST_F(LoadLayerTest, TheListsFollowTheNextScreenAndDropTheSheetsItDoesNotNeed) {
+  SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+  ASSERT_TRUE(frames->addSpriteFramesWithFile("shell_game.plist"));
+  layers()->showLayerByState(LayerState::kLoad, DataMap{{"LAYER_ID", LayerState::kLevel}});
+  app.runFrames(2);
+  auto* load = dynamic_cast<LoadLayer*>(layers()->getLayerByState(LayerState::kLoad));
+  ASSERT_NE(load, nullptr);
+  EXPECT_EQ(load->getEffectList().size(), 5u);
+  EXPECT_EQ(load->getMapPictureList().size(), 10u);
+  EXPECT_EQ(load->getInterfacePictureList().size(), 22u);
+  EXPECT_EQ(frames->getSpriteFrameByName("game_piece.png"), nullptr);
+  app.runFrames(60);
+  // The home sheet of the list was added as its picture loaded.
+  EXPECT_NE(frames->getSpriteFrameByName("star.png"), nullptr);
+}
+
+TEST_F(LoadLayerTest, TheHomeVisitLoadsEveryInterfaceKindAndAStrangeNextScreenGoesHome) {
+  layers()->showLayerByState(LayerState::kLoad, DataMap{{"LAYER_ID", LayerState::kTipMsgPop}});
+  app.runFrames(2);
+  auto* load = dynamic_cast<LoadLayer*>(layers()->getLayerByState(LayerState::kLoad));
+  ASSERT_NE(load, nullptr);
+  EXPECT_EQ(load->getNextState(), LayerState::kMain);
+  EXPECT_EQ(countWarnings("is not a screen"), 1);
+  EXPECT_EQ(load->getInterfacePictureList().size(), 24u);
+}
+
+TEST_F(LoadLayerTest, AfterTheMapIsShownAPopupFromTheDataMapOpensWithItsValue) {
+  load(DataMap{{"LAYER_ID", LayerState::kLevel}, {"POP_ID", LayerState::kGameCompletePop}, {"POP_VALUE", 8}});
+  BasePop* pop = layers()->getPopByState(LayerState::kGameCompletePop);
+  ASSERT_NE(pop, nullptr);
+  EXPECT_EQ(pop->getDataMap(), (DataMap{{"LAYER_ID", 8}}));
+}
+
+TEST_F(LoadLayerTest, AfterTheMapIsShownTheNextLevelIsAnnounced) {
+  DataMgr::GetInstance()->setGameLevel(1);
+  SessionState::GetInstance()->setNextLevelAnimation(true);
+  std::vector<std::string> posts;
+  int target = 0;
+  NotificationCenter::getInstance()->addObserver(&target, Notification::kNextLevel,
+                                                 [&](const std::string& p) { posts.push_back(p); });
+  load(DataMap{{"LAYER_ID", LayerState::kLevel}, {"POP_ID", 113}, {"POP_TYPE", 1}, {"POP_VALUE", 3}});
+  EXPECT_EQ(posts, (std::vector<std::string>{"2|113|3"}));
+  EXPECT_EQ(DataMgr::GetInstance()->getGameLevel(), 2);
+  EXPECT_FALSE(SessionState::GetInstance()->isNextLevelAnimation());
+  EXPECT_EQ(layers()->getPopByState(113), nullptr);
+  NotificationCenter::getInstance()->removeAllObservers(&target);
+}
+
+TEST_F(LoadLayerTest, TheScreenPlacesItsLogoAndBarAndTheBarFollowsThePercentage) {
+  // The bar's pictures, as the player's writable folder may hold them.
+  for (const char* name : {LoadLayer::kBarBackground, LoadLayer::kBar, LoadLayer::kBarFrame})
+    std::filesystem::copy_file(std::string(SORVELLE_FIXTURES) + "/engine/images/icon.png", dir.file(name));
+  layers()->showLayerByState(LayerState::kLoad, DataMap{{"LAYER_ID", LayerState::kLevel}});
+  auto* load = dynamic_cast<LoadLayer*>(layers()->getLayerByState(LayerState::kLoad));
+  ASSERT_NE(load, nullptr);
+  const Vec2 centre = VisibleRect::center();
+  EXPECT_EQ(load->getChildByName("logo")->getPosition(), Vec2(centre.x, 960 * 0.775f));
+  EXPECT_EQ(load->getChildByName("bar_background")->getPosition(), Vec2(centre.x, centre.y - 70));
+  Node* bar = load->getChildByName("bar");
+  const float full = TextureCache::getInstance()->getTextureForKey(LoadLayer::kBar)->getContentSize().width;
+  ASSERT_GT(full, 0);
+  EXPECT_EQ(bar->getAnchorPoint(), Vec2(0, 0.5f));
+  EXPECT_NEAR(bar->getPositionX() + full / 2, centre.x + 16, 0.01);
+  EXPECT_NEAR(bar->getContentSize().width, full * 0.10f, 0.01);
+  app.runFrames(8);
+  EXPECT_GT(load->getPercentage(), 10);
+  EXPECT_NEAR(bar->getContentSize().width, full * load->getPercentage() / 100, 0.01);
+}
+
+TEST_F(LoadLayerTest, TheLoadingPicturesAreDroppedAndTheAnalyticsDimensionsSentAtTheEnd) {
+  for (const char* name : {LoadLayer::kBarBackground, LoadLayer::kBar, LoadLayer::kBarFrame})
+    std::filesystem::copy_file(std::string(SORVELLE_FIXTURES) + "/engine/images/icon.png", dir.file(name));
+  const std::size_t from = host->getLog().size();
+  layers()->showLayerByState(LayerState::kLoad, DataMap{{"LAYER_ID", LayerState::kLevel}});
+  for (const char* name : {LoadLayer::kBarBackground, LoadLayer::kBar, LoadLayer::kBarFrame})
+    EXPECT_NE(TextureCache::getInstance()->getTextureForKey(name), nullptr);
+  layers()->removeLayerByState(LayerState::kLoad);
+  load(DataMap{{"LAYER_ID", LayerState::kLevel}});
+  std::vector<std::string> dims;
+  for (std::size_t i = from; i < host->getLog().size(); ++i)
+    if (host->getLog()[i].rfind("game>host 2009", 0) == 0) dims.push_back(host->getLog()[i]);
+  EXPECT_EQ(dims, (std::vector<std::string>{"game>host 2009 status 0 index=1 value=game_level_1",
+                                            "game>host 2009 status 0 index=4 value=on",
+                                            "game>host 2009 status 0 index=2 value=unsigned",
+                                            "game>host 2009 status 0 index=3 value=friends_count_0"}));
+  for (const char* name : {LoadLayer::kBarBackground, LoadLayer::kBar, LoadLayer::kBarFrame})
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey(name), nullptr);
+}
