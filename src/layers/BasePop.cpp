@@ -64,6 +64,9 @@ bool BasePop::init() {
   setContentSize(Director::getInstance()->getWinSize());
   setColor({0, 0, 0});
   setOpacity(kBackdropOpacity);
+  // The dimming is the backdrop's own: the panel and everything on it keep their colours.
+  setCascadeOpacityEnabled(false);
+  setCascadeColorEnabled(false);
   offsetY_ = 0;
   popType_ = 1;
   panel_.reset();

@@ -31,7 +31,7 @@ constexpr float kStartDelay = 0.01f;
 constexpr float kHandOverDelay = 0.001f;
 constexpr float kLogoHeight = 0.775f;
 constexpr float kBarBelowCentre = 70;
-constexpr float kBarRight = 16;
+constexpr float kBarInset = 6;  // between the frame's outer edge and the bar at 100 %
 
 int playMaxLevel() { return Utils::getIntegerForKey(SettingKeys::kPlayMaxLevel, SettingKeys::kDefaultPlayMaxLevel); }
 
@@ -57,23 +57,27 @@ bool LoadLayer::init() {
   logo->setPosition(centre.x, visible.origin.y + visible.size.height * kLogoHeight);
   addChild(logo, 1);
 
-  auto background = UiNodes::sprite(kBarBackground, {500, 64});
+  // The background, the bar and its frame make one capsule: the bar fills the frame's inside from the left.
+  auto background = UiNodes::sprite(kBarBackground, {440, 50});
   background->setName("bar_background");
   background->setPosition(centre.x, centre.y - kBarBelowCentre);
   addChild(background, 1);
 
-  bar_ = UiNodes::scale9(kBar, {440, 28});
-  bar_->setName("bar");
-  barFullWidth_ = bar_->getContentSize().width;
-  const Vec2 barCentre(background->getPositionX() + kBarRight, background->getPositionY());
-  bar_->setAnchorPoint({0, 0.5f});
-  bar_->setPosition(barCentre.x - barFullWidth_ / 2, barCentre.y);
-  addChild(bar_, 2);
-
-  auto frame = UiNodes::sprite(kBarFrame, {460, 40});
+  auto frame = UiNodes::sprite(kBarFrame, background->getContentSize());
   frame->setName("bar_frame");
-  frame->setPosition(barCentre);
+  frame->setPosition(background->getPosition());
   addChild(frame, 3);
+
+  bar_ = UiNodes::scale9(kBar, {60, 34});
+  bar_->setName("bar");
+  // Rounded ends stay round however far the bar is stretched.
+  const Size piece = bar_->getContentSize();
+  const float cap = std::min(piece.height / 2, piece.width / 2 - 1);
+  if (cap > 0) bar_->setCapInsets(Rect(cap, 0, piece.width - 2 * cap, piece.height));
+  barFullWidth_ = std::max(frame->getContentSize().width - 2 * kBarInset, 2 * cap);
+  bar_->setAnchorPoint({0, 0.5f});
+  bar_->setPosition(frame->getPositionX() - barFullWidth_ / 2, frame->getPositionY());
+  addChild(bar_, 2);
 
   showBar();
   return true;
@@ -249,8 +253,8 @@ void LoadLayer::updatePercentage() {
 
 void LoadLayer::showBar() {
   if (!bar_) return;
-  const float cap = bar_->getCapInsets().size.width > 0 ? bar_->getCapInsets().origin.x * 2 : 0;
-  bar_->setContentSize({std::max(cap, barFullWidth_ * percentage_ / 100.f), bar_->getContentSize().height});
+  const float ends = 2 * bar_->getCapInsets().origin.x;
+  bar_->setContentSize({std::max(ends, barFullWidth_ * percentage_ / 100.f), bar_->getContentSize().height});
 }
 
 void LoadLayer::gotoNextLayer() {

@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
+#include "layers/BackgroundLayer.h"
 #include "layers/BaseLayer.h"
 #include "layers/BasePop.h"
 #include "managers/Notifications.h"
@@ -82,7 +83,7 @@ void LayerMgr::showScreen(int state, const DataMap& data) {
   if (!background_) {
     const Registry& r = registry();
     background_ = r.background ? r.background() : nullptr;
-    if (!background_) background_ = std::make_shared<ScreenBackground>();
+    if (!background_) background_ = std::make_shared<BackgroundLayer>();
     root_->addChild(background_, LayerState::kBackgroundOrder);
   }
   background_->setState(state);

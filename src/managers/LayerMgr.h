@@ -13,26 +13,16 @@
 #include "managers/LayerState.h"
 #include "utils/Singleton.h"
 
+class BackgroundLayer;
 class BaseLayer;
 class BasePop;
-
-// The shared background behind every screen; the level map draws its map on it and follows the state.
-class ScreenBackground : public Layer {
- public:
-  const char* getTypeName() const override { return "ScreenBackground"; }
-  virtual void setState(int state) { state_ = state; }
-  int getState() const { return state_; }
-
- private:
-  int state_ = LayerState::kNone;
-};
 
 class LayerMgr : public Singleton<LayerMgr> {
  public:
   // Each makes a new, initialised screen or popup; null when its creation or init failed.
   using ScreenFactory = std::function<std::shared_ptr<BaseLayer>()>;
   using PopFactory = std::function<std::shared_ptr<BasePop>()>;
-  using BackgroundFactory = std::function<std::shared_ptr<ScreenBackground>()>;
+  using BackgroundFactory = std::function<std::shared_ptr<BackgroundLayer>()>;
 
   LayerMgr() = default;
 
@@ -65,7 +55,7 @@ class LayerMgr : public Singleton<LayerMgr> {
   int getCurrentState() const { return currentState_; }
   Scene* getRootScene() const { return root_.get(); }
   BaseLayer* getCurrentLayer() const { return screen_.get(); }
-  ScreenBackground* getBackground() const { return background_.get(); }
+  BackgroundLayer* getBackground() const { return background_.get(); }
 
   // The one place where a state id meets its class (LayerTable.cpp). Registering replaces what the table
   // gives for that id (tests put their own classes in); null unregisters.
@@ -95,7 +85,7 @@ class LayerMgr : public Singleton<LayerMgr> {
   int currentState_ = LayerState::kNone;
   std::shared_ptr<Scene> root_;
   std::shared_ptr<BaseLayer> screen_;
-  std::shared_ptr<ScreenBackground> background_;
+  std::shared_ptr<BackgroundLayer> background_;
   std::vector<int> backStates_;
 };
 

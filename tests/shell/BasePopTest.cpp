@@ -86,6 +86,11 @@ TEST_F(BasePopTest, EachPopTypeBuildsItsPanelOffsetAndCloseButton) {
     }
     EXPECT_EQ(pop->getOpacity(), BasePop::kBackdropOpacity);
     EXPECT_EQ(pop->getColor(), Color3B(0, 0, 0));
+    // Only the backdrop is dimmed.
+    if (pop->getPanel()) {
+      EXPECT_EQ(pop->getPanel()->getDisplayedOpacity(), 255);
+      EXPECT_EQ(pop->getPanel()->getDisplayedColor(), Color3B(255, 255, 255));
+    }
     layers()->removeLayerByState(LayerState::kPropShopPop);
   }
 }

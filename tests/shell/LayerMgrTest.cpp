@@ -3,6 +3,7 @@
 #include "support/ShellFixture.h"
 
 #include "engine/EventDispatcher.h"
+#include "engine/Sprite.h"
 #include "managers/HostMessages.h"
 #include "managers/Notifications.h"
 #include "managers/ProxyManager.h"
@@ -264,4 +265,23 @@ TEST_F(LayerMgrTest, TheBackLayerListKeepsDistinctIdsMostRecentLast) {
   EXPECT_EQ(layers()->removeBackLayerState(), 6);
   EXPECT_EQ(layers()->removeBackLayerState(), 7);
   EXPECT_EQ(layers()->removeBackLayerState(), 0);
+}
+
+TEST_F(LayerMgrTest, TheBackgroundShowsTheTitlePictureBehindLoadingAndHomeOnly) {
+  BackgroundLayer* background = layers()->getBackground();
+  EXPECT_EQ(background->getChildByTag(BackgroundLayer::kPictureTag), nullptr);  // the map's state
+  for (int state : {LayerState::kLoad, LayerState::kMain}) {
+    layers()->showLayerByState(state);
+    EXPECT_EQ(background->getChildrenCount(), 1u);
+    auto* picture = dynamic_cast<Sprite*>(background->getChildByTag(BackgroundLayer::kPictureTag));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getAnchorPoint(), Vec2(0.5f, 0));
+    EXPECT_EQ(picture->getPosition(), VisibleRect::bottom());
+    EXPECT_GE(picture->getContentSize().height * picture->getScaleY(), VisibleRect::getVisibleRect().size.height);
+    EXPECT_GE(picture->getContentSize().width * picture->getScaleX(), VisibleRect::getVisibleRect().size.width);
+    EXPECT_EQ(picture->getScaleX(), picture->getScaleY());
+  }
+  layers()->showLayerByState(LayerState::kGame);
+  EXPECT_EQ(background->getChildrenCount(), 0u);
+  EXPECT_EQ(background->getState(), LayerState::kGame);
 }

@@ -3,6 +3,7 @@
 #include "support/ShellFixture.h"
 
 #include "config/ResourceCfg.h"
+#include "engine/Sprite.h"
 #include "layers/LoadLayer.h"
 #include "managers/AnimationPool.h"
 #include "managers/DataMgr.h"
@@ -154,23 +155,27 @@ TEST_F(LoadLayerTest, AfterTheMapIsShownTheNextLevelIsAnnounced) {
 }
 
 TEST_F(LoadLayerTest, TheScreenPlacesItsLogoAndBarAndTheBarFollowsThePercentage) {
-  // The bar's pictures, as the player's writable folder may hold them.
-  for (const char* name : {LoadLayer::kBarBackground, LoadLayer::kBar, LoadLayer::kBarFrame})
-    std::filesystem::copy_file(std::string(SORVELLE_FIXTURES) + "/engine/images/icon.png", dir.file(name));
+  // Without the pictures, each keeps the size of the art: a 440 x 50 frame, a 60 x 34 bar piece.
   layers()->showLayerByState(LayerState::kLoad, DataMap{{"LAYER_ID", LayerState::kLevel}});
   auto* load = dynamic_cast<LoadLayer*>(layers()->getLayerByState(LayerState::kLoad));
   ASSERT_NE(load, nullptr);
   const Vec2 centre = VisibleRect::center();
   EXPECT_EQ(load->getChildByName("logo")->getPosition(), Vec2(centre.x, 960 * 0.775f));
   EXPECT_EQ(load->getChildByName("bar_background")->getPosition(), Vec2(centre.x, centre.y - 70));
-  Node* bar = load->getChildByName("bar");
-  const float full = TextureCache::getInstance()->getTextureForKey(LoadLayer::kBar)->getContentSize().width;
-  ASSERT_GT(full, 0);
+  Node* frame = load->getChildByName("bar_frame");
+  EXPECT_EQ(frame->getPosition(), Vec2(centre.x, centre.y - 70));
+  EXPECT_GT(frame->getLocalZOrder(), load->getChildByName("bar")->getLocalZOrder());
+  auto* bar = dynamic_cast<Scale9Sprite*>(load->getChildByName("bar"));
+  ASSERT_NE(bar, nullptr);
+  // The bar at 100 % fills the frame but for a margin of 6 on each side, starting at its left.
+  const float full = frame->getContentSize().width - 12;
+  ASSERT_EQ(full, 428);
+  EXPECT_EQ(bar->getCapInsets().origin.x, 17);
   EXPECT_EQ(bar->getAnchorPoint(), Vec2(0, 0.5f));
-  EXPECT_NEAR(bar->getPositionX() + full / 2, centre.x + 16, 0.01);
-  EXPECT_NEAR(bar->getContentSize().width, full * 0.10f, 0.01);
-  app.runFrames(8);
-  EXPECT_GT(load->getPercentage(), 10);
+  EXPECT_NEAR(bar->getPositionX(), centre.x - full / 2, 0.01);
+  EXPECT_NEAR(bar->getContentSize().width, std::max(full * 0.10f, 2 * bar->getCapInsets().origin.x), 0.01);
+  app.runFrames(30);
+  EXPECT_GT(load->getPercentage(), 40);
   EXPECT_NEAR(bar->getContentSize().width, full * load->getPercentage() / 100, 0.01);
 }
 

@@ -188,3 +188,12 @@ TEST_F(ShellTest, ABoosterUseReachesItsObserverAndTheAnalyticsOnce) {
             1);
   NotificationCenter::getInstance()->removeAllObservers(&dummy);
 }
+
+TEST_F(ShellTest, TheTitlePictureCoversATabletScreen) {
+  launch({768, 1024});
+  Node* picture = layers()->getBackground()->getChildByTag(BackgroundLayer::kPictureTag);
+  ASSERT_NE(picture, nullptr);
+  // 720 design units are visible; the picture is scaled evenly to cover them.
+  EXPECT_GE(picture->getContentSize().width * picture->getScaleX(), 720 - 0.01);
+  EXPECT_EQ(picture->getScaleX(), picture->getScaleY());
+}

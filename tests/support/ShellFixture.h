@@ -23,6 +23,7 @@
 #include "engine/Texture.h"
 #include "engine/backend/headless/HeadlessApp.h"
 #include "host/DesktopHost.h"
+#include "layers/BackgroundLayer.h"
 #include "layers/BaseLayer.h"
 #include "layers/BasePop.h"
 #include "managers/AppDelegate.h"
