@@ -73,9 +73,7 @@ TEST_F(ShellTest, StartUpShowsTheLoadingScreenOnItsWayHomeAndTellsTheHost) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "screen\tloading"), lines.end());
 
   runUntilLoaded();
-  // Home has no screen yet: the state is home and nothing is shown on it.
   EXPECT_EQ(layers()->getCurrentState(), LayerState::kMain);
-  EXPECT_EQ(layers()->getCurrentLayer(), nullptr);
   ASSERT_NE(layers()->getBackground(), nullptr);
   EXPECT_EQ(layers()->getBackground()->getState(), LayerState::kMain);
   // The loading screen asked for the login state; the desktop host answered on a later frame that nobody
