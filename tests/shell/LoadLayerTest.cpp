@@ -174,8 +174,11 @@ TEST_F(LoadLayerTest, TheScreenPlacesItsLogoAndBarAndTheBarFollowsThePercentage)
   EXPECT_EQ(bar->getAnchorPoint(), Vec2(0, 0.5f));
   EXPECT_NEAR(bar->getPositionX(), centre.x - full / 2, 0.01);
   EXPECT_NEAR(bar->getContentSize().width, std::max(full * 0.10f, 2 * bar->getCapInsets().origin.x), 0.01);
-  app.runFrames(30);
-  EXPECT_GT(load->getPercentage(), 40);
+  const NodePtr hold = load->getSharedPtr();
+  app.runFrames(4);  // a few of the effects
+  ASSERT_EQ(layers()->getCurrentState(), LayerState::kLoad);
+  EXPECT_GT(load->getPercentage(), 10);
+  EXPECT_LT(load->getPercentage(), 93);
   EXPECT_NEAR(bar->getContentSize().width, full * load->getPercentage() / 100, 0.01);
 }
 
