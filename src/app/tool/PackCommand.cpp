@@ -12,6 +12,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "app/pack/ArtPack.h"
+#include "app/pack/PackStamps.h"
 #include "app/tool/DataFiles.h"
 #include "app/tool/ToolCommand.h"
 #include "config/ChocolateCfg.h"
@@ -108,7 +110,9 @@ bool copyPlainFolders(const fs::path& src, const fs::path& out, int& count) {
   std::error_code ec;
   for (const auto& top : fs::directory_iterator(src, ec)) {
     const std::string name = top.path().filename().string();
-    if (!top.is_directory(ec) || name == "config" || name == "levels" || name[0] == '.') continue;
+    if (!top.is_directory(ec) || name == "config" || name == "levels" || name == "art" || name == "sound" ||
+        name[0] == '.')
+      continue;
     for (const auto& e : fs::recursive_directory_iterator(top.path(), ec)) {
       if (!e.is_regular_file(ec) || e.path().extension() == ".md") continue;
       const fs::path target = out / fs::relative(e.path(), src, ec);
@@ -142,12 +146,16 @@ int run(const std::vector<std::string>& args) {
   bool ok = packTables(src, out, tables);
   ok = packLevels(src, out, levels) && ok;
   ok = copyPlainFolders(src, out, others) && ok;
+  PackStamps stamps(out.string());
+  ArtPack::Stats art;
+  ok = ArtPack::pack(src / "art", out, stamps, art) && ok;
+  stamps.save();
   if (haveKeys) {
     std::string bytes;
     ok = DataFiles::readRaw(keys.string(), bytes) && DataFiles::writeRaw((out / "keys.conf").string(), bytes) && ok;
   }
-  std::printf("pack: %d tables, %d levels, %d other files -> %s%s\n", tables, levels, others, out.string().c_str(),
-              ok ? "" : " (with errors)");
+  std::printf("pack: %d tables, %d levels, %d other files, %d sheets of %d frames, %d pictures (%d drawn) -> %s%s\n", tables,
+              levels, others, art.sheets, art.frames, art.pictures, art.drawn, out.string().c_str(), ok ? "" : " (with errors)");
   return ok ? 0 : 1;
 }
 
