@@ -26,17 +26,18 @@ def shape(colour, cx=CX, cy=CY, k=1.0):
     if colour == "red":
         return heart_path(cx, cy + 1.5 * k, r * 1.04)
     if colour == "orange":
-        s = r * 0.84
-        return rounded_polygon([(cx - s, cy - s), (cx + s, cy - s), (cx + s, cy + s), (cx - s, cy + s)], 9 * k)
+        s = r * 0.8
+        return rounded_polygon([(cx - s, cy - s), (cx + s, cy - s), (cx + s, cy + s), (cx - s, cy + s)], 5 * k)
     if colour == "yellow":
         return star_path(cx, cy + 1.5 * k, r * 1.1, inner=0.56, points=5, round_=4.5 * k)
     if colour == "green":
         return rounded_polygon(regular(cx, cy + 5 * k, r * 1.17, 3), 8 * k)
     if colour == "blue":
+        # Smaller than the others: a round ball, never mistaken for the cube or the heart.
         return "M%s %sa%s %s 0 1 0 %s 0a%s %s 0 1 0 %s 0Z" % (
-            f(cx - r * 0.9), f(cy), f(r * 0.9), f(r * 0.9), f(r * 1.8), f(r * 0.9), f(r * 0.9), f(-r * 1.8))
+            f(cx - r * 0.8), f(cy), f(r * 0.8), f(r * 0.8), f(r * 1.6), f(r * 0.8), f(r * 0.8), f(-r * 1.6))
     if colour == "purple":
-        return rounded_polygon([(cx, cy - r * 1.08), (cx + r * 0.9, cy), (cx, cy + r * 1.08), (cx - r * 0.9, cy)], 7 * k)
+        return rounded_polygon([(cx, cy - r * 1.14), (cx + r * 0.8, cy), (cx, cy + r * 1.14), (cx - r * 0.8, cy)], 6 * k)
     raise KeyError(colour)
 
 

@@ -26,18 +26,6 @@ bool hasSuffix(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-bool readFile(const fs::path& p, std::string& out) {
-  std::FILE* f = std::fopen(p.string().c_str(), "rb");
-  if (f == nullptr) return false;
-  out.clear();
-  char buf[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  const bool ok = std::ferror(f) == 0;
-  std::fclose(f);
-  return ok;
-}
-
 bool writeFile(const fs::path& p, const std::string& bytes) {
   std::error_code ec;
   fs::create_directories(p.parent_path(), ec);
@@ -71,7 +59,7 @@ bool readSources(const std::vector<fs::path>& files, std::vector<Source>& out) {
   for (const auto& f : files) {
     Source s{f, targetName(f.filename().string()), {}};
     std::error_code ec;
-    if (!fs::is_regular_file(f, ec) || !readFile(f, s.text)) {
+    if (!fs::is_regular_file(f, ec) || !readWholeFile(f.string(), s.text)) {
       problem(f, "cannot read the file");
       ok = false;
       continue;

@@ -22,15 +22,21 @@ std::uint64_t hashBytes(const std::string& bytes, std::uint64_t seed) {
   return h;
 }
 
+bool readWholeFile(const std::string& path, std::string& out) {
+  out.clear();
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  char buf[65536];
+  std::size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  const bool ok = std::ferror(f) == 0;
+  std::fclose(f);
+  return ok;
+}
+
 PackStamps::PackStamps(std::string packedFolder) : folder_(std::move(packedFolder)) {
   std::string text;
-  const std::string path = (fs::path(folder_) / ".pack-stamps").string();
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return;
-  char buf[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
+  if (!readWholeFile((fs::path(folder_) / ".pack-stamps").string(), text)) return;
   std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {

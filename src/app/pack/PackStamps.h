@@ -23,3 +23,6 @@ class PackStamps {
 
 // 64-bit FNV-1a, chained: hashBytes(b, hashBytes(a)) hashes a then b.
 std::uint64_t hashBytes(const std::string& bytes, std::uint64_t seed = 1469598103934665603ull);
+
+// A whole file by its path as given (never through the asset search paths); false when it cannot be read.
+bool readWholeFile(const std::string& path, std::string& out);

@@ -14,6 +14,7 @@
 
 #include "app/pack/ArtPack.h"
 #include "app/pack/PackStamps.h"
+#include "app/pack/SoundPack.h"
 #include "app/tool/DataFiles.h"
 #include "app/tool/ToolCommand.h"
 #include "config/ChocolateCfg.h"
@@ -141,7 +142,8 @@ int run(const std::vector<std::string>& args) {
   // The keys of the sources being packed, unless the environment names others.
   const fs::path keys = src / "keys.conf";
   const bool haveKeys = fs::exists(keys, ec);
-  if (haveKeys && std::getenv("SORVELLE_KEYS") == nullptr) Keys::setFile(keys.string());
+  // Absolute: a relative name would be looked up on the asset search paths instead of beside the sources.
+  if (haveKeys && std::getenv("SORVELLE_KEYS") == nullptr) Keys::setFile(fs::absolute(keys, ec).string());
   int tables = 0, levels = 0, others = 0;
   bool ok = packTables(src, out, tables);
   ok = packLevels(src, out, levels) && ok;
@@ -149,13 +151,17 @@ int run(const std::vector<std::string>& args) {
   PackStamps stamps(out.string());
   ArtPack::Stats art;
   ok = ArtPack::pack(src / "art", out, stamps, art) && ok;
+  SoundPack::Stats sound;
+  ok = SoundPack::pack(src / "sound", out, stamps, sound) && ok;
   stamps.save();
   if (haveKeys) {
     std::string bytes;
     ok = DataFiles::readRaw(keys.string(), bytes) && DataFiles::writeRaw((out / "keys.conf").string(), bytes) && ok;
   }
-  std::printf("pack: %d tables, %d levels, %d other files, %d sheets of %d frames, %d pictures (%d drawn) -> %s%s\n", tables,
-              levels, others, art.sheets, art.frames, art.pictures, art.drawn, out.string().c_str(), ok ? "" : " (with errors)");
+  std::printf("pack: %d tables, %d levels, %d other files, %d sheets of %d frames, %d pictures (%d drawn), %d sounds (%d rendered, %d "
+              "spoken) -> %s%s\n",
+              tables, levels, others, art.sheets, art.frames, art.pictures, art.drawn, sound.sounds, sound.rendered, sound.spoken,
+              out.string().c_str(), ok ? "" : " (with errors)");
   return ok ? 0 : 1;
 }
 
