@@ -50,6 +50,9 @@ TEST(Synth, ASineRendersAtItsPitchAndLengthAndIsNormalised) {
   EXPECT_NEAR(peak, 0.7f, 1e-4);
   EXPECT_NEAR(crossings, 441, 3);  // two crossings a period, half a second
   EXPECT_FLOAT_EQ(a.samples[0], a.samples[1]);  // centred: both sides alike
+  // A short click keeps its own short length (only spoken words may lengthen a sound).
+  const auto click = renderText(R"({"length": 0.12, "voices": [{"freq": [1400, 700], "decay": 0.06}]})");
+  EXPECT_EQ(click.frames(), static_cast<std::size_t>(0.12 * Synth::kRate));
 }
 
 TEST(Synth, EnvelopesSequencesAndPanShapeTheSound) {

@@ -9,6 +9,7 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "app/pack/AtlasPacker.h"
+#include "app/pack/PackCodeStamp.h"
 #include "app/pack/PackStamps.h"
 #include "app/pack/SvgRaster.h"
 #include "engine/FileUtils.h"
@@ -19,8 +20,8 @@ namespace ArtPack {
 
 namespace {
 
-// Bump when the drawing or packing changes what a source turns into, so that stale outputs are redrawn.
-const char* const kArtVersion = "art-1";
+// Outputs of older pipeline code are made again.
+const char* const kCodeStamp = SORVELLE_PACK_CODE_STAMP;
 
 bool hasSuffix(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -70,7 +71,7 @@ bool readSources(const std::vector<fs::path>& files, std::vector<Source>& out) {
 }
 
 std::uint64_t hashSources(const std::vector<Source>& sources, double scale) {
-  std::uint64_t h = hashBytes(kArtVersion);
+  std::uint64_t h = hashBytes(kCodeStamp);
   h = hashBytes(std::to_string(scale), h);
   for (const auto& s : sources) h = hashBytes(s.text, hashBytes(s.name, h));
   return h;

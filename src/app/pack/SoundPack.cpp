@@ -16,6 +16,7 @@
 #include <map>
 #include <vector>
 
+#include "app/pack/PackCodeStamp.h"
 #include "app/pack/PackStamps.h"
 #include "engine/FileUtils.h"
 
@@ -27,8 +28,8 @@ namespace SoundPack {
 
 namespace {
 
-// Bump when the synthesiser or the encoder changes what a recipe turns into.
-const char* const kSoundVersion = "sound-1";
+// Outputs of older pipeline code are made again.
+const char* const kCodeStamp = SORVELLE_PACK_CODE_STAMP;
 
 void appendPage(std::string& out, const ogg_page& page) {
   out.append(reinterpret_cast<const char*>(page.header), static_cast<std::size_t>(page.header_len));
@@ -261,7 +262,7 @@ bool pack(const fs::path& soundDir, const fs::path& out, PackStamps& stamps, Sta
       if (!speechWorks) std::printf("pack: espeak-ng is not available; spoken sounds are rendered from their voices alone\n");
     }
     const std::string name = "sounds/" + base + ".ogg";
-    std::uint64_t h = hashBytes(text, hashBytes(kSoundVersion));
+    std::uint64_t h = hashBytes(text, hashBytes(kCodeStamp));
     if (!recipe.speakText.empty()) h = hashBytes(speechWorks ? "spoken" : "unspoken", h);
     if (stamps.isCurrent(name, h)) continue;
     stamps.forget(name);

@@ -513,7 +513,7 @@ Audio render(const Recipe& recipe, const std::vector<float>& speech) {
   Audio audio;
   double length = recipe.length;
   const double speechSeconds = static_cast<double>(speech.size()) / kRate;
-  if (speechSeconds + 0.3 > length && !recipe.loop) length = speechSeconds + 0.3;
+  if (!speech.empty() && speechSeconds + 0.3 > length && !recipe.loop) length = speechSeconds + 0.3;
   const double tail = recipe.loop ? 4.0 : 0.0;
   const std::size_t frames = static_cast<std::size_t>(std::lround(length * kRate));
   std::vector<float> buf(static_cast<std::size_t>(std::lround((length + tail) * kRate)) * 2, 0.f);
