@@ -74,6 +74,25 @@ def boss(size=200):
     return d.svg()
 
 
+def result_panel(w=560, h=660):
+    """The big panel of the result popups, shown at its own size: a cream card with a ribbon header."""
+    d = Doc(w, h)
+    d.add(nest(panel(w, h, r=34), 0, 0, w, h, "p"))
+    # Sprinkled cream inside, a piped border and a ribbon across the top.
+    rnd = __import__("random").Random("result")
+    for i in range(60):
+        x, y = rnd.uniform(30, w - 30), rnd.uniform(120, h - 40)
+        col = pieces.COLOURS[rnd.choice(pieces.ORDER)][0]
+        d.add(rect(x, y, 9, 3, 1.5, fill=col, opacity=0.18, transform="rotate(%d %s %s)" % (rnd.randint(0, 180), f(x), f(y))))
+    d.add(rect(22, 22, w - 44, h - 50, 24, fill="none", stroke="#e8b878", stroke_width=2.5, stroke_dasharray="2 7", stroke_linecap="round"))
+    band = d.linear([(0, "#ff8ab0"), (1, "#d02a6a")], 0, 0, 0, 1)
+    d.add(path("M-2 40L%s 40L%s 104L-2 104Z" % (f(w + 2), f(w + 2)), fill=band, stroke="#7a0a3a", stroke_width=2.5,
+               filter=d.shadow(2, 0, 3, 0.35)))
+    d.add(path("M0 48L%s 48" % f(w), stroke="#ffffff", stroke_width=2, opacity=0.5, stroke_dasharray="8 6"))
+    d.add(path("M0 96L%s 96" % f(w), stroke="#ffffff", stroke_width=2, opacity=0.5, stroke_dasharray="8 6"))
+    return d.svg()
+
+
 def bar(w, h, colours, r=None, gloss=True):
     d = Doc(w, h)
     r = r if r is not None else h / 2
@@ -421,7 +440,7 @@ def build(out):
     ui.build_boosters(out)
     add((c, "tck_tck_2"), panel(160, 160))
     add((c, "tck_an_2"), panel(160, 160, body="#ffe8c8", border="#8a4a28"))
-    add(("popui", "ui_kk_ee_5"), panel(560, 660, r=34))
+    add(("popui", "ui_kk_ee_5"), result_panel())
     add((c, "tck_an_close_1"), round_button(64, "red", ic_cross))
     add((c, "tck_an_close_2"), round_button(64, "red", ic_cross, pressed=True))
     add((c, "tck_an_1"), button(260, 96, "green"))

@@ -208,11 +208,10 @@ def ic_menu(d, cx, cy, s):
 
 def ic_gear(d, cx, cy, s):
     pts = []
-    for i in range(16):
-        a = math.radians(i * 22.5)
-        r = s if i % 2 == 0 else s * 0.78
-        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-    return group([ic_white(rounded_polygon(pts, s * 0.08)), circle(cx, cy, s * 0.32, fill=mix(CHOC, "#ffffff", 0.2), stroke=CHOC, stroke_width=1.4)])
+    for i in range(8):
+        for a, r in ((i * 45 - 11, s), (i * 45 + 11, s), (i * 45 + 17, s * 0.74), (i * 45 + 39, s * 0.74)):
+            pts.append((cx + r * math.cos(math.radians(a)), cy + r * math.sin(math.radians(a))))
+    return group([ic_white(rounded_polygon(pts, s * 0.06)), circle(cx, cy, s * 0.3, fill=mix(CHOC, "#ffffff", 0.2), stroke=CHOC, stroke_width=1.4)])
 
 
 def ic_mail(d, cx, cy, s):
