@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <cairo.h>
+#include <png.h>
 
 namespace ImageOps {
 
@@ -43,11 +44,6 @@ void blit(const Image& src, const PixelRect& r, Image& dst, int x, int y, int ex
 
 namespace {
 
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
 struct ReadCursor {
   const std::string* bytes;
   std::size_t at;
@@ -63,15 +59,62 @@ cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length
 
 }  // namespace
 
+namespace {
+
+void pngWrite(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void pngFlush(png_structp) {}
+
+// libpng reports errors by longjmp: only plain values live in this frame.
+bool pngWriteAll(png_structp png, png_infop info, png_bytep* rows) {
+  if (setjmp(png_jmpbuf(png)) != 0) return false;
+  png_set_rows(png, info, rows);
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  return true;
+}
+
+}  // namespace
+
 std::string encodePng(const Image& img) {
   if (img.width <= 0 || img.height <= 0) return {};
-  // cairo reads the buffer only; the cast is for its C interface.
-  auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(img.pixels.data()));
-  cairo_surface_t* s = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, img.width, img.height, img.width * 4);
+  // Straight-alpha RGBA rows, as PNG stores them.
+  std::vector<unsigned char> rgba(static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4);
+  for (std::size_t i = 0; i < img.pixels.size(); ++i) {
+    const std::uint32_t p = img.pixels[i];
+    const unsigned a = p >> 24;
+    unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    if (a != 0 && a != 255) {
+      r = std::min(255u, (r * 255 + a / 2) / a);
+      g = std::min(255u, (g * 255 + a / 2) / a);
+      b = std::min(255u, (b * 255 + a / 2) / a);
+    }
+    unsigned char* o = &rgba[4 * i];
+    o[0] = static_cast<unsigned char>(r);
+    o[1] = static_cast<unsigned char>(g);
+    o[2] = static_cast<unsigned char>(b);
+    o[3] = static_cast<unsigned char>(a);
+  }
   std::string out;
-  const cairo_status_t st = cairo_surface_write_to_png_stream(s, appendBytes, &out);
-  cairo_surface_destroy(s);
-  if (st != CAIRO_STATUS_SUCCESS) out.clear();
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (png == nullptr || info == nullptr) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  std::vector<png_bytep> rows(static_cast<std::size_t>(img.height));
+  for (int y = 0; y < img.height; ++y) rows[static_cast<std::size_t>(y)] = &rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) * 4];
+  png_set_write_fn(png, &out, pngWrite, pngFlush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(img.width), static_cast<png_uint_32>(img.height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // Quick settings: the pack runs on every clean build; the files come out about a tenth larger than at the
+  // slowest settings, and the game decodes them just as fast.
+  png_set_compression_level(png, 3);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB | PNG_FILTER_UP);
+  const bool ok = pngWriteAll(png, info, rows.data());
+  png_destroy_write_struct(&png, &info);
+  if (!ok) out.clear();
   return out;
 }
 
