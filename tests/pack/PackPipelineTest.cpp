@@ -2,6 +2,8 @@
 // drawn again, names are unique, and spoken sounds fall back to their jingle without the speech program.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -67,6 +69,20 @@ TEST(PackPipeline, ADamagedSourceFailsThePackWithOneClearLine) {
     EXPECT_TRUE(fs::exists(out / "sounds/click.ogg"));
     EXPECT_EQ(fs::exists(out / "ui.json"), std::string(c.file).rfind("art/ui/", 0) != 0);
   }
+}
+
+TEST(PackPipeline, AFolderOrAPipeWhereASourceBelongsIsReportedNotWaitedFor) {
+  TempDir dir;
+  const fs::path src = fs::path(dir.path()) / "src", out = fs::path(dir.path()) / "out";
+  fs::create_directories(src / "art/ui/folder.svg");
+  fs::create_directories(src / "sound");
+  ASSERT_EQ(::mkfifo((src / "sound/pipe.json").c_str(), 0600), 0);
+  const auto r = tool({"pack", src.string(), out.string()});
+  EXPECT_EQ(r.rc, 1);
+  const auto errors = lines(r.err);
+  ASSERT_EQ(errors.size(), 2u) << r.err;
+  EXPECT_EQ(errors[0], (src / "art/ui/folder.svg").string() + ": cannot read the file");
+  EXPECT_EQ(errors[1], (src / "sound/pipe.json").string() + ": cannot read the file");
 }
 
 TEST(PackPipeline, AFrameNameDrawnByTwoSheetsIsRefused) {

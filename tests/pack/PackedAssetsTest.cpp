@@ -13,6 +13,7 @@
 
 #include "app/pack/Image.h"
 #include "app/pack/SoundPack.h"
+#include "app/pack/SvgRaster.h"
 #include "pack/PackSupport.h"
 
 namespace fs = std::filesystem;
@@ -214,6 +215,36 @@ TEST(PackedAssets, SheetsAreSoundAndTheIndexNamesEveryFrame) {
       }
   }
   EXPECT_EQ(frames, frameIndex().size());
+}
+
+TEST(PackedAssets, TrimmedFramesHoldExactlyTheVisiblePartOfTheirSourceAtTheRecordedOffset) {
+  // Frames trimmed on uneven sides: a belt turn, board corners, the tutorial hand, a praise word.
+  for (const std::string name : {"b2r05.png", "tile_1.png", "tile_6.png", "tile_14.png", "xzt_ch_19.png", "ui_ff_7.png", "ui_qaz_2.png"}) {
+    SCOPED_TRACE(name);
+    const std::string sheet = frameIndex().at(name).substr(0, frameIndex().at(name).find('.'));
+    const Sheet& s = sheets().at(sheet);
+    const Frame& f = s.frames.at(name);
+    const auto drawn = SvgRaster::render(read(kSources / "art" / sheet / (name.substr(0, name.size() - 4) + ".svg")), s.scale);
+    ASSERT_EQ(drawn.error, "");
+    const Image& src = drawn.image;
+    EXPECT_NEAR(f.sourceW, drawn.designWidth, 1e-9);
+    EXPECT_NEAR(f.sourceH, drawn.designHeight, 1e-9);
+    // Where the frame's top-left pixel sits in the untrimmed picture, from the offset (y upwards).
+    const double left = f.sourceW * s.scale / 2 + f.offsetX * s.scale - f.rect.w / 2.0;
+    const double top = f.sourceH * s.scale / 2 - f.offsetY * s.scale - f.rect.h / 2.0;
+    const int lx = static_cast<int>(std::lround(left)), ty = static_cast<int>(std::lround(top));
+    EXPECT_NEAR(left, lx, 1e-6);
+    EXPECT_NEAR(top, ty, 1e-6);
+    std::size_t mismatched = 0, visibleOutside = 0;
+    for (int y = 0; y < src.height; ++y)
+      for (int x = 0; x < src.width; ++x) {
+        const bool inside = x >= lx && y >= ty && x < lx + f.rect.w && y < ty + f.rect.h;
+        if (inside) mismatched += s.picture.at(f.rect.x + x - lx, f.rect.y + y - ty) != src.at(x, y);
+        else visibleOutside += Image::alpha(src.at(x, y)) != 0;
+      }
+    EXPECT_EQ(mismatched, 0u);
+    EXPECT_EQ(visibleOutside, 0u);
+  }
 }
 
 // Alpha mask of a frame, resampled to a fixed grid so that frames of different trims compare.

@@ -357,7 +357,7 @@ def life_pack(n):
 def life_day(n):
     d = Doc(90, 90)
     d.add(group([ic_heart(d, 45, 44, 30)], filter=d.shadow(1.5, 0, 2, 0.4)))
-    d.add(text(45, 56, "x%d" % n if n > 1 else "1", 26, FONT_TITLE, fill="#ffffff", stroke=CHOC, stroke_width=4, paint_order="stroke"))
+    d.add(text(45, 56, "x%d" % n, 26, FONT_TITLE, fill="#ffffff", stroke=CHOC, stroke_width=4, paint_order="stroke"))
     return d.svg()
 
 
