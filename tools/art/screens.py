@@ -456,14 +456,14 @@ def build(out):
     add((c, "star_empty"), icon_doc(60, 60, lambda d, x, y, s: ic_star(d, x, y, s, True)))
     add((c, "badge"), icon_doc(40, 40, lambda d, x, y, s: circle(x, y, s, fill="#e83a2a", stroke="#ffffff", stroke_width=2.5)))
     for colour in ("green", "orange", "pink", "blue", "red", "purple", "gold", "grey"):
-        add((c, "btn_%s" % colour), button(240, 90, colour))
-        add((c, "btn_%s_down" % colour), button(240, 90, colour, pressed=True))
+        add(("buttons", "btn_%s" % colour), button(240, 90, colour))
+        add(("buttons", "btn_%s_down" % colour), button(240, 90, colour, pressed=True))
     for name, icon, colour in (("settings", ic_gear, "blue"), ("mail", ic_mail, "orange"), ("friends", ic_friends, "pink"),
                                ("rank", ic_trophy, "purple"), ("about", ic_question, "blue"), ("facebook", ic_letter("f"), "blue"),
                                ("invite", ic_gift, "pink"), ("back", lambda d, x, y, s: ic_arrow(d, x, y, s, -1), "orange"),
                                ("play", ic_play, "green"), ("menu", ic_menu, "orange"), ("close", ic_cross, "red"), ("info", ic_letter("i"), "blue")):
-        add((c, "btn_icon_%s" % name), round_button(90, colour, icon))
-        add((c, "btn_icon_%s_down" % name), round_button(90, colour, icon, pressed=True))
+        add(("buttons", "btn_icon_%s" % name), round_button(90, colour, icon))
+        add(("buttons", "btn_icon_%s_down" % name), round_button(90, colour, icon, pressed=True))
     add((c, "panel"), panel(160, 160))
     add((c, "panel_dark"), panel(160, 160, body="#5a3020", border="#2a120a"))
     # ---- loading and home (homeui) ----

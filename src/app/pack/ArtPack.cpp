@@ -153,7 +153,8 @@ bool drawSheet(const std::string& sheet, const std::vector<Source>& sources, con
   std::vector<PixelRect> sizes;
   for (const auto& f : frames) sizes.push_back(f.trimmed);
   AtlasPacker::Layout layout;
-  if (!AtlasPacker::pack(sizes, kPadding, kMaxSide, layout)) {
+  // Within 2048 pixels a side where the frames allow: the texture limit of older phones.
+  if (!AtlasPacker::pack(sizes, kPadding, kPreferredSide, layout) && !AtlasPacker::pack(sizes, kPadding, kMaxSide, layout)) {
     problem(out / (sheet + ".png"), "the frames do not fit into one " + std::to_string(kMaxSide) + " x " + std::to_string(kMaxSide) +
                                          " picture; split the folder into two sheets");
     return false;

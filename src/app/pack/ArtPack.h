@@ -18,6 +18,7 @@ namespace ArtPack {
 constexpr double kSheetScale = 2.0;
 constexpr double kPictureScale = 1.0;
 constexpr int kPadding = 2;
+constexpr int kPreferredSide = 2048;
 constexpr int kMaxSide = 4096;
 
 struct Stats {
