@@ -118,6 +118,12 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& name, const st
     SV_LOGE("SpriteFrameCache: sheet '%s' lacks \"texture\" or \"frames\"", file.c_str());
     return false;
   }
+  // Sheets drawn at more pixels than design units say how many; sizes and offsets stay in design units.
+  double scale = JsonUtil::getNumber(doc, "scale", 1.0);
+  if (!(scale > 0 && scale <= 16)) {
+    SV_LOGW("SpriteFrameCache: sheet '%s' has a bad \"scale\"; 1 is used", file.c_str());
+    scale = 1;
+  }
   std::vector<std::string> names;
   for (auto m = framesIt->value.MemberBegin(); m != framesIt->value.MemberEnd(); ++m) {
     if (!m->value.IsObject()) continue;
@@ -127,7 +133,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& name, const st
     f.rect = JsonUtil::getRect(m->value, "frame", {});
     f.rotated = JsonUtil::getBool(m->value, "rotated", false);
     f.offset = JsonUtil::getVec2(m->value, "offset", {});
-    f.originalSize = JsonUtil::getSize(m->value, "sourceSize", f.rect.size);
+    f.scale = static_cast<float>(scale);
+    f.originalSize = JsonUtil::getSize(m->value, "sourceSize", {f.rect.size.width / f.scale, f.rect.size.height / f.scale});
     names.push_back(f.name);
     frames_[f.name] = f;
   }

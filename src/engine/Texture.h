@@ -76,8 +76,9 @@ struct SpriteFrame {
   std::string textureName;  // name of the sheet's picture
   Rect rect;                // in the sheet's picture, pixels
   bool rotated = false;
-  Vec2 offset;
-  Size originalSize;
+  Vec2 offset;              // design units
+  Size originalSize;        // design units: the sprite's content size
+  float scale = 1;          // pixels of the sheet's picture per design unit: rect / scale is the trimmed part's size
 };
 
 class SpriteFrameCache {

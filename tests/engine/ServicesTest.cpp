@@ -147,6 +147,27 @@ TEST_F(ServicesTest, SpriteFramesAndFrameAnimation) {
   EXPECT_EQ(sf->getSpriteFrameByName("star.png")->textureName, "other/picture.png") << "the caller's picture wins";
 }
 
+TEST_F(ServicesTest, SheetsDrawnAtTwoPixelsPerUnitKeepDesignSizes) {
+  SpriteFrameCache* sf = SpriteFrameCache::getInstance();
+  ASSERT_TRUE(sf->addSpriteFramesWithFile("sheets/hd.plist"));
+  const SpriteFrame* piece = sf->getSpriteFrameByName("hd_piece.png");
+  ASSERT_NE(piece, nullptr);
+  EXPECT_EQ(piece->scale, 2.f);
+  EXPECT_EQ(piece->rect.size, Size(32, 32)) << "pixels of the picture";
+  EXPECT_EQ(piece->originalSize, Size(20, 18)) << "design units, as written";
+  EXPECT_EQ(piece->offset, Vec2(1, -0.5f));
+  // Without a size the untrimmed frame is the rectangle in design units.
+  EXPECT_EQ(sf->getSpriteFrameByName("hd_coin.png")->originalSize, Size(8, 8));
+  auto sprite = Sprite::createWithSpriteFrameName("hd_piece.png");
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->getContentSize(), Size(20, 18));
+  // An unusable scale is taken as 1.
+  ASSERT_TRUE(sf->addSpriteFramesWithFile("sheets/badscale.plist"));
+  EXPECT_EQ(sf->getSpriteFrameByName("bad_scale.png")->scale, 1.f);
+  sf->removeSpriteFramesFromFile("sheets/hd.plist");
+  sf->removeSpriteFramesFromFile("sheets/badscale.plist");
+}
+
 TEST_F(ServicesTest, LabelsMeasureTheirText) {
   auto bm = Label::createWithBMFont("fonts/score.fnt", "10+");
   ASSERT_NE(bm, nullptr);
