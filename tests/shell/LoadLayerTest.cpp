@@ -183,8 +183,11 @@ TEST_F(LoadLayerTest, TheScreenPlacesItsLogoAndBarAndTheBarFollowsThePercentage)
 }
 
 TEST_F(LoadLayerTest, TheLoadingPicturesAreDroppedAndTheAnalyticsDimensionsSentAtTheEnd) {
-  for (const char* name : {LoadLayer::kBarBackground, LoadLayer::kBar, LoadLayer::kBarFrame})
+  // The three pictures as files of their own, not the packed sheet's frames of the same names.
+  for (const char* name : {LoadLayer::kBarBackground, LoadLayer::kBar, LoadLayer::kBarFrame}) {
     std::filesystem::copy_file(std::string(SORVELLE_FIXTURES) + "/engine/images/icon.png", dir.file(name));
+    SpriteFrameCache::getInstance()->removeSpriteFrameByName(name);
+  }
   const std::size_t from = host->getLog().size();
   layers()->showLayerByState(LayerState::kLoad, DataMap{{"LAYER_ID", LayerState::kLevel}});
   for (const char* name : {LoadLayer::kBarBackground, LoadLayer::kBar, LoadLayer::kBarFrame})
