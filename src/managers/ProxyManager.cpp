@@ -32,7 +32,7 @@ enum class Content {
   Number,              // a decimal integer
   JsonObject,          // a JSON object
   JsonObjectOrEmpty,   // a JSON object, or nothing at all
-  JsonArray,           // a JSON array
+  JsonArrayOrEmpty,    // a JSON array, or nothing at all
 };
 
 struct MessageRule {
@@ -50,22 +50,24 @@ const MessageRule kRules[] = {
     {ToNative::kLogout, "logout result", {kSuccess, kFailure}, Content::Any, -1},
     {ToNative::kEndApp, "end the app", {}, Content::Any, -1},
     {ToNative::kLoginState, "login state", {kSuccess, kFailure}, Content::Any, -1},
-    {ToNative::kMeRecord, "player record", {kPending, kSuccess, kFailure}, Content::JsonObject, kSuccess},
-    {ToNative::kFriendsList, "friends list", {kSuccess, kFailure}, Content::JsonObject, kSuccess},
+    // An empty record, friends list or server game data is a valid answer (a player with no friends, no data
+    // on the server yet): the message still does its part, so the login goes on.
+    {ToNative::kMeRecord, "player record", {kPending, kSuccess, kFailure}, Content::JsonObjectOrEmpty, kSuccess},
+    {ToNative::kFriendsList, "friends list", {kSuccess, kFailure}, Content::JsonObjectOrEmpty, kSuccess},
     {ToNative::kLivesSent, "lives sent", {kSuccess, kFailure}, Content::Any, -1},
     {ToNative::kRequests, "open requests", {kSuccess, kFailure}, Content::JsonObjectOrEmpty, kSuccess},
     {ToNative::kRequestDone, "request done", {kSuccess, kFailure}, Content::Text, -1},
     {ToNative::kFriendsGameData, "friends' game data", {kSuccess, kFailure}, Content::JsonObject, kSuccess},
     {ToNative::kPicture, "picture", {}, Content::JsonObject, -1},
     {ToNative::kPermission, "permission", {kSuccess, kFailure}, Content::Any, -1},
-    {ToNative::kServerGameData, "server game data", {}, Content::JsonObject, kSuccess},
+    {ToNative::kServerGameData, "server game data", {}, Content::JsonObjectOrEmpty, kSuccess},
     {ToNative::kUploadEnd, "upload end", {kPending, kSuccess, kFailure}, Content::Any, -1},
     {ToNative::kReview, "review answer", {kSuccess, kFailure, kAskLater}, Content::Any, -1},
     {ToNative::kPermission2, "permission", {kSuccess, kFailure}, Content::Any, -1},
     {ToNative::kShowMessage, "show message", {}, Content::Any, -1},
     {ToNative::kReloadLocal, "reload local files", {}, Content::Any, -1},
-    {ToNative::kRewardedInvites, "rewarded invites", {kSuccess, kFailure}, Content::JsonArray, kSuccess},
-    {ToNative::kNewInvite, "new invite", {kSuccess, kFailure}, Content::JsonObject, kSuccess},
+    {ToNative::kRewardedInvites, "rewarded invites", {kSuccess, kFailure}, Content::JsonArrayOrEmpty, kSuccess},
+    {ToNative::kNewInvite, "new invite", {kSuccess, kFailure}, Content::JsonObjectOrEmpty, kSuccess},
     {ToNative::kInviteCount, "invite count", {kSuccess, kFailure}, Content::Number, kSuccess},
     {ToNative::kProductPrice, "product price", {}, Content::JsonObjectOrEmpty, -1},
     {ToNative::kUpdateButtons, "update buttons", {}, Content::Any, -1},
@@ -108,7 +110,9 @@ const char* contentProblem(const MessageRule& rule, int status, const std::strin
       if (content.empty()) return nullptr;
       [[fallthrough]];
     case Content::JsonObject: return parseJson(content, doc) && doc.IsObject() ? nullptr : "not a JSON object";
-    case Content::JsonArray: return parseJson(content, doc) && doc.IsArray() ? nullptr : "not a JSON array";
+    case Content::JsonArrayOrEmpty:
+      if (content.empty()) return nullptr;
+      return parseJson(content, doc) && doc.IsArray() ? nullptr : "not a JSON array";
   }
   return nullptr;
 }

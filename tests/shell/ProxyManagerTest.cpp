@@ -251,6 +251,37 @@ TEST_F(ProxyTest, ContentGoesToTheCodeThatOwnsItOncePluggedIn) {
   EXPECT_EQ(countWarnings("host message"), 0);
 }
 
+TEST_F(ProxyTest, EmptyAnswersAreTakenSoTheLoginGoesOn) {
+  // A player with no friends or no data on the server yet: the host answers with nothing, which the
+  // receivers read as "nothing"; the message still sets its flags, posts and steps the login popup.
+  layers()->showLayerByState(LayerState::kLoginPop);
+  std::vector<std::pair<int, std::string>> taken;
+  ProxyManager::Receivers& r = ProxyManager::GetInstance()->getReceivers();
+  const auto take = [&](int id) { return [&taken, id](const std::string& c) { taken.emplace_back(id, c); }; };
+  r.addMeInfo = take(ToNative::kMeRecord);
+  r.addFriendsInfo = take(ToNative::kFriendsList);
+  r.updateMeInfo = take(ToNative::kServerGameData);
+  r.addRewardedInvites = take(ToNative::kRewardedInvites);
+  r.addRewardNewInvite = take(ToNative::kNewInvite);
+  struct Case {
+    int id;
+    const char* posted;  // null: nothing to post
+  };
+  for (const Case c : {Case{ToNative::kMeRecord, nullptr}, Case{ToNative::kFriendsList, Notification::kUpdateFriend},
+                       Case{ToNative::kServerGameData, Notification::kLoginSucceed},
+                       Case{ToNative::kRewardedInvites, nullptr}, Case{ToNative::kNewInvite, nullptr}}) {
+    SCOPED_TRACE(c.id);
+    taken.clear();
+    const int posts = countPosts(c.posted ? c.posted : "none", [&] { receive(c.id, HostStatus::kSuccess, ""); });
+    EXPECT_EQ(taken, (std::vector<std::pair<int, std::string>>{{c.id, ""}}));
+    EXPECT_EQ(posts, c.posted ? 1 : 0);
+  }
+  EXPECT_TRUE(SessionState::GetInstance()->getLogin());
+  EXPECT_TRUE(SessionState::GetInstance()->isSyncReady());
+  EXPECT_EQ(loginCalls, (std::vector<std::pair<int, int>>{{ToNative::kMeRecord, 10}, {ToNative::kServerGameData, 10}}));
+  EXPECT_EQ(countWarnings("host message"), 0);
+}
+
 TEST_F(ProxyTest, MalformedHostInputIsLoggedOnceAndDroppedAndNothingSavedChanges) {
   DataMgr* model = DataMgr::GetInstance();
   model->addIncrementForID(1011, 7);
