@@ -203,11 +203,12 @@ void LoadLayer::loadJpgCallBack(Texture2D* /*texture*/, std::size_t index) {
   ++mapLoaded_;
   updatePercentage();
   if (mapLoaded_ < static_cast<int>(mapPictures_.size())) return;
-  AudioEngine::getInstance()->preloadBackgroundMusic(Sound::kGameMusic);
   startInterfacePictures();
 }
 
 void LoadLayer::startInterfacePictures() {
+  // After the map pictures, or at once when the stage has none.
+  AudioEngine::getInstance()->preloadBackgroundMusic(Sound::kGameMusic);
   step_ = Step::InterfacePictures;
   Texture2D::setDefaultAlphaPixelFormat(PixelFormat::RGBA8888);
   if (interfacePictures_.empty()) {

@@ -122,6 +122,25 @@ TEST_F(LoadLayerTest, TheListsFollowTheNextScreenAndDropTheSheetsItDoesNotNeed) 
   EXPECT_NE(frames->getSpriteFrameByName("star.png"), nullptr);
 }
 
+TEST_F(LoadLayerTest, BothMusicsArePreloadedInTheirOrderEvenWithoutMapPictures) {
+  // This visit's table, and one whose stage has no map pictures at all.
+  dir.write("no_map_pictures.xml",
+            "<config><audio><res id=\"1\" name=\"effect_1.mp3\" plist=\"\" type=\"1\"/></audio>"
+            "<level><res id=\"1\" name=\"level_1.png\" plist=\"\" type=\"1\"/></level></config>");
+  for (const char* table : {"loading_resources.xml", "no_map_pictures.xml"}) {
+    SCOPED_TRACE(table);
+    ResourceCfg::GetInstance()->clear();
+    ASSERT_TRUE(ResourceCfg::GetInstance()->init(table));
+    layers()->removeLayerByState(LayerState::kLevel);
+    audio()->clearRequests();
+    load(DataMap{{"LAYER_ID", LayerState::kLevel}});
+    std::vector<std::string> music;
+    for (const auto& r : audio()->getRequests())
+      if (r.op == "preloadMusic") music.push_back(r.file);
+    EXPECT_EQ(music, (std::vector<std::string>{"game-rvk.mp3", "menu-rvk.mp3"}));
+  }
+}
+
 TEST_F(LoadLayerTest, TheHomeVisitLoadsEveryInterfaceKindAndAStrangeNextScreenGoesHome) {
   layers()->showLayerByState(LayerState::kLoad, DataMap{{"LAYER_ID", LayerState::kTipMsgPop}});
   app.runFrames(2);
