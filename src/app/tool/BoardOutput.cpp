@@ -11,6 +11,7 @@
 #include "config/ResourceCfg.h"
 #include "config/TileCfg.h"
 #include "managers/DataMgr.h"
+#include "utils/Replay.h"
 #include "utils/levelparser.h"
 
 namespace BoardOutput {
@@ -157,6 +158,32 @@ std::string boardJson(const DataMgr& model, std::int64_t seed) {
     first = false;
   }
   return out + "]}";
+}
+
+std::string replayLoaded(DataMgr& model, std::int64_t seed, const std::vector<ReplayMove>& moves, bool json) {
+  Replay replay(model);
+  replay.startLoaded(seed);
+  replay.playAll(moves);
+  model.detectPossibleSwaps();
+  std::string goals, invalid;
+  for (const GoalEntry& g : model.getGoalList()) {
+    if (g.id == 0) continue;
+    if (json)
+      goals += (goals.empty() ? "" : ",") + ("[" + std::to_string(g.id) + "," + std::to_string(g.remaining) + "]");
+    else
+      goals += (goals.empty() ? "" : " ") + std::to_string(g.id) + ":" + std::to_string(g.remaining);
+  }
+  for (int i : replay.invalidMoves()) invalid += (invalid.empty() ? "" : ",") + std::to_string(i);
+  const std::string status = replayStatusName(replay.status());
+  if (json)
+    return "{\"board\":" + boardJson(model, seed) + ",\"score\":" + std::to_string(model.getGameScore()) +
+           ",\"stars\":" + std::to_string(model.getGameStar()) + ",\"movesLeft\":" +
+           std::to_string(model.getGameValue()) + ",\"goals\":[" + goals + "],\"status\":\"" + status +
+           "\",\"invalid\":[" + invalid + "]}\n";
+  return boardText(model, seed) + "score " + std::to_string(model.getGameScore()) + "\nstars " +
+         std::to_string(model.getGameStar()) + "\nmoves left " + std::to_string(model.getGameValue()) + "\ngoals " +
+         (goals.empty() ? "none" : goals) + "\nstatus " + status + "\ninvalid " +
+         (invalid.empty() ? "none" : invalid) + "\n";
 }
 
 }  // namespace BoardOutput

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class DataMgr;
+struct ReplayMove;
 
 namespace BoardOutput {
 
@@ -32,5 +34,10 @@ std::string boardText(const DataMgr& model, std::int64_t seed);
 // {"level":N,"type":T,"moves":M,"seed":S,"cells":[[cell,...],...],"swaps":[[r1,c1,r2,c2],...]}; a cell is null
 // for a hole or {"tile":flags,"piece":id,"lock":l,"chain":c,"cloud":k,"ice":i}.
 std::string boardJson(const DataMgr& model, std::int64_t seed);
+
+// Plays moves on the level loaded into model from its start with seed (refused moves are listed, a won level
+// runs its end bonus) and returns what the replay command prints: the final board, score, stars, moves left,
+// goals with what remains of them, the status and the refused moves; as text or as one JSON object.
+std::string replayLoaded(DataMgr& model, std::int64_t seed, const std::vector<ReplayMove>& moves, bool json);
 
 }  // namespace BoardOutput

@@ -14,28 +14,6 @@ namespace {
 
 constexpr const char* kUsage = "usage: sorvelle-tool replay LEVEL --seed N --moves \"r1,c1,r2,c2;...\" [--json]\n";
 
-std::string result(const DataMgr& model, const Replay& replay, std::int64_t seed, bool json) {
-  std::string goals, invalid;
-  for (const GoalEntry& g : model.getGoalList()) {
-    if (g.id == 0) continue;
-    if (json)
-      goals += (goals.empty() ? "" : ",") + ("[" + std::to_string(g.id) + "," + std::to_string(g.remaining) + "]");
-    else
-      goals += (goals.empty() ? "" : " ") + std::to_string(g.id) + ":" + std::to_string(g.remaining);
-  }
-  for (int i : replay.invalidMoves()) invalid += (invalid.empty() ? "" : ",") + std::to_string(i);
-  const std::string status = replayStatusName(replay.status());
-  if (json)
-    return "{\"board\":" + BoardOutput::boardJson(model, seed) + ",\"score\":" + std::to_string(model.getGameScore()) +
-           ",\"stars\":" + std::to_string(model.getGameStar()) + ",\"movesLeft\":" +
-           std::to_string(model.getGameValue()) + ",\"goals\":[" + goals + "],\"status\":\"" + status +
-           "\",\"invalid\":[" + invalid + "]}\n";
-  return BoardOutput::boardText(model, seed) + "score " + std::to_string(model.getGameScore()) + "\nstars " +
-         std::to_string(model.getGameStar()) + "\nmoves left " + std::to_string(model.getGameValue()) + "\ngoals " +
-         (goals.empty() ? "none" : goals) + "\nstatus " + status + "\ninvalid " +
-         (invalid.empty() ? "none" : invalid) + "\n";
-}
-
 int run(const std::vector<std::string>& args) {
   std::string level, movesText;
   std::int64_t seed = 0;
@@ -75,11 +53,7 @@ int run(const std::vector<std::string>& args) {
     std::fprintf(stderr, "sorvelle-tool replay: %s\n", error.c_str());
     return 1;
   }
-  Replay replay(model);
-  replay.startLoaded(seed);
-  replay.playAll(moves);
-  model.detectPossibleSwaps();
-  std::fputs(result(model, replay, seed, json).c_str(), stdout);
+  std::fputs(BoardOutput::replayLoaded(model, seed, moves, json).c_str(), stdout);
   return 0;
 }
 
