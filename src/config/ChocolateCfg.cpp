@@ -1,7 +1,7 @@
 #include "config/ChocolateCfg.h"
 
 #include "config/CfgLoader.h"
-#include "objects/PieceID.h"
+#include "utils/PieceID.h"
 
 bool ChocolateCfg::init(const std::string& fileName) {
   using namespace XmlField;

@@ -48,13 +48,8 @@ struct GoalCodes {
   }
 };
 
-// What one hit did to one cell. Effect codes of a piece hit (Chocolate::blastOnceNew):
-//   1 plain piece removed, 2 vertical striped, 3 horizontal striped, 4 colour bomb, 5 bomb special (all removed);
-//   8 the piece took its queued identity and stays (a new special); 14 / 15 a box lost its outer layer;
-//   16 last box layer gone (piece removed); 18 chain lost a layer; 19 chain gone; 25 candy cane 8 -> 7;
-//   26 candy cane removed; 29 cloud removed; 31 stone broke open; 32 countdown bomb removed; 33 up-animal removed;
-//   34 eating animal removed; 35 stone broke open into a clouded piece; 36 boss hit (the screen hits the boss).
-// Ice under the piece (CTile::blastOnceNew): 12 double ice became single, 11 ice removed.
+// What one hit did to one cell: the HitCode of the piece hit (Chocolate::blastOnceNew) and of the ice under it
+// (CTile::blastOnceNew).
 struct BlastHit {
   int row = -1;
   int column = -1;
@@ -71,8 +66,8 @@ struct BlastHit {
   int scoreLabel = 0;       // chain total to show at this cell, 0 for none
 };
 
-// A text effect the screen posts at a cell (row, column, effect number, text), e.g. the combination effects
-// 19 to 24 of a special-with-special swap.
+// A text effect the screen posts at a cell (row, column, effect number, text), e.g. the ComboCode effect of a
+// special-with-special swap.
 struct BlastEffect {
   int row = -1;
   int column = -1;
@@ -85,7 +80,7 @@ struct BlastEffect {
 struct BlastReport {
   std::vector<BlastHit> hits;
   std::vector<BlastEffect> effects;
-  std::vector<int> goals;              // goal codes not tied to a single hit (combination codes 19 to 24)
+  std::vector<int> goals;              // goal codes not tied to a single hit (ComboCode)
   int scoreAdded = 0;                  // total added to the game score
   bool poppedNonEmpty = false;         // the queue step popped an item that held positions
   std::vector<Chocolate*> fallen;      // pieces moved or created by the refill after the step

@@ -16,21 +16,8 @@
 #include "objects/Chain.h"
 #include "objects/Chocolate.h"
 #include "objects/Swap.h"
+#include "utils/BoardGeometry.h"
 
-namespace Board {
-constexpr int kRows = 9;
-constexpr int kColumns = 9;
-constexpr int kCells = kRows * kColumns;
-constexpr int kGridRows = 11;  // rows 9 and 10 exist for guides only ("guidesext")
-constexpr float kCellWidth = 69.0f;
-constexpr float kCellHeight = 76.26316f;
-constexpr float kWidth = 621.0f;
-constexpr float kHeight = 686.36847f;
-constexpr int kLevelCount = 150;
-
-constexpr bool onBoard(int r, int c) { return r >= 0 && r < kRows && c >= 0 && c < kColumns; }
-constexpr int index(int r, int c) { return r * kColumns + c; }
-}  // namespace Board
 
 // The level grids, each kGridRows x 9; grid row k holds board row 8 - k.
 enum LevelGrid {

@@ -143,10 +143,7 @@ class DataMgr : public Singleton<DataMgr> {
   int getMissingCells(int c) const { return board_.missingCells[static_cast<std::size_t>(c)]; }
 
   // ---- coordinates (design units, origin at the board's bottom-left corner) ----
-  static Vec2 pointForRowColumn(int r, int c) {
-    return Vec2((static_cast<float>(c) + 0.5f) * Board::kCellWidth,
-                (static_cast<float>(Board::kRows - r) - 0.5f) * Board::kCellHeight);
-  }
+  static Vec2 pointForRowColumn(int r, int c) { return Board::pointForRowColumn(r, c); }
   static Vec2 floatPointForRowColumn(int r, int c) { return pointForRowColumn(r, c); }
   // Top-left corner of the cell.
   static Vec2 pointForColumn(int c, int r);
@@ -168,7 +165,7 @@ class DataMgr : public Singleton<DataMgr> {
   static int upgradeChocolateID(int id, int form, bool randomStripe);
   static int getSpecialChocolateID(int id);
   static std::string getChocolateNameForChocolateID(int id);
-  // Layer table entry of a layer value: 2 ice, 3 and 4 boxes, 5 chains, 6 clouds, else tiles.
+  // Layer table entry of a layer value (layers as Layer names them; BoardTables::tileInfoForID).
   static const TileInfo* getTileInfoForID(int value, int layer);
   static std::string getSpriteNameForID(int value, int layer);
   static std::string getBgSpriteNameForID(int value, int layer);

@@ -5,19 +5,28 @@
 
 #include "managers/DataMgr.h"
 #include "utils/Random.h"
+#include "utils/HitCodes.h"
+#include "utils/StoneCategory.h"
 
 namespace {
 
 constexpr int kQueueLength = 5;
 constexpr int kInitialPositions = 324;
 constexpr int kInitialSpareItems = 1;
-constexpr int kSpecialScore = 60;
 constexpr int kMaxPendingBatch = 8;
 
 // Ray list of an item and the direction code of getBlastPositionWithDirector.
 constexpr BlastItem::RayList kRayLists[BlastItem::kRayCount] = {BlastItem::kUp, BlastItem::kDown, BlastItem::kLeft,
                                                                 BlastItem::kRight};
 constexpr int kRayDirection[BlastItem::kRayCount] = {2, -2, -1, 1};
+
+// Ray directions of addRaysToBlast.
+constexpr int kRayUp = 1;
+constexpr int kRayDown = 2;
+constexpr int kRayLeft = 4;
+constexpr int kRayRight = 8;
+constexpr int kRaysVertical = kRayUp | kRayDown;
+constexpr int kRaysHorizontal = kRayLeft | kRayRight;
 
 // Side masks: neighbours of a cell.
 constexpr int kSideBelow = 1;
@@ -27,9 +36,14 @@ constexpr int kSideAbove = 8;
 constexpr int kSideAll = kSideBelow | kSideLeft | kSideRight | kSideAbove;
 
 // Piece codes after which the ice under the piece is hit too, and codes that take the piece off the board.
-bool hitsPiece(int code) { return (code >= 1 && code <= 5) || code == 8 || (code >= 31 && code <= 33) || code == 35; }
+bool takesPiece(int code) { return code >= HitCode::kPlain && code <= HitCode::kBombSpecial; }
+bool hitsPiece(int code) {
+  return takesPiece(code) || code == HitCode::kBecameSpecial || code == HitCode::kStoneBroke ||
+         code == HitCode::kBombGone || code == HitCode::kUpAnimalGone || code == HitCode::kStoneBrokeUnderCloud;
+}
 bool removesPiece(int code) {
-  return (code >= 1 && code <= 5) || code == 16 || code == 26 || (code >= 32 && code <= 34);
+  return takesPiece(code) || code == HitCode::kBoxGone || code == HitCode::kCaneGone || code == HitCode::kBombGone ||
+         code == HitCode::kUpAnimalGone || code == HitCode::kEatAnimalGone;
 }
 
 }  // namespace
@@ -156,7 +170,7 @@ BlastPosition* DataMgr::addBlastPositionForVectorNew(BlastItem* item, int r, int
   BlastPosition* p = getEmptyBlastPosition();
   p->setRowColumn(r, c);
   p->setSide(side);
-  p->setSpecialScoreValue(kSpecialScore);
+  p->setSpecialScoreValue(Chocolate::kSpecialScore);
   item->pushPosition(item->getCenterList(), p);
   pushFallDownColumnCount(r, c);
   return p;
@@ -190,7 +204,7 @@ BlastPosition* DataMgr::getBlastPositionWithDirector(const BlastPosition* positi
   if (piece != nullptr && piece->isIron()) return nullptr;
   BlastPosition* p = getEmptyBlastPosition();
   p->setRowColumn(r, c);
-  p->setSpecialScoreValue(kSpecialScore);
+  p->setSpecialScoreValue(Chocolate::kSpecialScore);
   pushFallDownColumnCount(r, c);
   return p;
 }
@@ -220,7 +234,7 @@ void DataMgr::blastWithTypeNew(std::vector<Chocolate*>& list, int t) {
         Chocolate* p = chocolateAtRowColumnNew(r, c);
         if (p == nullptr || p->getTypeIndex() != type || p->hasCloud() || p->isSpecialSameChocolate()) continue;
         if (std::find(list.begin(), list.end(), p) != list.end()) continue;
-        p->calcScoreWithCountAndCombo(0, 1, kSpecialScore);
+        p->calcScoreWithCountAndCombo(0, 1, Chocolate::kSpecialScore);
         list.push_back(p);
       }
     }
@@ -292,23 +306,21 @@ void DataMgr::addRaysToBlast(BlastItem* item, int r, int c, int directions) {
 }
 
 void DataMgr::addCrossToBlast(BlastItem* item, int r, int c, int specials, int kind) {
-  constexpr int kVerticalRays = 1 | 2;
-  constexpr int kHorizontalRays = 4 | 8;
   addBlastPositionForVectorNew(item, r, c, true, false);
-  addRaysToBlast(item, r, c, kVerticalRays | kHorizontalRays);
-  addRaysToBlast(item, r, c - 1, kVerticalRays);
-  addRaysToBlast(item, r, c + 1, kVerticalRays);
-  addRaysToBlast(item, r - 1, c, kHorizontalRays);
-  addRaysToBlast(item, r + 1, c, kHorizontalRays);
+  addRaysToBlast(item, r, c, kRaysVertical | kRaysHorizontal);
+  addRaysToBlast(item, r, c - 1, kRaysVertical);
+  addRaysToBlast(item, r, c + 1, kRaysVertical);
+  addRaysToBlast(item, r - 1, c, kRaysHorizontal);
+  addRaysToBlast(item, r + 1, c, kRaysHorizontal);
   const bool wideColumns = specials >= 5 || (specials == 4 && kind == Chain::kHorizontal);
   const bool wideRows = specials >= 5 || (specials == 4 && kind == Chain::kVertical);
   if (wideColumns) {
-    addRaysToBlast(item, r, c - 2, kVerticalRays);
-    addRaysToBlast(item, r, c + 2, kVerticalRays);
+    addRaysToBlast(item, r, c - 2, kRaysVertical);
+    addRaysToBlast(item, r, c + 2, kRaysVertical);
   }
   if (wideRows) {
-    addRaysToBlast(item, r - 2, c, kHorizontalRays);
-    addRaysToBlast(item, r + 2, c, kHorizontalRays);
+    addRaysToBlast(item, r - 2, c, kRaysHorizontal);
+    addRaysToBlast(item, r + 2, c, kRaysHorizontal);
   }
 }
 
@@ -450,7 +462,7 @@ void DataMgr::applyBlastPosition(BlastPosition* position, BlastItem* next, int r
   if (!position->isBlast()) return;
   const bool centre = rayList < 0;
   switch (code) {
-    case 1:
+    case HitCode::kPlain:
       if (centre)
         sideHitsAround(r, c, kSideAll, report);
       else if (rayList == BlastItem::kUp || rayList == BlastItem::kDown)
@@ -458,28 +470,28 @@ void DataMgr::applyBlastPosition(BlastPosition* position, BlastItem* next, int r
       else
         sideHitsAround(r, c, kSideAbove | kSideBelow, report);
       break;
-    case 2:
-      addRaysToBlast(next, r, c, 1 | 2);
+    case HitCode::kStripedV:
+      addRaysToBlast(next, r, c, kRaysVertical);
       sideHitsAround(r, c, kSideLeft | kSideRight, report);
       break;
-    case 3:
-      addRaysToBlast(next, r, c, 4 | 8);
+    case HitCode::kStripedH:
+      addRaysToBlast(next, r, c, kRaysHorizontal);
       sideHitsAround(r, c, kSideAbove | kSideBelow, report);
       break;
-    case 4: {
+    case HitCode::kColourBomb: {
       std::vector<Chocolate*> targets;
       blastWithTypeNew(targets, 0);
       scheduleTimedBlast(targets, 0.8f);
       sideHitsAround(r, c, kSideAll, report);
       break;
     }
-    case 5:
+    case HitCode::kBombSpecial:
       blastWithRadiusNew(next, r, c, position->getBombRadius(), true);
       break;
-    case 31:
-    case 32:
-    case 33:
-    case 35:
+    case HitCode::kStoneBroke:
+    case HitCode::kBombGone:
+    case HitCode::kUpAnimalGone:
+    case HitCode::kStoneBrokeUnderCloud:
       if (centre) sideHitsAround(r, c, kSideAll, report);
       break;
     default:
@@ -542,7 +554,7 @@ void DataMgr::advanceBlastTime(float dt, BlastReport& report) {
         live.push_back(p);
     }
     blast_.timed.erase(blast_.timed.begin() + static_cast<std::ptrdiff_t>(k));
-    addPiecesToBlast(live, false, kSpecialScore);
+    addPiecesToBlast(live, false, Chocolate::kSpecialScore);
   }
 }
 
@@ -601,15 +613,15 @@ int DataMgr::breakStone(int& id, int& lock, int& chain, int& cloud) const {
   if (found == board_.stoneTable.end() || found->second.empty()) {
     // A level without a stone list: the stone opens into a plain colour rather than an empty cell.
     id = randomBase();
-    return 31;
+    return HitCode::kStoneBroke;
   }
   const std::vector<int>& list = found->second;
   const int g = list[static_cast<std::size_t>(Random::below(static_cast<int>(list.size())))];
   switch (found->first) {
-    case 3: id = 0; lock = g; return 31;
-    case 4: id = randomBase(); chain = g; return 31;
-    case 5: id = randomBase(); cloud = g; return 35;
-    case 6: id = randomBase() | g; return 31;
-    default: id = g; return 31;
+    case StoneCategory::kBox: id = 0; lock = g; return HitCode::kStoneBroke;
+    case StoneCategory::kChain: id = randomBase(); chain = g; return HitCode::kStoneBroke;
+    case StoneCategory::kCloud: id = randomBase(); cloud = g; return HitCode::kStoneBrokeUnderCloud;
+    case StoneCategory::kWithColour: id = randomBase() | g; return HitCode::kStoneBroke;
+    default: id = g; return HitCode::kStoneBroke;
   }
 }

@@ -11,6 +11,10 @@
 #include "managers/DataMgr.h"
 #include "utils/Random.h"
 #include "utils/levelparser.h"
+#include "utils/GameType.h"
+#include "utils/LayerCodes.h"
+#include "utils/ResourceCodes.h"
+#include "utils/StoneCategory.h"
 
 namespace {
 constexpr int kInitialSwaps = 36;
@@ -103,7 +107,7 @@ Chocolate* DataMgr::getEmptyChocolate() {
   board_.chocolateFreeBound = first;
   Chocolate* piece = first < pool.size() ? pool[first].get() : nullptr;
   // A fruit level keeps a fruit record that has left the board until the screen has finished with it.
-  if (piece && board_.gameType == 3 && piece->isFruit()) piece = nullptr;
+  if (piece && board_.gameType == GameType::kFruit && piece->isFruit()) piece = nullptr;
   if (!piece) {
     pool.push_back(std::make_unique<Chocolate>(this));
     pool.back()->setPoolSlot(pool.size() - 1, &board_.chocolateFreeBound);
@@ -259,10 +263,10 @@ void DataMgr::readStoneList() {
     std::vector<int>& ids = board_.stoneTable[category];
     for (rapidjson::SizeType k = 1; k < entry.Size(); ++k) {
       const int id = docInt(entry[k]);
-      if (category == 2) addResourceTypesForID(id);
-      if (category == 3) addResourceType(10);
-      if (category == 4) addResourceType(101);
-      if (category == 5) addResourceType(105);
+      if (category == StoneCategory::kPiece) addResourceTypesForID(id);
+      if (category == StoneCategory::kBox) addResourceType(ResourceCode::kBox);
+      if (category == StoneCategory::kChain) addResourceType(ResourceCode::kChain);
+      if (category == StoneCategory::kCloud) addResourceType(ResourceCode::kCloud);
       if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
     }
   }
@@ -295,14 +299,15 @@ MapInfo cellValues(const levelparser& parser, int r, int c) {
 
 void DataMgr::addCellResourceTypes(const MapInfo& info) {
   addResourceTypesForID(info.tiles);
-  if (info.monsters) addResourceType(29);
-  if (info.ice) addResourceType(12);
-  if (info.boxes) addResourceType(10);
-  if (info.chains) addResourceType(101);
-  if (info.locks) addResourceType(12);
+  if (info.monsters) addResourceType(ResourceCode::kMonster);
+  if (info.ice) addResourceType(ResourceCode::kIce);
+  if (info.boxes) addResourceType(ResourceCode::kBox);
+  if (info.chains) addResourceType(ResourceCode::kChain);
+  if (info.locks) addResourceType(ResourceCode::kIce);
   if (info.clouds) {
-    addResourceType(105);
-    if (const TileInfo* cloud = getTileInfoForID(info.clouds, 6); cloud && cloud->isStatic()) addResourceType(104);
+    addResourceType(ResourceCode::kCloud);
+    if (const TileInfo* cloud = getTileInfoForID(info.clouds, CellLayer::kCloud); cloud && cloud->isStatic())
+      addResourceType(ResourceCode::kStaticCloud);
   }
   if (info.guides) addResourceTypesForID(info.guides);
 }
@@ -320,16 +325,16 @@ bool DataMgr::readCells() {
       const std::size_t at = static_cast<std::size_t>(Board::index(r, c));
       const MapInfo info = cellValues(parser, r, c);
       if (board_.hasEntrances) {
-        if (info.tiles & CTile::kEntrance1)
+        if (info.tiles & TileFlag::kEntrance1)
           board_.entrances[at] = 1;
-        else if (info.tiles & CTile::kEntrance2)
+        else if (info.tiles & TileFlag::kEntrance2)
           board_.entrances[at] = 2;
       } else if (!seenCell && info.tiles != 0) {
         board_.entrances[at] = 1;
       }
-      board_.exits[at] = (info.tiles & CTile::kExit) ? 1 : 0;
-      board_.spawns[at] = (info.tiles & CTile::kAnimalSpawn) ? 1 : 0;
-      board_.blocked[at] = (info.tiles & CTile::kBlocked) ? 1 : 0;
+      board_.exits[at] = (info.tiles & TileFlag::kExit) ? 1 : 0;
+      board_.spawns[at] = (info.tiles & TileFlag::kAnimalSpawn) ? 1 : 0;
+      board_.blocked[at] = (info.tiles & TileFlag::kBlocked) ? 1 : 0;
       setLevelGridValue(kGridGuides, 8 - r, c, info.guides);
       setLevelGridValue(kGridGuides2, 8 - r, c, info.guides2);
       if ((info.guides | info.guides2) & (PieceID::kCountdownBomb | PieceID::kStone)) needsSpecialEffects = true;
@@ -404,8 +409,8 @@ bool DataMgr::loadLevelDocument() {
   board_.gameMoves = board_.gameValue;
   board_.bombNum = parser.getBombNum();
 
-  board_.needsAnimalEffects = board_.gameType == 4 || !getAnimalList().empty() || needsSpecialEffects;
-  if (board_.needsAnimalEffects) addResourceType(25);
+  board_.needsAnimalEffects = board_.gameType == GameType::kAnimal || !getAnimalList().empty() || needsSpecialEffects;
+  if (board_.needsAnimalEffects) addResourceType(ResourceCode::kUpAnimal);
   const ResourceCfg& resources = *ResourceCfg::GetInstance();
   for (int code : board_.resourceTypes) resources.getLevelAnimationInfoForTypeID(code, board_.levelEffects);
 
@@ -506,14 +511,14 @@ void DataMgr::createInitialChocolate(std::vector<Chocolate*>& list) {
       const bool staticCloud = piece->hasCloud() && piece->isCloudStatic();
       if (!staticCloud) {
         int id = piece->getChocolateID();
-        if (id == 0 && (tile->getBoxID() & 0x50) == 0 && board_.numBaseTypes > 0) id = drawInitialColour(r, c);
+        if (id == 0 && (tile->getBoxID() & (LayerBits::kKindA | LayerBits::kKindC)) == 0 && board_.numBaseTypes > 0) id = drawInitialColour(r, c);
         piece->setChocolateID(id | special);
       }
       tile->setGuideID(initial);
 
       if (piece->isBomb())
         piece->setBombCount(tile->getBombCount());
-      else if (tile->getBoxID() & 0x40)
+      else if (tile->getBoxID() & LayerBits::kKindC)
         piece->setMonster(tile->getMonsterID(), tile->getMonsterID() % 1000);
       addChocolateForVector(list, piece, false, false);
     }

@@ -5,10 +5,10 @@
 #include <array>
 
 #include "managers/DataMgr.h"
+#include "utils/GoalCodes.h"
 
 namespace {
 
-constexpr int kSpecialScore = 60;
 constexpr float kTargetsDelay = 0.8f;
 constexpr float kSweepStart = 1.3f;
 
@@ -81,7 +81,7 @@ bool DataMgr::blastSpecialSwap(Chocolate* a, Chocolate* b, BlastReport& report) 
 
   if (a->isSpecialSameChocolate() && b->isSpecialSameChocolate()) {
     blastTwoColourBombs(a, b);
-    combined(22);
+    combined(ComboCode::kColourBombs);
     return true;
   }
 
@@ -102,14 +102,14 @@ bool DataMgr::blastSpecialSwap(Chocolate* a, Chocolate* b, BlastReport& report) 
           const int id = striped ? upgradeChocolateID(p->getChocolateID(), PieceID::kStripeH, true)
                                  : upgradeChocolateID(p->getChocolateID(), PieceID::kBombSpecial, false);
           p->setChocolateID(id);
-          p->calcScoreWithCountAndCombo(0, 1, kSpecialScore);
+          p->calcScoreWithCountAndCombo(0, 1, Chocolate::kSpecialScore);
         }
         addPendingSpecial(p);
         report.pendingAdded.push_back(p);
       }
       refreshPendingSpecialCount();
       scheduleTimedBlast(plain, kTargetsDelay);
-      combined(striped ? 21 : 24);
+      combined(striped ? ComboCode::kColourBombStriped : ComboCode::kColourBombBomb);
     } else {
       scheduleTimedBlast(targets, kTargetsDelay);
     }
@@ -125,8 +125,8 @@ bool DataMgr::blastSpecialSwap(Chocolate* a, Chocolate* b, BlastReport& report) 
     const bool sameRow = a->getRow() == b->getRow();
     a->setChocolateID(a->getBaseID() | (sameRow ? PieceID::kStripeV : PieceID::kStripeH));
     b->setChocolateID(b->getBaseID() | (sameRow ? PieceID::kStripeH : PieceID::kStripeV));
-    addPiecesToBlast(pair, true, kSpecialScore);
-    combined(19);
+    addPiecesToBlast(pair, true, Chocolate::kSpecialScore);
+    combined(ComboCode::kStripedStriped);
     return true;
   }
   if (!aStriped && !bStriped) {
@@ -136,15 +136,15 @@ bool DataMgr::blastSpecialSwap(Chocolate* a, Chocolate* b, BlastReport& report) 
       if (pos != nullptr) pos->setBombRadius(0);
     }
     for (Chocolate* p : pair) blastWithRadiusNew(item, p->getRow(), p->getColumn(), 4, true);
-    combined(23);
+    combined(ComboCode::kBombs);
     return true;
   }
   // Bomb special with striped piece: both lose their form; a cross of three rows and three columns at a.
   a->restoreChocolateID();
   b->restoreChocolateID();
-  a->calcScoreWithCountAndCombo(0, 1, kSpecialScore);
-  b->calcScoreWithCountAndCombo(0, 1, kSpecialScore);
+  a->calcScoreWithCountAndCombo(0, 1, Chocolate::kSpecialScore);
+  b->calcScoreWithCountAndCombo(0, 1, Chocolate::kSpecialScore);
   addCrossToBlast(item, a->getRow(), a->getColumn(), 3, 0);
-  combined(20);
+  combined(ComboCode::kBombStriped);
   return true;
 }

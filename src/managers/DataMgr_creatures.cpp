@@ -4,6 +4,9 @@
 #include "config/AnimalCfg.h"
 #include "managers/DataMgr.h"
 #include "utils/Random.h"
+#include "utils/GameType.h"
+#include "utils/GoalCodes.h"
+#include "utils/LayerCodes.h"
 
 namespace {
 
@@ -123,7 +126,7 @@ Chocolate* DataMgr::runAnimalSchedule() {
     return nullptr;
   };
   AnimalCfg::InfoMap* entry = nullptr;
-  if (getGameType() != 4 || hasAnimal()) {
+  if (getGameType() != GameType::kAnimal || hasAnimal()) {
     entry = entryWithAnimal(used);
   } else {
     for (int key = used; key < getGameMoves() && !entry; ++key) entry = entryWithAnimal(key);
@@ -166,7 +169,7 @@ int DataMgr::returnWinUpAnimals() {
     const int score = p->getScore();
     p->restoreChocolateID();
     addGameScore(score);
-    countGoal(PieceID::kUpAnimalEntry);
+    countGoal(GoalCode::kUpAnimal);
   }
   return static_cast<int>(list.size());
 }
@@ -322,7 +325,7 @@ Chocolate* DataMgr::getNewCloud(int& direction, int& fromRow, int& fromColumn) {
   for (int r = 0; r < Board::kRows; ++r)
     for (int c = 0; c < Board::kColumns; ++c) {
       Chocolate* p = chocolateAtRowColumnNew(r, c);
-      if (!p || p->hasLock() || (p->getChainID() & 0x10) || p->hasCloud()) continue;
+      if (!p || p->hasLock() || (p->getChainID() & LayerBits::kKindA) || p->hasCloud()) continue;
       bool besideCloud = false;
       for (const Source& s : kSources)
         if (cloudAtRowColumn(r + s.dr, c + s.dc)) besideCloud = true;
@@ -338,7 +341,7 @@ Chocolate* DataMgr::getNewCloud(int& direction, int& fromRow, int& fromColumn) {
   direction = from->direction;
   fromRow = chosen->getRow() + from->dr;
   fromColumn = chosen->getColumn() + from->dc;
-  chosen->setCloudID(0x10);
+  chosen->setCloudID(LayerBits::kKindA);
   return chosen;
 }
 

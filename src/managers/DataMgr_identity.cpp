@@ -1,17 +1,10 @@
 // Piece identities: base identity, type index, upgrades to special forms, image names and layer lookups.
 
+#include "config/BoardTables.h"
 #include "config/ChocolateCfg.h"
-#include "config/ImageCfg.h"
-#include "config/TileCfg.h"
 #include "managers/DataMgr.h"
 #include "utils/Random.h"
-
-namespace {
-std::string imageName(int imageId) {
-  const ImageInfo* image = ImageCfg::GetInstance()->getImageInfoForID(imageId);
-  return image ? image->getPngName() : std::string();
-}
-}  // namespace
+#include "utils/ResourceCodes.h"
 
 int DataMgr::getBaseChocolateType(int id) const {
   const int base = PieceID::base(id);
@@ -65,55 +58,14 @@ int DataMgr::getSpecialChocolateID(int id) {
   return 0;
 }
 
-std::string DataMgr::getChocolateNameForChocolateID(int id) {
-  const ChocolateInfo* info = ChocolateCfg::GetInstance()->getChocolateInfoForID(id);
-  if (!info) return std::string();
-  if (PieceID::has(id, PieceID::kUpAnimal)) return imageName(info->animal);
-  if (PieceID::has(id, PieceID::kCountdownBomb)) return imageName(info->bomb);
-  if (PieceID::has(id, PieceID::kStone)) return imageName(info->stone);
-  if (PieceID::has(id, PieceID::kColourBomb)) return "prop_donut.png";
-  if (PieceID::has(id, PieceID::kStripeH)) return imageName(info->mge4h);
-  if (PieceID::has(id, PieceID::kStripeV)) return imageName(info->mge4v);
-  if (PieceID::has(id, PieceID::kBombSpecial)) return imageName(info->mge5);
-  return imageName(info->png);
-}
+std::string DataMgr::getChocolateNameForChocolateID(int id) { return BoardTables::chocolateNameForID(id); }
 
-const TileInfo* DataMgr::getTileInfoForID(int value, int layer) {
-  int category = 0;
-  if (value & 0x10)
-    category = 0x10;
-  else if (value & 0x20)
-    category = 0x20;
-  else if (value & 0x40)
-    category = 0x40;
-  else
-    return nullptr;
-  // Bit 0x02 only counts when bit 0x01 is clear.
-  const int id = category | (value & 0x0C) | ((value & 0x01) ? 0x01 : (value & 0x02));
-  const TileCfg& table = *TileCfg::GetInstance();
-  switch (layer) {
-    case 2:
-      return table.getIceInfoForID(id);
-    case 3:
-    case 4:
-      return table.getBoxInfoForID(id);
-    case 5:
-      return table.getChainInfoForID(id);
-    case 6:
-      return table.getCloudInfoForID(id);
-    default:
-      return table.getTileInfoForID(id);
-  }
-}
+const TileInfo* DataMgr::getTileInfoForID(int value, int layer) { return BoardTables::tileInfoForID(value, layer); }
 
-std::string DataMgr::getSpriteNameForID(int value, int layer) {
-  const TileInfo* info = getTileInfoForID(value, layer);
-  return info ? imageName(info->png) : std::string();
-}
+std::string DataMgr::getSpriteNameForID(int value, int layer) { return BoardTables::spriteNameForID(value, layer); }
 
 std::string DataMgr::getBgSpriteNameForID(int value, int layer) {
-  const TileInfo* info = getTileInfoForID(value, layer);
-  return info ? imageName(info->pngbg) : std::string();
+  return BoardTables::bgSpriteNameForID(value, layer);
 }
 
 void DataMgr::addResourceType(int code) {
@@ -124,28 +76,28 @@ void DataMgr::addResourceType(int code) {
 
 void DataMgr::addResourceTypesForID(int id) {
   switch (id) {
-    case 7:
-    case 10:
-    case 12:
-    case 25:
-    case 26:
-    case 27:
-    case 29:
+    case ResourceCode::kCane1:
+    case ResourceCode::kBox:
+    case ResourceCode::kIce:
+    case ResourceCode::kUpAnimal:
+    case ResourceCode::kEatAnimal:
+    case ResourceCode::kBomb:
+    case ResourceCode::kMonster:
       addResourceType(id);
       return;
-    case 8:
-      addResourceType(7);
-      addResourceType(8);
+    case ResourceCode::kCane2:
+      addResourceType(ResourceCode::kCane1);
+      addResourceType(ResourceCode::kCane2);
       return;
-    case 13:
-      addResourceType(12);
-      addResourceType(13);
+    case ResourceCode::kIce2:
+      addResourceType(ResourceCode::kIce);
+      addResourceType(ResourceCode::kIce2);
       return;
     default:
       break;
   }
   if (PieceID::has(id, PieceID::kUpAnimal))
-    addResourceType(25);
+    addResourceType(ResourceCode::kUpAnimal);
   else if (PieceID::has(id, PieceID::kCountdownBomb))
-    addResourceType(27);
+    addResourceType(ResourceCode::kBomb);
 }

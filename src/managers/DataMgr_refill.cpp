@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "managers/DataMgr.h"
 #include "utils/Random.h"
+#include "utils/GameType.h"
 
 namespace {
 
@@ -247,7 +248,7 @@ int DataMgr::fillHolesVectorWithMaxRowNew(std::vector<Chocolate*>& list, int max
   const std::size_t first = list.size();
   refill_.spawned.fill(0);
   // Nothing can move on a board without a hole (fruit levels may still let a fruit out).
-  bool anyHole = board_.gameType == 3;
+  bool anyHole = board_.gameType == GameType::kFruit;
   for (int i = 0; i < Board::kCells && !anyHole; ++i) {
     const CTile* tile = board_.tiles[static_cast<std::size_t>(i)];
     anyHole = tile != nullptr && !tile->isBlocked() && board_.pieces[static_cast<std::size_t>(i)] == nullptr;
@@ -332,12 +333,12 @@ int DataMgr::fillHolesVectorWithMaxRowNew(std::vector<Chocolate*>& list, int max
     }
     if (diagonalPass(maxRow, true)) moved = true;
     if (!moved) moved = diagonalPass(maxRow, false);
-    if (!moved && board_.gameType == 3) moved = fruitsLeave(list);
+    if (!moved && board_.gameType == GameType::kFruit) moved = fruitsLeave(list);
   }
   if (sweeps >= kMaxSweeps) SV_LOGW("refill: board still moving after %d sweeps, stopped", kMaxSweeps);
   refill_.heldValid = false;
 
-  if (board_.gameType == 3) exchangeNewFruits(maxRow);
+  if (board_.gameType == GameType::kFruit) exchangeNewFruits(maxRow);
 
   for (int r = maxRow; r >= board_.minRow; --r) {
     for (int c = board_.minColumn; c <= board_.maxColumn; ++c) {
@@ -439,7 +440,7 @@ int DataMgr::chooseNewChocolateID(int b) {
     board_.forcedRefill.pop_front();
     if (id != 0) return creature(id);
   }
-  if (board_.gameType == 3) {
+  if (board_.gameType == GameType::kFruit) {
     const int id = chooseFruitID();
     if (id != 0) return id;
   }

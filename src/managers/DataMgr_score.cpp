@@ -3,14 +3,12 @@
 
 #include "managers/BlastState.h"
 #include "managers/DataMgr.h"
-#include "objects/PieceID.h"
+#include "utils/PieceID.h"
 #include "utils/Random.h"
 
 namespace {
 
 constexpr int kEndBonusPieceScore = 300;
-constexpr int kGoalCane1 = 7;
-constexpr int kGoalCane2 = 8;
 
 }  // namespace
 
@@ -102,14 +100,14 @@ bool DataMgr::isGoalsComplete() const {
 
 bool DataMgr::isGoalIdentity(int baseId) const {
   for (const auto& g : score_.goals)
-    if (g.id == baseId || (baseId == kGoalCane2 && g.id == kGoalCane1)) return true;
+    if (g.id == baseId || (baseId == PieceID::kCandyCane2 && g.id == PieceID::kCandyCane1)) return true;
   return false;
 }
 
 int DataMgr::checkChocolateTypeForID(int id) const {
-  if (id & 0x100) return 1;
-  if (id & 0x80) return 2;
-  if (id & 0x60) return 3;
+  if (id & PieceID::kColourBomb) return 1;
+  if (id & PieceID::kBombSpecial) return 2;
+  if (id & PieceID::kStripes) return 3;
   const int base = PieceID::base(id);
   return base != 0 && isGoalIdentity(base) ? 4 : 0;
 }

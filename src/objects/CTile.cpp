@@ -1,7 +1,8 @@
 #include "objects/CTile.h"
 
-#include "managers/DataMgr.h"
-#include "objects/PieceID.h"
+#include "config/BoardTables.h"
+#include "utils/LayerCodes.h"
+#include "utils/PieceID.h"
 
 void CTile::resetTile() {
   idInfo_.resetChocolateIDInfo();
@@ -37,11 +38,11 @@ void CTile::setTileID(const MapInfo& info, int r, int c) {
   portalTargetColumn_ = info.portalTargetColumn;
   setRow(r);
   setColumn(c);
-  idInfo_.setLockID((ice_ & 0x10) != 0 ? (0x10 | (ice_ & 0x0F)) : 0);
+  idInfo_.setLockID((ice_ & LayerBits::kKindA) != 0 ? (LayerBits::kKindA | (ice_ & LayerBits::kExtraMask)) : 0);
 }
 
 bool CTile::canNewCreateChocolate() const {
-  return guides_ == 0 && (boxes_ & 0x10) == 0 && (tiles_ & kBlocked) == 0;
+  return guides_ == 0 && (boxes_ & LayerBits::kKindA) == 0 && (tiles_ & TileFlag::kBlocked) == 0;
 }
 
-std::string CTile::lockSpriteName() const { return DataMgr::getSpriteNameForID(idInfo_.getLockID(), 2); }
+std::string CTile::lockSpriteName() const { return BoardTables::spriteNameForID(idInfo_.getLockID(), CellLayer::kIce); }

@@ -5,16 +5,10 @@
 
 #include "objects/ChocolateIDInfo.h"
 #include "objects/MapInfo.h"
+#include "utils/TileFlags.h"
 
 class CTile {
  public:
-  // Tile flag bits ("tiles" value).
-  static constexpr int kEntrance1 = 0x10;
-  static constexpr int kEntrance2 = 0x20;
-  static constexpr int kExit = 0x40;
-  static constexpr int kBlocked = 0x80;
-  static constexpr int kAnimalSpawn = 0x100;
-
   CTile() { resetTile(); }
 
   // Every field back to its free state (row and column -1, values 0, portals -1, not in use).
@@ -68,9 +62,9 @@ class CTile {
   bool hasPortal() const { return portalTargetRow_ >= 0 && portalTargetColumn_ >= 0; }
   bool isPortalTarget() const { return portalSourceRow_ >= 0 && portalSourceColumn_ >= 0; }
 
-  bool isBlocked() const { return (tiles_ & kBlocked) != 0; }
-  bool isExit() const { return (tiles_ & kExit) != 0; }
-  bool isAnimalSpawn() const { return (tiles_ & kAnimalSpawn) != 0; }
+  bool isBlocked() const { return (tiles_ & TileFlag::kBlocked) != 0; }
+  bool isExit() const { return (tiles_ & TileFlag::kExit) != 0; }
+  bool isAnimalSpawn() const { return (tiles_ & TileFlag::kAnimalSpawn) != 0; }
   // The cell still has ice.
   bool hasLock() const { return idInfo_.getLockID() != 0; }
   // A random piece may be created here: no initial piece, no cell-filling box, not blocked.

@@ -1,8 +1,11 @@
 // One hit on the ice of a cell.
 
+#include "config/BoardTables.h"
 #include "config/TileCfg.h"
-#include "managers/DataMgr.h"
 #include "objects/CTile.h"
+#include "utils/GoalCodes.h"
+#include "utils/HitCodes.h"
+#include "utils/LayerCodes.h"
 
 ChocolateIDInfo* CTile::blastOnceNew() {
   ChocolateIDInfo& info = idInfo_;
@@ -12,16 +15,16 @@ ChocolateIDInfo* CTile::blastOnceNew() {
   info.setBlastEffect(0);
   info.setBlastScore(0);
   if (ice == 0) return nullptr;
-  const TileInfo* iceInfo = DataMgr::getTileInfoForID(ice, 2);
+  const TileInfo* iceInfo = BoardTables::tileInfoForID(ice, CellLayer::kIce);
   const int score = iceInfo != nullptr ? iceInfo->value : 0;
-  if ((ice & 0x01) != 0) {
+  if ((ice & LayerBits::kExtra1) != 0) {
     if (iceInfo != nullptr && iceInfo->choid != 0) info.addTargetID(iceInfo->choid);
-    info.setLockID(ice & ~0x01);
-    info.setBlastEffect(12);
+    info.setLockID(ice & ~LayerBits::kExtra1);
+    info.setBlastEffect(HitCode::kIceCracked);
   } else {
-    info.addTargetID(13);
+    info.addTargetID(GoalCode::kIce);
     info.setLockID(0);
-    info.setBlastEffect(11);
+    info.setBlastEffect(HitCode::kIceGone);
   }
   info.setBlastScore(score);
   return &info;

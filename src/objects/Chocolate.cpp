@@ -2,20 +2,14 @@
 
 #include <cstdlib>
 
+#include "config/BoardTables.h"
 #include "config/ChocolateCfg.h"
 #include "config/TileCfg.h"
+#include "utils/LayerCodes.h"
 #include "managers/DataMgr.h"
 
 namespace {
-// Layers of the layer table, as getTileInfoForID numbers them.
-constexpr int kLayerBox = 3;
-constexpr int kLayerChain = 5;
-constexpr int kLayerCloud = 6;
-
-int tableValue(int id) {
-  const ChocolateInfo* info = ChocolateCfg::GetInstance()->getChocolateInfoForOriginID(id);
-  return info ? info->value : 0;
-}
+int tableValue(int id) { return BoardTables::chocolateValue(id); }
 }  // namespace
 
 Chocolate::Chocolate(DataMgr* model) : model_(model) { resetChocolate(); }
@@ -101,7 +95,7 @@ const ChocolateInfo* Chocolate::getInfo() const {
 void Chocolate::resetPathAtCell() {
   path_.clear();
   pathIndex_ = 0;
-  if (Board::onBoard(row_, column_)) path_.push_back(DataMgr::pointForRowColumn(row_, column_));
+  if (Board::onBoard(row_, column_)) path_.push_back(Board::pointForRowColumn(row_, column_));
 }
 
 int Chocolate::calcScoreWithCountAndCombo(int n, int combo, int value) {
@@ -118,7 +112,7 @@ int Chocolate::calcScoreWithCountAndCombo(int n, int combo, int value) {
   } else if (isCandyCane()) {
     score_ = tableValue(PieceID::kCandyCane1);
   } else if (isUpgradeChocolate()) {
-    score_ = 60;
+    score_ = kSpecialScore;
   } else if (value != 0) {
     score_ = value;
   } else if (n >= 3) {
@@ -154,39 +148,39 @@ bool Chocolate::isBaseChocolate(int mode) const {
 
 bool Chocolate::hasLockOrChain(bool chainOnly) const {
   if (hasCloud()) return true;
-  const bool hardChain = (getChainID() & 0x10) != 0;
+  const bool hardChain = (getChainID() & LayerBits::kKindA) != 0;
   return chainOnly ? hardChain : (hardChain || hasLock());
 }
 
 bool Chocolate::isStatic(int boxId) const {
-  const TileInfo* info = DataMgr::getTileInfoForID(boxId != 0 ? boxId : getLockID(), kLayerBox);
+  const TileInfo* info = BoardTables::tileInfoForID(boxId != 0 ? boxId : getLockID(), CellLayer::kBox);
   return info && info->isStatic();
 }
 
 bool Chocolate::isCloudStatic(int cloudId) const {
-  const TileInfo* info = DataMgr::getTileInfoForID(cloudId != 0 ? cloudId : getCloudID(), kLayerCloud);
+  const TileInfo* info = BoardTables::tileInfoForID(cloudId != 0 ? cloudId : getCloudID(), CellLayer::kCloud);
   return info && info->isStatic();
 }
 
-bool Chocolate::isWaffle() const { return (getLockID() & 0x10) != 0 && !isStatic(); }
+bool Chocolate::isWaffle() const { return (getLockID() & LayerBits::kKindA) != 0 && !isStatic(); }
 
-bool Chocolate::isIron() const { return (getLockID() & 0x10) != 0 && isStatic(); }
+bool Chocolate::isIron() const { return (getLockID() & LayerBits::kKindA) != 0 && isStatic(); }
 
 bool Chocolate::canMove() const {
   if (hasCloud()) return false;
   if (hasChain()) {
-    const TileInfo* info = DataMgr::getTileInfoForID(getChainID(), kLayerChain);
+    const TileInfo* info = BoardTables::tileInfoForID(getChainID(), CellLayer::kChain);
     if (!info || !info->canMove()) return false;
   }
   if (hasLock()) {
-    const TileInfo* info = DataMgr::getTileInfoForID(getLockID(), kLayerBox);
+    const TileInfo* info = BoardTables::tileInfoForID(getLockID(), CellLayer::kBox);
     if (!info || !info->canMove()) return false;
   }
   return true;
 }
 
 bool Chocolate::isInvolved(bool strict) const {
-  if (!canAttack() || hasCloud() || (getLockID() & 0x20) != 0 || isFruit()) return false;
+  if (!canAttack() || hasCloud() || (getLockID() & LayerBits::kKindB) != 0 || isFruit()) return false;
   return !strict || (!isCandyCane() && !isEatAnimal());
 }
 
@@ -216,13 +210,13 @@ int Chocolate::distance(const Chocolate* other) const {
   return std::abs(other->column_ - column_);
 }
 
-std::string Chocolate::spriteName() const { return DataMgr::getChocolateNameForChocolateID(getChocolateID()); }
-std::string Chocolate::lockSpriteName() const { return DataMgr::getSpriteNameForID(getLockID(), kLayerBox); }
-std::string Chocolate::lockBgSpriteName() const { return DataMgr::getBgSpriteNameForID(getLockID(), kLayerBox); }
-std::string Chocolate::chainSpriteName() const { return DataMgr::getSpriteNameForID(getChainID(), kLayerChain); }
-std::string Chocolate::cloudSpriteName() const { return DataMgr::getSpriteNameForID(getCloudID(), kLayerCloud); }
+std::string Chocolate::spriteName() const { return BoardTables::chocolateNameForID(getChocolateID()); }
+std::string Chocolate::lockSpriteName() const { return BoardTables::spriteNameForID(getLockID(), CellLayer::kBox); }
+std::string Chocolate::lockBgSpriteName() const { return BoardTables::bgSpriteNameForID(getLockID(), CellLayer::kBox); }
+std::string Chocolate::chainSpriteName() const { return BoardTables::spriteNameForID(getChainID(), CellLayer::kChain); }
+std::string Chocolate::cloudSpriteName() const { return BoardTables::spriteNameForID(getCloudID(), CellLayer::kCloud); }
 std::string Chocolate::cloudSpriteBelowName() const {
-  return DataMgr::getBgSpriteNameForID(getCloudID(), kLayerCloud);
+  return BoardTables::bgSpriteNameForID(getCloudID(), CellLayer::kCloud);
 }
 
 Color3B Chocolate::getFontColor() const {

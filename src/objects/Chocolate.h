@@ -9,7 +9,8 @@
 
 #include "engine/Types.h"
 #include "objects/ChocolateIDInfo.h"
-#include "objects/PieceID.h"
+#include "utils/LayerCodes.h"
+#include "utils/PieceID.h"
 
 class DataMgr;
 struct ChocolateInfo;
@@ -17,6 +18,8 @@ struct ChocolateInfo;
 class Chocolate {
  public:
   static constexpr float kDefaultFallSpeed = 4.5f;
+  // What a special piece, and any piece a special blast hits, is worth.
+  static constexpr int kSpecialScore = 60;
   // Added to a path point's x to mark a jump through a portal.
   static constexpr float kJumpOffset = 100000.0f;
 
@@ -162,7 +165,7 @@ class Chocolate {
   bool isBaseType() const;
   // mode 0 also rejects animals; mode 2 also rejects pieces without a base-colour entry and stones.
   bool isBaseChocolate(int mode) const;
-  bool isBoss() const { return (getLockID() & 0x40) != 0; }
+  bool isBoss() const { return (getLockID() & LayerBits::kKindC) != 0; }
   bool isBox() const { return hasCloud() || hasLock(); }
   bool hasLock() const { return getLockID() != 0; }
   bool hasChain() const { return getChainID() != 0; }

@@ -1,23 +1,21 @@
 // One hit on a piece's layers: the layer rules, top down, and the effect codes the screen plays.
 
+#include "config/BoardTables.h"
 #include "config/TileCfg.h"
 #include "managers/DataMgr.h"
 #include "objects/Chocolate.h"
+#include "utils/GoalCodes.h"
+#include "utils/HitCodes.h"
 
 namespace {
 
-constexpr int kBoxLayer = 3;
-constexpr int kChainLayer = 5;
-constexpr int kCloudLayer = 6;
-constexpr int kBoxGoal = 10;
-
 int layerScore(int value, int layer) {
-  const TileInfo* info = DataMgr::getTileInfoForID(value, layer);
+  const TileInfo* info = BoardTables::tileInfoForID(value, layer);
   return info != nullptr ? info->value : 0;
 }
 
 int layerGoal(int value, int layer, int fallback) {
-  const TileInfo* info = DataMgr::getTileInfoForID(value, layer);
+  const TileInfo* info = BoardTables::tileInfoForID(value, layer);
   return info != nullptr && info->choid != 0 ? info->choid : fallback;
 }
 
@@ -41,25 +39,25 @@ ChocolateIDInfo* Chocolate::blastOnceNew(bool side, bool cloudOnly) {
   if (cloudOnly || (softCloud && !isBoss() && !isFruit())) {
     if (!softCloud) return nullptr;
     setCloudID(0);
-    return record(info, 29, layerScore(cloud, kCloudLayer));
+    return record(info, HitCode::kCloudGone, layerScore(cloud, CellLayer::kCloud));
   }
-  if (isBoss()) return record(info, 36, 0);
+  if (isBoss()) return record(info, HitCode::kBossHit, 0);
   if (isFruit()) return nullptr;
 
   const int lock = getLockID();
-  if (cloud == 0 && (lock & 0x10) != 0 && !isStatic()) {
-    const int score = layerScore(lock, kBoxLayer);
-    if ((lock & 0x02) != 0) {
-      setLockID((lock & ~0x02) | 0x01);
-      return record(info, 14, score);
+  if (cloud == 0 && (lock & LayerBits::kKindA) != 0 && !isStatic()) {
+    const int score = layerScore(lock, CellLayer::kBox);
+    if ((lock & LayerBits::kExtra2) != 0) {
+      setLockID((lock & ~LayerBits::kExtra2) | LayerBits::kExtra1);
+      return record(info, HitCode::kBoxLostSecond, score);
     }
-    if ((lock & 0x01) != 0) {
-      setLockID(lock & ~0x01);
-      return record(info, 15, score);
+    if ((lock & LayerBits::kExtra1) != 0) {
+      setLockID(lock & ~LayerBits::kExtra1);
+      return record(info, HitCode::kBoxLostFirst, score);
     }
-    info.addTargetID(layerGoal(lock, kBoxLayer, kBoxGoal));
+    info.addTargetID(layerGoal(lock, CellLayer::kBox, GoalCode::kBox));
     setLockID(0);
-    return record(info, 16, score);
+    return record(info, HitCode::kBoxGone, score);
   }
   // Iron is never destroyed, so it also shields a piece placed under it.
   if (cloud == 0 && isIron()) return nullptr;
@@ -70,13 +68,13 @@ ChocolateIDInfo* Chocolate::blastOnceNew(bool side, bool cloudOnly) {
     if (base == PieceID::kCandyCane2) {
       model().setRatioForChocolateID(base);
       setChocolateID(PieceID::kCandyCane1);
-      return record(info, 25, score);
+      return record(info, HitCode::kCaneCracked, score);
     }
     if (base == PieceID::kCandyCane1 || base == PieceID::kEatAnimal) {
       model().setRatioForChocolateID(base);
       info.addTargetID(base);
       setChocolateID(0);
-      return record(info, base == PieceID::kEatAnimal ? 34 : 26, score);
+      return record(info, base == PieceID::kEatAnimal ? HitCode::kEatAnimalGone : HitCode::kCaneGone, score);
     }
   }
 
@@ -84,13 +82,13 @@ ChocolateIDInfo* Chocolate::blastOnceNew(bool side, bool cloudOnly) {
 
   const int chain = getChainID();
   if (chain != 0) {
-    const int score = layerScore(chain, kChainLayer);
-    if ((chain & 0x01) != 0) {
-      setChainID(chain & ~0x01);
-      return record(info, 18, score);
+    const int score = layerScore(chain, CellLayer::kChain);
+    if ((chain & LayerBits::kExtra1) != 0) {
+      setChainID(chain & ~LayerBits::kExtra1);
+      return record(info, HitCode::kChainLost, score);
     }
     setChainID(0);
-    return record(info, 19, score);
+    return record(info, HitCode::kChainGone, score);
   }
 
   const int id = getChocolateID();
@@ -100,7 +98,7 @@ ChocolateIDInfo* Chocolate::blastOnceNew(bool side, bool cloudOnly) {
 
   if (isStone()) {
     model().setRatioForChocolateID(PieceID::kStoneEntry);
-    info.addTargetID(PieceID::kStoneEntry);
+    info.addTargetID(GoalCode::kStone);
     int newId = 0, newLock = 0, newChain = 0, newCloud = 0;
     const int effect = model().breakStone(newId, newLock, newChain, newCloud);
     setLockID(newLock);
@@ -110,30 +108,30 @@ ChocolateIDInfo* Chocolate::blastOnceNew(bool side, bool cloudOnly) {
     return record(info, effect, score);
   }
 
-  int effect = 1;
+  int effect = HitCode::kPlain;
   if (isUpAnimal()) {
-    effect = 33;
-    info.addTargetID(PieceID::kUpAnimalEntry);
+    effect = HitCode::kUpAnimalGone;
+    info.addTargetID(GoalCode::kUpAnimal);
   } else if (isBomb()) {
-    effect = 32;
+    effect = HitCode::kBombGone;
     model().setRatioForChocolateID(PieceID::kBombEntry);
     info.addTargetID(base);
-    info.addTargetID(PieceID::kBombEntry);
+    info.addTargetID(GoalCode::kCountdownBomb);
   } else if (isSpecialSameChocolate()) {
-    effect = 4;
-    info.addTargetID(16);
+    effect = HitCode::kColourBomb;
+    info.addTargetID(GoalCode::kColourBomb);
   } else if (isSpecialBombChocolate()) {
-    effect = 5;
+    effect = HitCode::kBombSpecial;
     info.addTargetID(base);
-    info.addTargetID(17);
+    info.addTargetID(GoalCode::kBombSpecial);
   } else if (isSpecialFourChocolateV()) {
-    effect = 2;
+    effect = HitCode::kStripedV;
     info.addTargetID(base);
-    info.addTargetID(18);
+    info.addTargetID(GoalCode::kStriped);
   } else if (isSpecialFourChocolateH()) {
-    effect = 3;
+    effect = HitCode::kStripedH;
     info.addTargetID(base);
-    info.addTargetID(18);
+    info.addTargetID(GoalCode::kStriped);
   } else {
     info.addTargetID(base);
   }
@@ -144,7 +142,7 @@ ChocolateIDInfo* Chocolate::blastOnceNew(bool side, bool cloudOnly) {
     // The piece stays as the special its match made: not destroyed, so nothing counts towards a goal.
     info.clearTargetIDs();
     setChocolateID(next);
-    effect = 8;
+    effect = HitCode::kBecameSpecial;
   }
   return record(info, effect, score);
 }

@@ -30,15 +30,15 @@ int Chocolate::fallDownByDirectionNew(int dir) {
   return m.swapChocolateNew(r, c, this) ? 1 : 0;
 }
 
-void Chocolate::savePathPoint() { path_.push_back(DataMgr::pointForRowColumn(row_, column_)); }
+void Chocolate::savePathPoint() { path_.push_back(Board::pointForRowColumn(row_, column_)); }
 
 void Chocolate::setRowColumnFrom(int r, int c) {
   setSource(r, c);
-  path_.push_back(DataMgr::pointForRowColumn(r, c));
+  path_.push_back(Board::pointForRowColumn(r, c));
 }
 
 void Chocolate::resetRowColumnFrom(int r, int c) {
-  const Vec2 centre = DataMgr::pointForRowColumn(r, c);
+  const Vec2 centre = Board::pointForRowColumn(r, c);
   setSource(r, c);
   if (path_.size() < 2) path_.resize(2);
   path_[0] = centre;
@@ -138,7 +138,7 @@ void Chocolate::land() {
   fallSpeed_ = kDefaultFallSpeed;
   landedPoints_ = points;
   resetPathAtCell();
-  drawPos_ = DataMgr::pointForRowColumn(row_, column_);
+  drawPos_ = Board::pointForRowColumn(row_, column_);
   drawVisible_ = true;
   spriteY_ = drawPos_.y;
   setParent(nullptr);

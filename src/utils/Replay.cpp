@@ -8,6 +8,7 @@
 #include "managers/BlastState.h"
 #include "managers/DataMgr.h"
 #include "utils/Random.h"
+#include "utils/GameType.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ void Replay::absorb(BlastReport& report) {
   // The virtual clock lets every moved piece travel its path and land; a fruit that left at an exit arrives.
   for (Chocolate* p : report.fallen) {
     if (!p->isInUse()) {
-      if (m_.getGameType() == 3) m_.collectFruit(p);
+      if (m_.getGameType() == GameType::kFruit) m_.collectFruit(p);
       continue;
     }
     for (int frame = 0; frame < kMaxFrames && (p->getPathPoints().size() >= 2 || p->isFalling() || p->isNewChocolate());

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "managers/DataMgr.h"
 #include "utils/CryptoFile.h"
+#include "utils/GameType.h"
 
 namespace {
 
@@ -30,7 +31,6 @@ constexpr int kMaxCellValue = 0xFFFFF;
 // Move counts and bomb countdowns above this are read as 0: far beyond any playable level, and it keeps
 // every later sum (bought moves, per-move end bonus) within int range.
 constexpr int kMaxMoves = 99999;
-constexpr int kAnimalLevelType = 4;
 
 struct GridKey {
   const char* name;
@@ -178,8 +178,8 @@ void levelparser::normalise(const std::string& label) {
     for (int r = 0; r < g.rows; ++r) {
       Value row(rapidjson::kArrayType);
       const Value* srcRow = r < static_cast<int>(src.Size()) && src[r].IsArray() ? &src[r] : nullptr;
-      if (!srcRow || srcRow->Size() != kColumns) bad = true;
-      for (int c = 0; c < kColumns; ++c) {
+      if (!srcRow || srcRow->Size() != Board::kColumns) bad = true;
+      for (int c = 0; c < Board::kColumns; ++c) {
         int v = 0;
         if (srcRow && c < static_cast<int>(srcRow->Size())) {
           const Value& cell = (*srcRow)[c];
@@ -274,8 +274,8 @@ int levelparser::getBombNum() const { return has("bombnum") ? doc_["bombnum"].Ge
 
 bool levelparser::anyTileHas(int mask) const {
   const Value& tiles = getLevelTiles();
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kColumns; ++c)
+  for (int r = 0; r < Board::kRows; ++r)
+    for (int c = 0; c < Board::kColumns; ++c)
       if (gridValue(tiles, r, c) & mask) return true;
   return false;
 }
@@ -337,7 +337,7 @@ void levelparser::loadAnimals() {
   DataMgr* model = getModel();
   animals->clearAnimalInfo();
   model->clearAnimalList();
-  const bool countAnimals = getLevelType() != kAnimalLevelType;
+  const bool countAnimals = getLevelType() != GameType::kAnimal;
   forEachScheduled(getLevelAnimals(), [&](int key, int id, int n) {
     animals->addAnimalInfo(key, id, n);
     if (countAnimals) model->addAnimalToList(id);
@@ -388,7 +388,7 @@ void levelparser::initStarData() {
   rapidjson::Document saved;
   saved.Swap(doc_);
   const int savedLevel = currentLevel_;
-  for (int level = 1; level <= kLevelCount; ++level) {
+  for (int level = 1; level <= Board::kLevelCount; ++level) {
     if (!isLevelFileExist(level) || !loadJson(levelFileName(level))) continue;
     const Value& score = getLevelScores();
     const Value* first = !score.Empty() && score[0].IsArray() ? &score[0] : nullptr;

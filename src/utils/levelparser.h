@@ -20,15 +20,14 @@
 
 #include <rapidjson/document.h>
 
+#include "utils/BoardGeometry.h"
 #include "utils/Singleton.h"
+#include "utils/TileFlags.h"
 
 class DataMgr;
 
 class levelparser : public Singleton<levelparser> {
  public:
-  static constexpr int kRows = 9;
-  static constexpr int kColumns = 9;
-  static constexpr int kLevelCount = 150;
   // Level documents larger than this, or nested deeper than kMaxDepth, are refused.
   static constexpr std::size_t kMaxLevelSize = 1024u * 1024u;
   static constexpr int kMaxDepth = 16;
@@ -100,8 +99,8 @@ class levelparser : public Singleton<levelparser> {
   int getLevelType() const;   // "type", 1 when missing
   int getLevelValue() const;  // "value" (moves), 0 when missing
   int getBombNum() const;     // "bombnum", 0 when missing
-  bool hasEntrance() const { return anyTileHas(0x10); }  // some "tiles" value has bit 0x10
-  bool hasExit() const { return anyTileHas(0x40); }      // some "tiles" value has bit 0x40
+  bool hasEntrance() const { return anyTileHas(TileFlag::kEntrance1); }
+  bool hasExit() const { return anyTileHas(TileFlag::kExit); }
 
   // ---- typed helpers ----
   // Cell of a grid value (as returned by the getters above); 0 outside the grid or for a missing grid.

@@ -62,7 +62,7 @@ int run(const std::vector<std::string>& args) {
   model.init();
   Fnv total;
   int levels = 0, games = 0;
-  for (int level = 1; level <= levelparser::kLevelCount; ++level) {
+  for (int level = 1; level <= Board::kLevelCount; ++level) {
     if (!levelparser::GetInstance()->isLevelFileExist(level)) continue;
     Fnv ofLevel;
     for (const std::int64_t seed : kSeeds) {
