@@ -109,11 +109,9 @@ struct TimedBlast {
 };
 
 struct BlastState {
-  std::vector<std::unique_ptr<BlastPosition>> positionPool;
-  std::vector<BlastPosition*> freePositions;
-  std::vector<std::unique_ptr<BlastItem>> itemPool;  // owns every item, queued or spare
-  std::deque<BlastItem*> queue;                      // oldest first, always 5 items
-  std::vector<BlastItem*> spares;
+  RecordPool<BlastPosition> positionPool;
+  RecordPool<BlastItem> itemPool;  // the queued items are in use, the spares free
+  std::deque<BlastItem*> queue;    // oldest first, always 5 items
   std::vector<Chocolate*> pendingSpecials;  // specials made by a colour-bomb combination, set off one by one
   int pendingSpecialCount = 0;              // how many of them may be blasted now (at most 8)
   std::vector<TimedBlast> timed;

@@ -97,11 +97,10 @@ struct BoardState {
 
   // ---- pools (only grow) ----
   bool initialised = false;
-  std::vector<std::unique_ptr<Swap>> swapPool;
-  std::vector<std::unique_ptr<Chain>> chainPool;
-  std::vector<std::unique_ptr<CTile>> tilePool;
-  std::vector<std::unique_ptr<Chocolate>> chocolatePool;
-  std::size_t chocolateFreeBound = 0;  // every piece record below this index is in use
+  RecordPool<Swap> swapPool;
+  RecordPool<Chain> chainPool;
+  RecordPool<CTile> tilePool;
+  RecordPool<Chocolate> chocolatePool;
 
   std::vector<Swap*> possibleSwaps;
   std::vector<Chocolate*> tipChocolates;

@@ -52,31 +52,19 @@ bool removesPiece(int code) {
 // Pools and the queue
 
 void DataMgr::resetBlastQueue() {
-  for (auto& item : blast_.itemPool) {
-    for (BlastPosition* p : item->getCenterList()) recycleBlastPosition(p);
+  for (BlastItem& item : blast_.itemPool) {
+    for (BlastPosition* p : item.getCenterList()) recycleBlastPosition(p);
     for (int i = 0; i < BlastItem::kRayCount; ++i)
-      for (BlastPosition* p : item->getRayList(kRayLists[i])) recycleBlastPosition(p);
-    item->resetBlastItem();
+      for (BlastPosition* p : item.getRayList(kRayLists[i])) recycleBlastPosition(p);
+    item.resetBlastItem();
   }
-  if (blast_.positionPool.empty()) {
-    blast_.positionPool.reserve(kInitialPositions);
-    for (int i = 0; i < kInitialPositions; ++i) {
-      blast_.positionPool.push_back(std::make_unique<BlastPosition>());
-      blast_.freePositions.push_back(blast_.positionPool.back().get());
-    }
-  }
-  while (blast_.itemPool.size() < static_cast<std::size_t>(kQueueLength + kInitialSpareItems))
-    blast_.itemPool.push_back(std::make_unique<BlastItem>());
+  if (blast_.positionPool.empty()) blast_.positionPool.grow(kInitialPositions);
+  blast_.itemPool.grow(static_cast<std::size_t>(kQueueLength + kInitialSpareItems));
   blast_.queue.clear();
-  blast_.spares.clear();
-  for (auto& item : blast_.itemPool) {
-    if (blast_.queue.size() < static_cast<std::size_t>(kQueueLength)) {
-      item->setSpare(false);
-      blast_.queue.push_back(item.get());
-    } else {
-      item->setSpare(true);
-      blast_.spares.push_back(item.get());
-    }
+  for (BlastItem& item : blast_.itemPool) {
+    const bool queued = blast_.queue.size() < static_cast<std::size_t>(kQueueLength);
+    item.setInUse(queued);
+    if (queued) blast_.queue.push_back(&item);
   }
   blast_.pendingSpecials.clear();
   blast_.pendingSpecialCount = 0;
@@ -86,14 +74,7 @@ void DataMgr::resetBlastQueue() {
 
 BlastPosition* DataMgr::getEmptyBlastPosition() {
   if (blast_.positionPool.empty()) resetBlastQueue();
-  BlastPosition* p = nullptr;
-  if (!blast_.freePositions.empty()) {
-    p = blast_.freePositions.back();
-    blast_.freePositions.pop_back();
-  } else {
-    blast_.positionPool.push_back(std::make_unique<BlastPosition>());
-    p = blast_.positionPool.back().get();
-  }
+  BlastPosition* p = blast_.positionPool.take();
   p->resetBlastPosition();
   p->setInUse(true);
   return p;
@@ -104,20 +85,11 @@ void DataMgr::recycleBlastPosition(BlastPosition* position) {
   if (Board::onBoard(position->getRow(), position->getColumn()))
     popFallDownColumnCount(position->getRow(), position->getColumn());
   position->resetBlastPosition();
-  blast_.freePositions.push_back(position);
 }
 
 BlastItem* DataMgr::getEmptyBlastItem() {
   if (blast_.itemPool.empty()) resetBlastQueue();
-  BlastItem* item = nullptr;
-  if (!blast_.spares.empty()) {
-    item = blast_.spares.back();
-    blast_.spares.pop_back();
-  } else {
-    blast_.itemPool.push_back(std::make_unique<BlastItem>());
-    item = blast_.itemPool.back().get();
-  }
-  item->setSpare(false);
+  BlastItem* item = blast_.itemPool.take();
   item->resetBlastItem();
   return item;
 }
@@ -128,9 +100,7 @@ void DataMgr::recycleBlastItem(BlastItem* item) {
   for (int i = 0; i < BlastItem::kRayCount; ++i)
     for (BlastPosition* p : item->getRayList(kRayLists[i])) recycleBlastPosition(p);
   item->resetBlastItem();
-  if (item->isSpare()) return;
-  item->setSpare(true);
-  blast_.spares.push_back(item);
+  item->setInUse(false);
 }
 
 BlastItem* DataMgr::getEndBlastItem() {

@@ -22,25 +22,6 @@ constexpr int kInitialChains = 36;
 constexpr int kInitialTiles = 81;
 constexpr int kInitialChocolates = 162;
 
-// The first record of pool whose in-use flag is clear, or null.
-template <typename T>
-T* firstFree(const std::vector<std::unique_ptr<T>>& pool) {
-  for (const auto& record : pool)
-    if (!record->isInUse()) return record.get();
-  return nullptr;
-}
-
-// Marks record in use; a null record is replaced by a new one appended to the pool (pools only grow).
-template <typename T, typename... Args>
-T* takeRecord(std::vector<std::unique_ptr<T>>& pool, T* record, Args&&... args) {
-  if (!record) {
-    pool.push_back(std::make_unique<T>(std::forward<Args>(args)...));
-    record = pool.back().get();
-  }
-  record->setInUse(true);
-  return record;
-}
-
 // Empties the board cell of record when the record is what stands there.
 template <typename T>
 void leaveCell(std::array<T*, Board::kCells>& board, const T* record) {
@@ -57,27 +38,23 @@ int docInt(const rapidjson::Value& v) { return v.IsInt() ? v.GetInt() : 0; }
 void DataMgr::init() {
   if (board_.initialised) return;
   board_.initialised = true;
-  for (int i = 0; i < kInitialSwaps; ++i) board_.swapPool.push_back(std::make_unique<Swap>());
-  for (int i = 0; i < kInitialChains; ++i) {
-    board_.chainPool.push_back(std::make_unique<Chain>());
-    board_.chainPool.back()->setModel(this);
-  }
-  for (int i = 0; i < kInitialTiles; ++i) board_.tilePool.push_back(std::make_unique<CTile>());
-  for (int i = 0; i < kInitialChocolates; ++i) {
-    board_.chocolatePool.push_back(std::make_unique<Chocolate>(this));
-    board_.chocolatePool.back()->setPoolSlot(board_.chocolatePool.size() - 1, &board_.chocolateFreeBound);
-  }
+  board_.swapPool.grow(kInitialSwaps);
+  board_.chainPool.grow(kInitialChains);
+  for (Chain& chain : board_.chainPool) chain.setModel(this);
+  board_.tilePool.grow(kInitialTiles);
+  board_.chocolatePool.grow(kInitialChocolates);
+  for (Chocolate& piece : board_.chocolatePool) piece.setModel(this);
   resetAllData();
 }
 
-Swap* DataMgr::getEmptySwap() { return takeRecord(board_.swapPool, firstFree(board_.swapPool)); }
+Swap* DataMgr::getEmptySwap() { return board_.swapPool.take(); }
 
 void DataMgr::recycleSwap(Swap* swap) {
   if (swap) swap->recycleSwap();
 }
 
 Chain* DataMgr::getEmptyChain() {
-  Chain* chain = takeRecord(board_.chainPool, firstFree(board_.chainPool));
+  Chain* chain = board_.chainPool.take();
   chain->setModel(this);
   return chain;
 }
@@ -90,7 +67,7 @@ void DataMgr::recycleChainNew(Chain* chain) {
   if (chain) chain->resetChainNew();
 }
 
-CTile* DataMgr::getEmptyTile() { return takeRecord(board_.tilePool, firstFree(board_.tilePool)); }
+CTile* DataMgr::getEmptyTile() { return board_.tilePool.take(); }
 
 void DataMgr::recycleTile(CTile* tile) {
   if (!tile) return;
@@ -100,21 +77,9 @@ void DataMgr::recycleTile(CTile* tile) {
 }
 
 Chocolate* DataMgr::getEmptyChocolate() {
-  // The search starts at the bound: freeing a record lowers it (setInUse), taking the first free one raises it.
-  auto& pool = board_.chocolatePool;
-  std::size_t first = board_.chocolateFreeBound;
-  while (first < pool.size() && pool[first]->isInUse()) ++first;
-  board_.chocolateFreeBound = first;
-  Chocolate* piece = first < pool.size() ? pool[first].get() : nullptr;
   // A fruit level keeps a fruit record that has left the board until the screen has finished with it.
-  if (piece && board_.gameType == GameType::kFruit && piece->isFruit()) piece = nullptr;
-  if (!piece) {
-    pool.push_back(std::make_unique<Chocolate>(this));
-    pool.back()->setPoolSlot(pool.size() - 1, &board_.chocolateFreeBound);
-    piece = pool.back().get();
-  }
-  piece->setInUse(true);
-  if (piece == pool[first].get()) board_.chocolateFreeBound = first + 1;
+  const bool fruitLevel = board_.gameType == GameType::kFruit;
+  Chocolate* piece = board_.chocolatePool.take([fruitLevel](const Chocolate& p) { return fruitLevel && p.isFruit(); });
   piece->setModel(this);
   return piece;
 }
@@ -208,10 +173,10 @@ void DataMgr::clearBoardCells() {
 
 void DataMgr::recycleBoardRecords() {
   // Records taken off the board but still in use (a fruit on its way out, a tile set aside) go back too.
-  for (const auto& tile : board_.tilePool)
-    if (tile->isInUse()) recycleTile(tile.get());
-  for (const auto& piece : board_.chocolatePool)
-    if (piece->isInUse()) recycleChocolateAll(piece.get());
+  for (CTile& tile : board_.tilePool)
+    if (tile.isInUse()) recycleTile(&tile);
+  for (Chocolate& piece : board_.chocolatePool)
+    if (piece.isInUse()) recycleChocolateAll(&piece);
   board_.tiles.fill(nullptr);
   board_.pieces.fill(nullptr);
   clearPossibleSwaps();

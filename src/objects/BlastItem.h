@@ -4,9 +4,11 @@
 
 #include <vector>
 
+#include "utils/RecordPool.h"
+
 class BlastPosition;
 
-class BlastItem {
+class BlastItem : public PoolRecord {
  public:
   enum RayList { kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kRayCount = 4 };
 
@@ -25,13 +27,11 @@ class BlastItem {
   std::vector<BlastPosition*>& getLeftList() { return rays_[kLeft]; }
   std::vector<BlastPosition*>& getRightList() { return rays_[kRight]; }
 
-  // Whether the item sits among the spares (guards against recycling it twice).
-  bool isSpare() const { return spare_; }
-  void setSpare(bool spare) { spare_ = spare; }
+  // A spare item is one out of use: not in the queue.
+  bool isSpare() const { return !isInUse(); }
 
  private:
   bool empty_ = true;
-  bool spare_ = false;
   std::vector<BlastPosition*> center_;
   std::vector<BlastPosition*> rays_[kRayCount];
 };

@@ -10,5 +10,5 @@ void BlastPosition::resetBlastPosition() {
   specialScoreValue_ = 0;
   showScore_ = true;
   animationCode_ = 0;
-  inUse_ = false;
+  setInUse(false);
 }

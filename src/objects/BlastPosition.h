@@ -2,7 +2,9 @@
 // One blast on one cell. Positions come from the model's pool and live in the lists of a BlastItem until the
 // queue step that pops their item recycles them (which also releases the cell's fall-down counter).
 
-class BlastPosition {
+#include "utils/RecordPool.h"
+
+class BlastPosition : public PoolRecord {
  public:
   BlastPosition() { resetBlastPosition(); }
 
@@ -33,8 +35,6 @@ class BlastPosition {
   void setShowScore(bool show) { showScore_ = show; }
   int getAnimationCode() const { return animationCode_; }
   void setAnimationCode(int code) { animationCode_ = code; }
-  bool isInUse() const { return inUse_; }
-  void setInUse(bool inUse) { inUse_ = inUse; }
 
  private:
   int row_ = -1;
@@ -46,5 +46,4 @@ class BlastPosition {
   int specialScoreValue_ = 0;
   bool showScore_ = true;
   int animationCode_ = 0;
-  bool inUse_ = false;
 };

@@ -5,9 +5,10 @@
 
 #include "objects/ChocolateIDInfo.h"
 #include "objects/MapInfo.h"
+#include "utils/RecordPool.h"
 #include "utils/TileFlags.h"
 
-class CTile {
+class CTile : public PoolRecord {
  public:
   CTile() { resetTile(); }
 
@@ -29,8 +30,6 @@ class CTile {
   int getGuide2Marks() const { return guide2Marks_; }
   void* getIceSprite() const { return iceSprite_; }
   void setIceSprite(void* sprite) { iceSprite_ = sprite; }
-  bool isInUse() const { return inUse_; }
-  void setInUse(bool inUse) { inUse_ = inUse; }
 
   int getTileID() const { return tiles_; }
   void setTileFlags(int flags) { tiles_ = flags; }
@@ -85,7 +84,6 @@ class CTile {
   int guideMarks_ = 0;
   int guide2Marks_ = 0;
   void* iceSprite_ = nullptr;
-  bool inUse_ = false;
   int tiles_ = 0;
   int paths_ = 0;
   int tracks_ = 0;

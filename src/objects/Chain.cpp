@@ -16,7 +16,7 @@ void Chain::resetChainNew() {
   flag1_ = false;
   flag2_ = false;
   total_ = 0;
-  inUse_ = false;
+  setInUse(false);
 }
 
 bool Chain::contains(const Chocolate* piece) const {

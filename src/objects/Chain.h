@@ -3,10 +3,12 @@
 
 #include <vector>
 
+#include "utils/RecordPool.h"
+
 class Chocolate;
 class DataMgr;
 
-class Chain {
+class Chain : public PoolRecord {
  public:
   static constexpr int kHorizontal = 1;
   static constexpr int kVertical = 2;
@@ -39,8 +41,6 @@ class Chain {
   void setFlag2(bool v) { flag2_ = v; }
   int getTotalScore() const { return total_; }
   void setTotalScore(int s) { total_ = s; }
-  bool isInUse() const { return inUse_; }
-  void setInUse(bool v) { inUse_ = v; }
 
   // The model that picks the main piece and gives the combo multiplier (the process-wide one when none).
   DataMgr& model() const;
@@ -60,5 +60,4 @@ class Chain {
   bool flag1_ = false;
   bool flag2_ = false;
   int total_ = 0;
-  bool inUse_ = false;
 };

@@ -11,11 +11,12 @@
 #include "objects/ChocolateIDInfo.h"
 #include "utils/LayerCodes.h"
 #include "utils/PieceID.h"
+#include "utils/RecordPool.h"
 
 class DataMgr;
 struct ChocolateInfo;
 
-class Chocolate {
+class Chocolate : public PoolRecord {
  public:
   static constexpr float kDefaultFallSpeed = 4.5f;
   // What a special piece, and any piece a special blast hits, is worth.
@@ -121,17 +122,6 @@ class Chocolate {
   // The piece stands still on the board (cleared while it travels, set when placed).
   bool canAttack() const { return canAttack_ != 0; }
   void setCanAttack(bool v) { canAttack_ = v ? 1 : 0; }
-  bool isInUse() const { return inUse_ != 0; }
-  // Clearing the flag lowers the owning pool's first-free bound, so the pool's search can start there.
-  void setInUse(bool v) {
-    inUse_ = v ? 1 : 0;
-    if (!v && freeBound_ && poolIndex_ < *freeBound_) *freeBound_ = poolIndex_;
-  }
-  // Ties the record to slot index of a pool whose lowest possibly free slot is *bound.
-  void setPoolSlot(std::size_t index, std::size_t* bound) {
-    poolIndex_ = index;
-    freeBound_ = bound;
-  }
   bool isFalling() const { return falling_ != 0; }
   void setFalling(bool v) { falling_ = v ? 1 : 0; }
 
@@ -268,11 +258,8 @@ class Chocolate {
   unsigned char newPiece_ = 0;
   unsigned char stopped_ = 1;
   unsigned char canAttack_ = 1;
-  unsigned char inUse_ = 0;
   unsigned char falling_ = 0;
   Chocolate* parent_ = nullptr;
   Chocolate* child_ = nullptr;
   void* sprite_ = nullptr;
-  std::size_t poolIndex_ = 0;
-  std::size_t* freeBound_ = nullptr;  // null outside a pool
 };
