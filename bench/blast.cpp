@@ -39,7 +39,7 @@ DataMgr& model() {
 
 // A fresh full board of the level start's piece creation.
 void newBoard(DataMgr& m, long seed) {
-  Random::seed(seed);
+  m.seedRandom(seed);
   std::vector<Chocolate*> pieces;
   m.createInitialChocolate(pieces);
 }

@@ -34,7 +34,7 @@ DataMgr& firstBoard(long seed) {
     m->loadDataFromDocument();
     return m;
   }();
-  Random::seed(seed);
+  model->seedRandom(seed);
   std::vector<Chocolate*> pieces;
   model->createInitialChocolate(pieces);
   return *model;

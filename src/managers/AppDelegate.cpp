@@ -92,7 +92,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
   // The packaged folder is the engine's resource root from the first step on (the key settings lie there).
   if (!options_.resourceRoot.empty()) FileUtils::getInstance()->setSearchPaths({options_.resourceRoot});
 
-  Random::seed(options_.seed >= 0 ? options_.seed : static_cast<std::int64_t>(std::time(nullptr)));
   Analytics::getInstance()->start();
   Analytics::getInstance()->logScreen("loading");
   handTextureKey();
@@ -111,6 +110,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   res->init();
 
   DataMgr::GetInstance()->init();
+  DataMgr::GetInstance()->seedRandom(options_.seed >= 0 ? options_.seed : static_cast<std::int64_t>(std::time(nullptr)));
   SessionState::GetInstance()->reset();
   SessionState::GetInstance()->setWideAspect(wide);
   startSettings();

@@ -13,12 +13,17 @@
 #include "managers/ScoreState.h"
 #include "managers/ShuffleState.h"
 #include "managers/TracksState.h"
+#include "utils/Random.h"
 #include "utils/Singleton.h"
 
 class DataMgr : public Singleton<DataMgr> {
  public:
   // Tests and tools may make their own model; the game uses GetInstance().
   DataMgr() = default;
+
+  // ---- the model's random generator: every random choice of its game ----
+  void seedRandom(std::int64_t seed) { random_.seed(seed); }
+  Random& getRandom() { return random_; }
 
   // ==== section: board (records, pools, level start, identities, matches, swaps) ====
   // Creates the record pools once (36 swaps, 36 chains, 81 tiles, 162 pieces), then resetAllData.
@@ -132,7 +137,7 @@ class DataMgr : public Singleton<DataMgr> {
   int getCloudCount() const;
   void filterChocolate(std::vector<Chocolate*>& list) const;
   void getSpecialChocolate(std::vector<Chocolate*>& list) const;
-  Chocolate* getRandomChocolates(std::vector<Chocolate*>& list, int n) const;
+  Chocolate* getRandomChocolates(std::vector<Chocolate*>& list, int n);
   static bool addChocolateForVector(std::vector<Chocolate*>& list, Chocolate* piece, bool sameRow,
                                     bool sameColumn);
   void addBombNum(int n);
@@ -161,8 +166,8 @@ class DataMgr : public Singleton<DataMgr> {
                                                                      : nullptr;
   }
   const ChocolateInfo* getChocolateSpecialInfoForTypeID(int t, int id) const;
-  int getRandomChocolateType(bool onlyBase) const;
-  static int upgradeChocolateID(int id, int form, bool randomStripe);
+  int getRandomChocolateType(bool onlyBase);
+  int upgradeChocolateID(int id, int form, bool randomStripe);
   static int getSpecialChocolateID(int id);
   static std::string getChocolateNameForChocolateID(int id);
   // Layer table entry of a layer value (layers as Layer names them; BoardTables::tileInfoForID).
@@ -205,7 +210,7 @@ class DataMgr : public Singleton<DataMgr> {
   void recycleBoardRecords();
   void buildGuideSteps();
   // A random base colour for a new piece at (r, c) that makes no run with the two to its left or above.
-  int drawInitialColour(int r, int c) const;
+  int drawInitialColour(int r, int c);
   // Exchanges two pieces on the board; each takes the other's row and column.
   void exchangePieces(Chocolate* a, Chocolate* b);
   void mergeChains(std::vector<Chain*>& horizontal, std::vector<Chain*>& vertical);
@@ -213,6 +218,7 @@ class DataMgr : public Singleton<DataMgr> {
   void fillRunKeys(std::array<int, Board::kCells>& keys) const;
   bool tipForPiece(Chocolate* piece, const Chocolate* other);
   BoardState board_;
+  Random random_;
 
  public:
   // ==== end section: board ====
@@ -308,7 +314,7 @@ class DataMgr : public Singleton<DataMgr> {
 
   // ---- stones ----
   // What a broken stone becomes: sets id, lock, chain and cloud; returns the effect code (31, or 35 for a cloud).
-  int breakStone(int& id, int& lock, int& chain, int& cloud) const;
+  int breakStone(int& id, int& lock, int& chain, int& cloud);
 
  private:
   // Hits piece once and reports it (removal, ice under a direct hit, scores); returns the effect code, 0 for none.
@@ -429,7 +435,7 @@ class DataMgr : public Singleton<DataMgr> {
   // can move, is no animal and the exchange is allowed. Returns whether it climbed.
   bool runUpAnimalAIForChocolate(Chocolate* animal);
   // The piece that becomes the next up-animal, or null.
-  Chocolate* getRandChocolate2Animal2() const;
+  Chocolate* getRandChocolate2Animal2();
   // The animal schedule's entry for this move turns one piece into an up-animal; returns it, or null.
   Chocolate* runAnimalSchedule();
   // Up-animals in the upper half of the board.
@@ -555,10 +561,10 @@ class DataMgr : public Singleton<DataMgr> {
 
   // End bonus. The stripe of the i-th chosen piece: vertical when an earlier chosen piece in its row is already
   // horizontal, horizontal when one in its column is already vertical, else random (1/3 horizontal).
-  int getEndBonusStripe(const std::vector<Chocolate*>& chosen, std::size_t i) const;
-  // 1 when a draw of the shared generator is not a multiple of 3, else 0 (the end bonus: 1 vertical, 0
+  int getEndBonusStripe(const std::vector<Chocolate*>& chosen, std::size_t i);
+  // 1 when a draw of the model's generator is not a multiple of 3, else 0 (the end bonus: 1 vertical, 0
   // horizontal).
-  static int getRandomPropID();
+  int getRandomPropID();
   // The stripes of the pieces chosen for the left-over moves, in their order; the first piece is converted at
   // once (convertLeftOverMove), the others are left for the caller to convert later with their stripes.
   void chooseEndBonusStripes(const std::vector<Chocolate*>& chosen, std::vector<int>& stripes);
@@ -570,6 +576,8 @@ class DataMgr : public Singleton<DataMgr> {
   void addEndBonusBlastTime(const std::vector<Chocolate*>& pieces);
   // A won level ends with at least one star.
   void finishEndBonus();
+  // A stripe drawn as getRandomPropID decides: vertical for 1, horizontal for 0.
+  int randomEndBonusStripe();
   // A fruit that left the board at an exit arrives: its score is added, its identity counted as a goal item and
   // its record freed.
   void collectFruit(Chocolate* fruit);

@@ -568,7 +568,7 @@ Chocolate* DataMgr::takeNextPendingSpecial() {
 // ---------------------------------------------------------------------------------------------------------------
 // Stones
 
-int DataMgr::breakStone(int& id, int& lock, int& chain, int& cloud) const {
+int DataMgr::breakStone(int& id, int& lock, int& chain, int& cloud) {
   lock = 0;
   chain = 0;
   cloud = 0;
@@ -579,14 +579,14 @@ int DataMgr::breakStone(int& id, int& lock, int& chain, int& cloud) const {
   const std::vector<int>& categories = board_.stoneCategories;
   const auto found = categories.empty() ? board_.stoneTable.end()
                                         : board_.stoneTable.find(categories[static_cast<std::size_t>(
-                                              Random::below(static_cast<int>(categories.size())))]);
+                                              random_.below(static_cast<int>(categories.size())))]);
   if (found == board_.stoneTable.end() || found->second.empty()) {
     // A level without a stone list: the stone opens into a plain colour rather than an empty cell.
     id = randomBase();
     return HitCode::kStoneBroke;
   }
   const std::vector<int>& list = found->second;
-  const int g = list[static_cast<std::size_t>(Random::below(static_cast<int>(list.size())))];
+  const int g = list[static_cast<std::size_t>(random_.below(static_cast<int>(list.size())))];
   switch (found->first) {
     case StoneCategory::kBox: id = 0; lock = g; return HitCode::kStoneBroke;
     case StoneCategory::kChain: id = randomBase(); chain = g; return HitCode::kStoneBroke;

@@ -433,7 +433,7 @@ void DataMgr::createGuideChocolate(std::vector<Chocolate*>& list) {
   if (board_.hasGuides) buildGuideSteps();
 }
 
-int DataMgr::drawInitialColour(int r, int c) const {
+int DataMgr::drawInitialColour(int r, int c) {
   auto refused = [&](int t) {
     if (getChocolateInfoForType(t)->id == 0) return true;
     const Chocolate* l1 = c >= 2 ? chocolateAtRowColumnNew(r, c - 1) : nullptr;
@@ -445,9 +445,9 @@ int DataMgr::drawInitialColour(int r, int c) const {
   };
   bool anyAllowed = false;
   for (int t = 1; t <= board_.numBaseTypes && !anyAllowed; ++t) anyAllowed = !refused(t);
-  int t = Random::below(board_.numBaseTypes) + 1;
+  int t = random_.below(board_.numBaseTypes) + 1;
   // With one or two colours every draw can be refused; then the first draw stands rather than looping forever.
-  while (anyAllowed && refused(t)) t = Random::below(board_.numBaseTypes) + 1;
+  while (anyAllowed && refused(t)) t = random_.below(board_.numBaseTypes) + 1;
   return getChocolateInfoForType(t)->id;
 }
 
@@ -666,13 +666,13 @@ void DataMgr::getSpecialChocolate(std::vector<Chocolate*>& list) const {
     if (piece && piece->isUpgradeChocolate()) list.push_back(piece);
 }
 
-Chocolate* DataMgr::getRandomChocolates(std::vector<Chocolate*>& list, int n) const {
+Chocolate* DataMgr::getRandomChocolates(std::vector<Chocolate*>& list, int n) {
   std::vector<Chocolate*> candidates;
   for (Chocolate* piece : board_.pieces)
     if (piece && piece->canFallDown(true) && piece->isBaseChocolate(0) && piece->isStop()) candidates.push_back(piece);
   Chocolate* first = nullptr;
   while (static_cast<int>(list.size()) < n && !candidates.empty()) {
-    const int k = Random::below(static_cast<int>(candidates.size()));
+    const int k = random_.below(static_cast<int>(candidates.size()));
     Chocolate* drawn = candidates[static_cast<std::size_t>(k)];
     candidates.erase(candidates.begin() + k);
     if (std::find(list.begin(), list.end(), drawn) != list.end()) continue;

@@ -87,7 +87,7 @@ float DataMgr::playUpAnimalAnimation(const std::vector<Chocolate*>& animals) {
   return longest;
 }
 
-Chocolate* DataMgr::getRandChocolate2Animal2() const {
+Chocolate* DataMgr::getRandChocolate2Animal2() {
   // Six lists: plain, special or cane, bomb; first in columns without missing cells, then in the others.
   std::vector<Chocolate*> lists[6];
   for (int lift = 0; lift < 10; ++lift) {
@@ -110,7 +110,7 @@ Chocolate* DataMgr::getRandChocolate2Animal2() const {
         lists[kind].push_back(p);
       }
     for (const auto& l : lists)
-      if (!l.empty()) return l[static_cast<std::size_t>(Random::below(static_cast<int>(l.size())))];
+      if (!l.empty()) return l[static_cast<std::size_t>(random_.below(static_cast<int>(l.size())))];
   }
   return nullptr;
 }
@@ -221,13 +221,13 @@ int DataMgr::runEatAnimalAIForChocolate(Chocolate* animal, const std::vector<Cho
   // The path's first step among the given neighbours, trying them cyclically from a random one.
   auto onPath = [&](const std::vector<Chocolate*>& list) -> Chocolate* {
     if (list.empty() || !firstStep) return nullptr;
-    const std::size_t start = static_cast<std::size_t>(Random::below(static_cast<int>(list.size())));
+    const std::size_t start = static_cast<std::size_t>(random_.below(static_cast<int>(list.size())));
     for (std::size_t i = 0; i < list.size(); ++i)
       if (list[(start + i) % list.size()] == firstStep) return firstStep;
     return nullptr;
   };
-  auto anyOf = [](const std::vector<Chocolate*>& list) {
-    return list[static_cast<std::size_t>(Random::below(static_cast<int>(list.size())))];
+  auto anyOf = [this](const std::vector<Chocolate*>& list) {
+    return list[static_cast<std::size_t>(random_.below(static_cast<int>(list.size())))];
   };
 
   // The most valuable kind present decides; within it the neighbour on the path is preferred. (Looking for the
@@ -333,11 +333,11 @@ Chocolate* DataMgr::getNewCloud(int& direction, int& fromRow, int& fromColumn) {
     }
   if (candidates.empty()) return nullptr;
 
-  Chocolate* chosen = candidates[static_cast<std::size_t>(Random::below(static_cast<int>(candidates.size())))];
+  Chocolate* chosen = candidates[static_cast<std::size_t>(random_.below(static_cast<int>(candidates.size())))];
   std::vector<const Source*> sources;
   for (const Source& s : kSources)
     if (cloudAtRowColumn(chosen->getRow() + s.dr, chosen->getColumn() + s.dc)) sources.push_back(&s);
-  const Source* from = sources[static_cast<std::size_t>(Random::below(static_cast<int>(sources.size())))];
+  const Source* from = sources[static_cast<std::size_t>(random_.below(static_cast<int>(sources.size())))];
   direction = from->direction;
   fromRow = chosen->getRow() + from->dr;
   fromColumn = chosen->getColumn() + from->dc;

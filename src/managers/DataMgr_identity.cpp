@@ -18,10 +18,10 @@ const ChocolateInfo* DataMgr::getChocolateSpecialInfoForTypeID(int t, int id) co
   return ChocolateCfg::GetInstance()->getChocolateInfoForID(id);
 }
 
-int DataMgr::getRandomChocolateType(bool onlyBase) const {
+int DataMgr::getRandomChocolateType(bool onlyBase) {
   const int n = getNumChocolateTypes();
   if (n == 0) return 0;
-  const int t = Random::below(n) + 1;
+  const int t = random_.below(n) + 1;
   if (!onlyBase) return t;
   for (int k = 0; k < n; ++k) {
     const int candidate = (t - 1 + k) % n + 1;
@@ -37,7 +37,7 @@ int DataMgr::upgradeChocolateID(int id, int form, bool randomStripe) {
     case PieceID::kStripeH:
     case PieceID::kStripeV:
       if (!randomStripe) return b | form;
-      if (b < form) return b | (Random::below(2) == 0 ? PieceID::kStripeV : PieceID::kStripeH);
+      if (b < form) return b | (random_.below(2) == 0 ? PieceID::kStripeV : PieceID::kStripeH);
       return b;
     case PieceID::kBombSpecial:
       if (b >= PieceID::kBombSpecial) return b;

@@ -424,7 +424,7 @@ int DataMgr::chooseNewChocolateID(int b) {
     if (n < 1) return 0;
     // Redraws are bounded: a list whose base entries all have identity 0 gives no colour.
     for (int tries = 0; tries < 4 * n; ++tries) {
-      const ChocolateInfo* info = getChocolateInfoForType(Random::below(n) + 1);
+      const ChocolateInfo* info = getChocolateInfoForType(random_.below(n) + 1);
       if (info != nullptr && info->id != 0) return info->id;
     }
     return 0;

@@ -122,15 +122,11 @@ int DataMgr::countGoals(const BlastReport& report) {
 
 // ---- end bonus ----
 
-int DataMgr::getRandomPropID() { return Random::below(3) != 0 ? 1 : 0; }
+int DataMgr::getRandomPropID() { return random_.below(3) != 0 ? 1 : 0; }
 
-namespace {
+int DataMgr::randomEndBonusStripe() { return getRandomPropID() != 0 ? PieceID::kStripeV : PieceID::kStripeH; }
 
-int randomStripe() { return DataMgr::getRandomPropID() != 0 ? PieceID::kStripeV : PieceID::kStripeH; }
-
-}  // namespace
-
-int DataMgr::getEndBonusStripe(const std::vector<Chocolate*>& chosen, std::size_t i) const {
+int DataMgr::getEndBonusStripe(const std::vector<Chocolate*>& chosen, std::size_t i) {
   const Chocolate* piece = chosen[i];
   for (std::size_t j = 0; j < i; ++j) {
     const Chocolate* earlier = chosen[j];
@@ -139,7 +135,7 @@ int DataMgr::getEndBonusStripe(const std::vector<Chocolate*>& chosen, std::size_
     if (earlier->getColumn() == piece->getColumn() && PieceID::has(earlier->getChocolateID(), PieceID::kStripeV))
       return PieceID::kStripeH;
   }
-  return randomStripe();
+  return randomEndBonusStripe();
 }
 
 void DataMgr::chooseEndBonusStripes(const std::vector<Chocolate*>& chosen, std::vector<int>& stripes) {
@@ -156,7 +152,7 @@ void DataMgr::convertLeftOverMove(Chocolate* piece, int stripe) {
   if (!piece || !piece->isInUse()) return;
   setGameValue(getGameValue() - 1);
   addRatioDelta();
-  if (stripe == 0) stripe = randomStripe();
+  if (stripe == 0) stripe = randomEndBonusStripe();
   piece->setChocolateID(piece->getChocolateID() | stripe);
   addGameScore(kEndBonusPieceScore);
   if (getChocolateTime() > 0) setChocolateTime(getChocolateTime() - 1);

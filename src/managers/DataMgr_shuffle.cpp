@@ -109,7 +109,7 @@ Chocolate* DataMgr::getChocolate(std::vector<Chocolate*>& list, int t) {
   } else {
     const std::vector<Chocolate*>* best = nullptr;
     for (const auto& [type, group] : shuffle_.typeGroups) {
-      if (best == nullptr || group.size() > best->size() || (group.size() == best->size() && Random::coin()))
+      if (best == nullptr || group.size() > best->size() || (group.size() == best->size() && random_.coin()))
         best = &group;
     }
     if (best != nullptr) list = *best;
@@ -232,7 +232,7 @@ bool DataMgr::fallbackFirstScan(std::vector<Chain*>& chains) {
         if (fallbackCounts(cell.r, cell.c)) three.push_back(chocolateAtRowColumn(cell.r, cell.c));
       if (three.size() != 3) continue;
 
-      int t = Random::below(k) + 1;
+      int t = random_.below(k) + 1;
       for (int tries = 0; tries < k; ++tries) {
         const ChocolateInfo* info = getChocolateInfoForType(t);
         const int id = info != nullptr && info->id != 0 ? info->id : 1;
@@ -262,7 +262,7 @@ bool DataMgr::fallbackSecondScan() {
       std::vector<Chocolate*> three{x};
       lineTable(r, c, &DataMgr::fallbackCounts, three);
       if (three.size() != 3) continue;
-      const ChocolateInfo* info = getChocolateInfoForType(Random::below(k) + 1);
+      const ChocolateInfo* info = getChocolateInfoForType(random_.below(k) + 1);
       const int id = info != nullptr && info->id != 0 ? info->id : 1;
       for (Chocolate* p : three) p->setChocolateID(id);
       detectPossibleSwaps();
@@ -322,7 +322,7 @@ bool DataMgr::refreshChocolate(std::vector<Chocolate*>& list) {
     arrangement[static_cast<std::size_t>(Board::index(cell.r, cell.c))] = p;
   };
   if (!candidates.empty()) {
-    const Cell centre = candidates[static_cast<std::size_t>(Random::below(static_cast<int>(candidates.size())))];
+    const Cell centre = candidates[static_cast<std::size_t>(random_.below(static_cast<int>(candidates.size())))];
     std::array<std::vector<Cell>, 4> lines;
     std::size_t s = 0;
     for (int dir = 0; dir < 4; ++dir) {
@@ -330,9 +330,9 @@ bool DataMgr::refreshChocolate(std::vector<Chocolate*>& list) {
       s += lines[static_cast<std::size_t>(dir)].size();
     }
     const int si = static_cast<int>(s);
-    const int k = si >= 4 ? 3 + Random::below(si - 3) : 3;
+    const int k = si >= 4 ? 3 + random_.below(si - 3) : 3;
     std::vector<Cell> taken;
-    const int start = Random::below(4);
+    const int start = random_.below(4);
     for (int i = 0; i < 4 && static_cast<int>(taken.size()) < k; ++i) {
       for (const Cell& cell : lines[static_cast<std::size_t>((start + i) % 4)]) {
         if (static_cast<int>(taken.size()) >= k) break;
@@ -367,7 +367,7 @@ bool DataMgr::refreshChocolate(std::vector<Chocolate*>& list) {
       int chosen = 0;
       // Draws are bounded: once every group that still holds pieces has been refused, the last draw stays.
       for (int draws = 0; draws < 64 * (types + 1); ++draws) {
-        const int t = Random::below(types) + 1;
+        const int t = random_.below(types) + 1;
         const auto it = groups.find(t);
         if (it == groups.end() || it->second.empty()) continue;
         chosen = t;
@@ -416,7 +416,7 @@ bool DataMgr::moveSpecialChocolate(std::vector<Chocolate*>& list) {
   if (specials.size() < 2) return false;
   std::vector<Chocolate*> mixed;
   while (!specials.empty()) {
-    const auto at = specials.begin() + Random::below(static_cast<int>(specials.size()));
+    const auto at = specials.begin() + random_.below(static_cast<int>(specials.size()));
     mixed.push_back(*at);
     specials.erase(at);
   }
@@ -435,7 +435,7 @@ bool DataMgr::moveSpecialChocolate(std::vector<Chocolate*>& list) {
     }
     if (candidates.empty()) continue;
     Chocolate* partner = specials[i + 1];
-    exchange(partner, candidates[static_cast<std::size_t>(Random::below(static_cast<int>(candidates.size())))]);
+    exchange(partner, candidates[static_cast<std::size_t>(random_.below(static_cast<int>(candidates.size())))]);
     const std::size_t h = others.size() / 2;
     if (h + 2 < others.size())
       for (std::size_t k = 0; k < h; ++k) exchange(others[k], others[h + 2]);

@@ -161,13 +161,13 @@ void DataMgr::detectTipChocolate() {
     if (specialPair(s)) specials.push_back(s);
   }
   if (!specials.empty()) {
-    const Swap* s = specials[static_cast<std::size_t>(Random::below(static_cast<int>(specials.size())))];
+    const Swap* s = specials[static_cast<std::size_t>(random_.below(static_cast<int>(specials.size())))];
     board_.tipChocolates = {s->getChocolateA(), s->getChocolateB()};
     return;
   }
   if (board_.possibleSwaps.empty()) return;
   const Swap* s =
-      board_.possibleSwaps[static_cast<std::size_t>(Random::below(static_cast<int>(board_.possibleSwaps.size())))];
+      board_.possibleSwaps[static_cast<std::size_t>(random_.below(static_cast<int>(board_.possibleSwaps.size())))];
   Chocolate* first = s->getChocolateA();
   Chocolate* second = s->getChocolateB();
   if (!performSwap(first, second)) return;

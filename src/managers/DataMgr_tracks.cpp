@@ -57,6 +57,6 @@ Chocolate* DataMgr::calcToward(const Chocolate* piece, const Chocolate* target, 
     best = n;
     return step;
   }
-  if (n == best && Random::coin()) return step;
+  if (n == best && random_.coin()) return step;
   return nullptr;
 }

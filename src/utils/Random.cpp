@@ -7,10 +7,6 @@ constexpr std::uint64_t kMask = (1ULL << 48) - 1;
 constexpr std::uint64_t kLowSeedBits = 0x330EULL;
 }  // namespace
 
-// Unseeded state equals srand48(0), so a process that forgets to seed is still deterministic.
-std::uint64_t Random::state_ = kLowSeedBits;
-std::int64_t Random::seed_ = 0;
-
 void Random::seed(std::int64_t seed) {
   seed_ = seed;
   // srand48 keeps only the low 32 bits of its argument.
@@ -26,5 +22,3 @@ int Random::below(int n) {
   if (n <= 0) return 0;
   return static_cast<int>(next() % n);
 }
-
-std::int64_t Random::lastSeed() { return seed_; }

@@ -7,7 +7,6 @@
 #include "engine/Log.h"
 #include "managers/BlastState.h"
 #include "managers/DataMgr.h"
-#include "utils/Random.h"
 #include "utils/GameType.h"
 
 namespace {
@@ -81,7 +80,7 @@ bool Replay::start(int level, std::int64_t seed) {
 }
 
 void Replay::startLoaded(std::int64_t seed) {
-  Random::seed(seed);
+  m_.seedRandom(seed);
   m_.resetCreatures();
   std::vector<Chocolate*>& pieces = m_.getInitialChocolates();
   pieces.clear();

@@ -14,7 +14,7 @@ class BlastTest : public BoardTest {
 
   void SetUp() override {
     BoardTest::SetUp();
-    Random::seed(7);
+    model.seedRandom(7);
     loadPlainLevel();
   }
 

@@ -399,7 +399,7 @@ TEST_F(BlastTest, RandomColourTargetsEndOnABoardWithTooFewPieces) {
   // Ten piece types: each next colour skips one, so from an odd start the search never reaches types 2 and 4.
   for (long seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE(seed);
-    Random::seed(seed);
+    model.seedRandom(seed);
     std::vector<std::string> rows(9, ". . . . . . . . .");
     rows[8] = "2 4 . 2 . . . . .";
     draw(rows);
@@ -431,7 +431,7 @@ TEST_F(BlastTest, RandomColourTargetsReachEveryColourBeforeGivingUp) {
   // steps finds fewer than three pieces although the board holds plenty.
   for (long seed = 1; seed <= 60; ++seed) {
     SCOPED_TRACE(seed);
-    Random::seed(seed);
+    model.seedRandom(seed);
     std::vector<std::string> rows(9, "2 4 2 4 2 4 2 4 2");
     rows[0] = "1 3 2 4 2 4 2 4 2";
     draw(rows);

@@ -52,7 +52,7 @@ TEST_F(BoardCommandTest, JsonShowsTheFirstBoardOfTheModel) {
 
   // The same level start in this process gives the same board.
   ASSERT_TRUE(loadLevel(readText(fixture("layers.json"))));
-  Random::seed(5);
+  model.seedRandom(5);
   std::vector<Chocolate*> pieces;
   model.shuffle(pieces, true);
   model.detectPossibleSwaps();

@@ -20,24 +20,25 @@ TEST(PieceIdentity, UpgradesFollowTheFormRules) {
       {0x43, 32, 0x23},    {0x83, 256, 0x103}, {0x03, 0, 0x03},    {0x83, 7, 0x03},   {0x4001, 128, 0x4001},
       {0x4001, 256, 0x4001}, {0x803, 128, 0x83},
   };
+  DataMgr model;
   for (const Case& k : cases)
-    EXPECT_EQ(DataMgr::upgradeChocolateID(k.id, k.form, false), k.expected) << std::hex << k.id << " " << k.form;
+    EXPECT_EQ(model.upgradeChocolateID(k.id, k.form, false), k.expected) << std::hex << k.id << " " << k.form;
 }
 
 TEST(PieceIdentity, RandomStripeTakesBothOrientationsFromTheGenerator) {
   int horizontal = 0, vertical = 0;
+  DataMgr model;
   for (long seed = 1; seed <= 200; ++seed) {
-    Random::seed(seed);
-    const long draw = Random::next();
-    Random::seed(seed);
-    const int id = DataMgr::upgradeChocolateID(0x02, 32, true);
+    const long draw = Random(seed).next();
+    model.seedRandom(seed);
+    const int id = model.upgradeChocolateID(0x02, 32, true);
     EXPECT_EQ(id, draw % 2 == 0 ? 0x42 : 0x22) << seed;
     (id == 0x22 ? horizontal : vertical)++;
   }
   EXPECT_GT(horizontal, 50);
   EXPECT_GT(vertical, 50);
   // A base identity at or above the form keeps no stripes.
-  EXPECT_EQ(DataMgr::upgradeChocolateID(0x4001, 64, true), 0x4001);
+  EXPECT_EQ(model.upgradeChocolateID(0x4001, 64, true), 0x4001);
 }
 
 TEST(PieceIdentity, SpecialFormPrefersColourBombThenBombThenStripes) {
@@ -103,12 +104,11 @@ TEST_F(IdentityTest, TypeIndexIsThePositionInTheLevelList) {
 TEST_F(IdentityTest, RandomTypeWithOnlyBaseSkipsForwardToAColour) {
   ASSERT_TRUE(loadLevel(R"({"tiles":)" + fullTiles() + R"(,"chocolates":[1,7,8,2]})"));
   for (long seed = 1; seed < 60; ++seed) {
-    Random::seed(seed);
-    const int t = static_cast<int>(Random::next() % 4) + 1;
+    const int t = static_cast<int>(Random(seed).next() % 4) + 1;
     const int expected = t == 2 || t == 3 ? 4 : t;
-    Random::seed(seed);
+    model.seedRandom(seed);
     EXPECT_EQ(model.getRandomChocolateType(true), expected) << seed;
-    Random::seed(seed);
+    model.seedRandom(seed);
     EXPECT_EQ(model.getRandomChocolateType(false), t);
   }
 }

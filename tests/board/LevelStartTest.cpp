@@ -16,7 +16,7 @@ class LevelStartTest : public BoardTest {
   // Loads a fixture level and makes its first pieces as the level start does before the shuffle.
   void start(const std::string& name, long seed) {
     ASSERT_TRUE(loadLevel(readText(fixture(name))));
-    Random::seed(seed);
+    model.seedRandom(seed);
     pieces.clear();
     model.createGuideChocolate(pieces);
     model.createInitialChocolate(pieces);
@@ -194,7 +194,7 @@ TEST_F(LevelStartTest, OneOrTwoColoursNeverHangTheDraw) {
   for (const Case& k : {Case{"[1]", 1}, Case{"[1,2]", 2}}) {
     ASSERT_TRUE(loadLevel(R"({"tiles":)" + fullTiles() + R"(,"chocolates":)" + k.list + "}"));
     for (long seed = 1; seed <= 20; ++seed) {
-      Random::seed(seed);
+      model.seedRandom(seed);
       pieces.clear();
       model.createInitialChocolate(pieces);
       ASSERT_EQ(pieces.size(), 81u) << k.list;
@@ -221,24 +221,24 @@ TEST_F(LevelStartTest, RandomColoursFollowTheGeneratorDrawForDraw) {
   const int ids[] = {4, 2, 3};
   ASSERT_EQ(model.getNumBaseChocolateTypes(), 3);
   for (long seed = 1; seed <= 50; ++seed) {
-    Random::seed(seed);
+    model.seedRandom(seed);
     pieces.clear();
     model.createInitialChocolate(pieces);
-    const long nextAfterModel = Random::next();
+    const long nextAfterModel = model.getRandom().next();
 
-    Random::seed(seed);
+    Random reference(seed);
     int t[9][9] = {};
     for (int r = 0; r < 9; ++r)
       for (int c = 0; c < 9; ++c) {
         auto refused = [&](int k) {
           return (c >= 2 && t[r][c - 1] == k && t[r][c - 2] == k) || (r >= 2 && t[r - 1][c] == k && t[r - 2][c] == k);
         };
-        int k = static_cast<int>(Random::next() % 3) + 1;
-        while (refused(k)) k = static_cast<int>(Random::next() % 3) + 1;
+        int k = static_cast<int>(reference.next() % 3) + 1;
+        while (refused(k)) k = static_cast<int>(reference.next() % 3) + 1;
         t[r][c] = k;
         ASSERT_EQ(at(r, c)->getChocolateID(), ids[k - 1]) << "seed " << seed << " cell " << r << "," << c;
       }
-    EXPECT_EQ(Random::next(), nextAfterModel) << "as many draws as the replay, seed " << seed;
+    EXPECT_EQ(reference.next(), nextAfterModel) << "as many draws as the replay, seed " << seed;
   }
 }
 
@@ -530,7 +530,7 @@ TEST_F(BoardAccessTest, RandomPiecesAreDrawnWithoutRepetition) {
   draw({"1 2 3 4 5 6 7 1x 2k", ". . . . . . . . .", ". . . . . . . . .", ". . . . . . . . .", ". . . . . . . . .",
         ". . . . . . . . .", ". . . . . . . . .", ". . . . . . . . .", ". . . . . . . . ."});
   for (long seed = 1; seed < 30; ++seed) {
-    Random::seed(seed);
+    model.seedRandom(seed);
     std::vector<Chocolate*> list;
     Chocolate* first = model.getRandomChocolates(list, 4);
     ASSERT_EQ(list.size(), 4u);

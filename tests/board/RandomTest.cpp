@@ -9,8 +9,8 @@ namespace {
 TEST(Random, ReproducesTheCLibrarySequenceForEverySeed) {
   for (long seed : {0L, 1L, 42L, 20261223L, 0x7FFFFFFFL, -1L, 0x123456789L}) {
     ::srand48(seed);
-    Random::seed(seed);
-    for (int i = 0; i < 2000; ++i) ASSERT_EQ(Random::next(), ::lrand48()) << "seed " << seed << " draw " << i;
+    Random random(seed);
+    for (int i = 0; i < 2000; ++i) ASSERT_EQ(random.next(), ::lrand48()) << "seed " << seed << " draw " << i;
   }
 }
 
@@ -21,19 +21,28 @@ TEST(Random, ChoicesAreTheSequenceModuloTheNumberOfChoices) {
   };
   for (const Case& k : {Case{7, 6}, Case{99, 2}, Case{12345, 81}, Case{3, 1}}) {
     ::srand48(k.seed);
-    Random::seed(k.seed);
-    for (int i = 0; i < 500; ++i) ASSERT_EQ(Random::below(k.choices), ::lrand48() % k.choices) << k.seed;
+    Random random(k.seed);
+    for (int i = 0; i < 500; ++i) ASSERT_EQ(random.below(k.choices), ::lrand48() % k.choices) << k.seed;
   }
 }
 
 TEST(Random, NoChoiceConsumesNothingAndReseedingReplays) {
-  Random::seed(5);
-  const long first = Random::next();
-  Random::seed(5);
-  EXPECT_EQ(Random::below(0), 0);
-  EXPECT_EQ(Random::below(-3), 0);
-  EXPECT_EQ(Random::next(), first);
-  EXPECT_EQ(Random::lastSeed(), 5);
+  Random random(5);
+  const long first = random.next();
+  random.seed(5);
+  EXPECT_EQ(random.below(0), 0);
+  EXPECT_EQ(random.below(-3), 0);
+  EXPECT_EQ(random.next(), first);
+  EXPECT_EQ(random.lastSeed(), 5);
+}
+
+TEST(Random, GeneratorsAreIndependent) {
+  Random a(9), b(9);
+  const long firstOfA = a.next();
+  for (int i = 0; i < 10; ++i) a.next();
+  EXPECT_EQ(b.next(), firstOfA) << "drawing from one generator leaves another where it was";
+  Random copy = a;
+  EXPECT_EQ(copy.next(), a.next()) << "a copy continues the same sequence";
 }
 
 }  // namespace

@@ -206,7 +206,7 @@ class HintTest : public SwapTest {};
 TEST_F(HintTest, TwoColourBombsAlwaysWin) {
   draw(picture({{0, "1h 2v . . . . . . ."}, {4, "1 1 2 1 . . . . ."}, {7, ". . . 3* 4* . . . ."}}));
   for (long seed = 1; seed < 20; ++seed) {
-    Random::seed(seed);
+    model.seedRandom(seed);
     model.detectPossibleSwaps();
     model.detectTipChocolate();
     EXPECT_EQ(model.getTipChocolates(), (std::vector<Chocolate*>{at(7, 3), at(7, 4)}));
@@ -217,7 +217,7 @@ TEST_F(HintTest, SpecialPairsComeBeforeRunsAndArePickedAtRandom) {
   draw(picture({{0, "1h 2v . . . . . . ."}, {2, "1b 2h . . . . . . ."}, {4, "1 1 2 1 . . . . ."}}));
   std::set<Chocolate*> firsts;
   for (long seed = 1; seed < 40; ++seed) {
-    Random::seed(seed);
+    model.seedRandom(seed);
     model.detectPossibleSwaps();
     model.detectTipChocolate();
     const auto& tip = model.getTipChocolates();
@@ -234,7 +234,7 @@ TEST_F(HintTest, APlainHintShowsTheRunTheSwapMakes) {
   int hints = 0;
   for (int board = 0; board < 200; ++board) {
     // A first board has no ready-made run, so every listed pair makes one; a few holes vary the shapes.
-    Random::seed(board + 1000);
+    model.seedRandom(board + 1000);
     std::vector<Chocolate*> created;
     model.createInitialChocolate(created);
     for (int i = 0; i < 81; ++i)
@@ -243,9 +243,9 @@ TEST_F(HintTest, APlainHintShowsTheRunTheSwapMakes) {
     std::vector<int> before;
     for (int i = 0; i < 81; ++i) before.push_back(at(i / 9, i % 9) ? at(i / 9, i % 9)->getChocolateID() : -1);
     const bool any = model.detectPossibleSwaps();
-    Random::seed(board);
-    const std::size_t pick = any ? static_cast<std::size_t>(Random::below(static_cast<int>(model.getPossibleSwaps().size()))) : 0;
-    Random::seed(board);
+    Random reference(board);
+    const std::size_t pick = any ? static_cast<std::size_t>(reference.below(static_cast<int>(model.getPossibleSwaps().size()))) : 0;
+    model.seedRandom(board);
     model.detectTipChocolate();
     const auto tip = model.getTipChocolates();
     std::vector<int> after;

@@ -186,7 +186,7 @@ TEST(UpAnimals, SpawnPrefersPlainPiecesInFullColumns) {
       if (id & 0x1000) s.bombs[cell] = 5;
     auto m = loadBoard(s);
     for (int seed = 0; seed < 10; ++seed) {
-      Random::seed(seed);
+      m->seedRandom(seed);
       const Chocolate* p = m->getRandChocolate2Animal2();
       ASSERT_TRUE(p);
       EXPECT_EQ(p->getRow(), 8);
@@ -294,9 +294,9 @@ TEST(EatingAnimals, PreyChoice) {
       if (!k.around.count(cell)) s.guides[cell] = 6;
     s.targets = k.targets;
     for (int seed = 0; seed < 5; ++seed) {
-      Random::seed(seed);
       auto fresh = loadBoard(s);
       ASSERT_TRUE(fresh);
+      fresh->seedRandom(seed);
       Chocolate* a = at(*fresh, 4, 4);
       Chocolate* want = at(*fresh, k.wantRow, k.wantColumn);
       EXPECT_GT(fresh->runEatAnimalAI({a}), 0.0f);
@@ -481,7 +481,7 @@ TEST(EatingAnimals, EqualDistanceTargetsAreChosenAtRandom) {
   Chocolate* animal = at(*m, 4, 4);
   bool sawLeft = false, sawRight = false;
   for (int seed = 0; seed < 40; ++seed) {
-    Random::seed(seed);
+    m->seedRandom(seed);
     int best = 100000;
     Chocolate* first = nullptr;
     for (Chocolate* t : {at(*m, 4, 1), at(*m, 4, 7)})
@@ -518,8 +518,8 @@ TEST(Clouds, SpreadToANeighbourOfACloud) {
   auto m = loadBoard(s);
   ASSERT_EQ(m->getCloudCount(), 1);
   for (int seed = 0; seed < 10; ++seed) {
-    Random::seed(seed);
     auto b = loadBoard(s);
+    b->seedRandom(seed);
     int dir = 0, fr = -1, fc = -1;
     Chocolate* p = b->getNewCloud(dir, fr, fc);
     ASSERT_TRUE(p);

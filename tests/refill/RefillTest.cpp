@@ -28,7 +28,7 @@ class RefillTest : public BoardTest {
  protected:
   void SetUp() override {
     BoardTest::SetUp();
-    Random::seed(11);
+    model.seedRandom(11);
   }
   // Loads a full level with extra keys and draws the plain board with the given cells emptied.
   void start(const std::string& extra = "", std::vector<std::pair<int, int>> holes = {},

@@ -9,8 +9,8 @@ namespace {
 constexpr int kH = 0x20;
 constexpr int kV = 0x40;
 
-// The stripe a fresh draw of the generator gives: vertical unless the draw is a multiple of 3.
-int stripeOfNextDraw() { return Random::next() % 3 != 0 ? kV : kH; }
+// The stripe the next draw of a generator gives: vertical unless the draw is a multiple of 3.
+int stripeOfNextDraw(Random& random) { return random.next() % 3 != 0 ? kV : kH; }
 
 std::unique_ptr<DataMgr> fillerBoard() {
   LevelFixture level;
@@ -21,14 +21,15 @@ std::unique_ptr<DataMgr> fillerBoard() {
 
 TEST(EndBonus, RandomPropIDTakesOneDrawAndIsOneUnlessAMultipleOfThree) {
   int ones = 0, zeros = 0;
+  DataMgr model;
   for (int seed = 0; seed < 30; ++seed) {
-    Random::seed(seed);
-    const long first = Random::next();
-    const long second = Random::next();
-    Random::seed(seed);
-    const int id = DataMgr::getRandomPropID();
+    Random reference(seed);
+    const long first = reference.next();
+    const long second = reference.next();
+    model.seedRandom(seed);
+    const int id = model.getRandomPropID();
     EXPECT_EQ(id, first % 3 != 0 ? 1 : 0) << "seed " << seed;
-    EXPECT_EQ(Random::next(), second) << "exactly one draw";
+    EXPECT_EQ(model.getRandom().next(), second) << "exactly one draw";
     (id ? ones : zeros)++;
   }
   EXPECT_GT(ones, zeros) << "two chances in three";
@@ -66,12 +67,12 @@ TEST(EndBonus, StripeFollowsTheEarlierChosenPieces) {
     }
     chosen.push_back(m->chocolateAtRowColumn(4, 4));
     for (int seed = 0; seed < 6; ++seed) {
-      Random::seed(seed);
-      const int want = k.want ? k.want : stripeOfNextDraw();
-      const long following = Random::next();  // the draw after those the rule may take
-      Random::seed(seed);
+      Random reference(seed);
+      const int want = k.want ? k.want : stripeOfNextDraw(reference);
+      const long following = reference.next();  // the draw after those the rule may take
+      m->seedRandom(seed);
       EXPECT_EQ(m->getEndBonusStripe(chosen, chosen.size() - 1), want);
-      EXPECT_EQ(Random::next(), following) << (k.want ? "no draw" : "one draw");
+      EXPECT_EQ(m->getRandom().next(), following) << (k.want ? "no draw" : "one draw");
     }
   }
 }
@@ -90,12 +91,12 @@ TEST(EndBonus, OnlyTheFirstPieceTurnsBeforeTheOtherStripesAreDecided) {
     for (const Chocolate* p : chosen) plain.push_back(p->getChocolateID());
     m->setChocolateTime(3);
 
-    Random::seed(seed);
-    std::vector<int> want = {stripeOfNextDraw()};
-    for (int i = 1; i < 3; ++i) want.push_back(want[0] == kH ? kV : stripeOfNextDraw());
+    Random reference(seed);
+    std::vector<int> want = {stripeOfNextDraw(reference)};
+    for (int i = 1; i < 3; ++i) want.push_back(want[0] == kH ? kV : stripeOfNextDraw(reference));
     sawTwoHorizontalAfterVertical |= want[0] == kV && want[1] == kH && want[2] == kH;
 
-    Random::seed(seed);
+    m->seedRandom(seed);
     std::vector<int> stripes;
     m->chooseEndBonusStripes(chosen, stripes);
     EXPECT_EQ(stripes, want);
@@ -124,9 +125,9 @@ TEST(EndBonus, ConvertingALeftOverMove) {
     const int before = p->getChocolateID();
     if (!k.inUse) m->recycleChocolateNew(p);
     m->setChocolateTime(1);
-    Random::seed(3);
-    const int drawn = stripeOfNextDraw();
-    Random::seed(3);
+    Random reference(3);
+    const int drawn = stripeOfNextDraw(reference);
+    m->seedRandom(3);
     m->convertLeftOverMove(p, k.stripe);
     if (!k.inUse) {
       EXPECT_EQ(m->getGameValue(), 10);

@@ -68,7 +68,7 @@ TEST_F(ShuffleTest, LevelStartLeavesNoMatchAndAMoveOverManySeeds) {
     const std::string text = readText(file);
     for (long seed = 1; seed <= 200; ++seed) {
       SCOPED_TRACE(file + " seed " + std::to_string(seed));
-      Random::seed(seed);
+      model.seedRandom(seed);
       ASSERT_TRUE(loadLevel(text));
       const int result = model.shuffle(list, true);
       if (stuck) {
@@ -89,7 +89,7 @@ TEST_F(ShuffleTest, DesignerPiecesKeepTheirCellsAndIdentities) {
   // obstacles.json puts colour 3 on (5, 1) and (5, 3): the random middle is repaired when it completes the run.
   for (long seed = 1; seed <= 50; ++seed) {
     SCOPED_TRACE(seed);
-    Random::seed(seed);
+    model.seedRandom(seed);
     ASSERT_TRUE(loadLevel(readText(std::string(SORVELLE_FIXTURES) + "/shuffle/obstacles.json")));
     ASSERT_EQ(model.shuffle(list, true), 1);
     EXPECT_EQ(at(5, 1)->getChocolateID(), 3);
@@ -108,7 +108,7 @@ TEST_F(ShuffleTest, DesignerRunOfThreeCannotBeRepairedAndStillEnds) {
   const std::string guides = grid([](int r, int c) { return r == 5 && c >= 1 && c <= 3 ? 3 : 0; });
   ASSERT_TRUE(loadLevel(R"({"tiles":)" + fullTiles() + R"(,"guides":)" + guides +
                         R"(,"chocolates":[1,2,3,4,5],"value":20})"));
-  Random::seed(5);
+  model.seedRandom(5);
   EXPECT_EQ(model.shuffle(list, true), 1);
   for (int c = 1; c <= 3; ++c) EXPECT_EQ(at(5, c)->getChocolateID(), 3);
   EXPECT_TRUE(model.detectPossibleSwaps());
@@ -178,7 +178,7 @@ TEST_F(ShuffleTest, PlayModeKeepsLockedChainedCloudedPiecesAndAnimalsInTheirCell
   rows[7] = "2 3s 4 5 6 1r 2 3 4K";
   for (long seed = 1; seed <= 100; ++seed) {
     SCOPED_TRACE(seed);
-    Random::seed(seed);
+    model.seedRandom(seed);
     draw(rows);
     std::map<std::pair<int, int>, const Chocolate*> fixed;
     std::map<int, int> countsBefore;
@@ -206,7 +206,7 @@ TEST_F(ShuffleTest, PlayModeWithTwoColoursEndsEveryRedraw) {
   ASSERT_TRUE(loadLevel(readText(std::string(SORVELLE_FIXTURES) + "/shuffle/two_colours.json")));
   for (long seed = 1; seed <= 50; ++seed) {
     SCOPED_TRACE(seed);
-    Random::seed(seed);
+    model.seedRandom(seed);
     std::vector<std::string> rows;
     for (int r = 0; r < 9; ++r) rows.push_back(r % 2 ? "2 2 1 1 2 2 1 1 2" : "1 1 2 2 1 1 2 2 1");
     draw(rows);
@@ -265,7 +265,7 @@ TEST_F(ShuffleTest, LastResortPutsTwoSpecialsSideBySide) {
   for (const Case& k : cases) {
     for (long seed = 1; seed <= 10; ++seed) {
       SCOPED_TRACE(std::string(k.name) + " seed " + std::to_string(seed));
-      Random::seed(seed);
+      model.seedRandom(seed);
       ASSERT_TRUE(loadLevel(R"({"tiles":)" + fullTiles() + R"(,"chocolates":[1,2,3,4,5,6],"value":20})"));
       drawChainedExcept(k.free);
       list.clear();
@@ -307,7 +307,7 @@ TEST_F(GameLevelStartTest, EveryGameLevelStartsWithoutMatchAndWithAMove) {
     const std::string text = readText(file);
     for (long seed = 1; seed <= 100; ++seed) {
       SCOPED_TRACE(file + " seed " + std::to_string(seed));
-      Random::seed(seed);
+      model.seedRandom(seed);
       ASSERT_TRUE(loadLevel(text));
       ASSERT_EQ(model.shuffle(list, true), 1);
       ASSERT_FALSE(hasMatch());

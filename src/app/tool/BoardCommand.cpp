@@ -8,7 +8,6 @@
 #include "app/tool/BoardOutput.h"
 #include "app/tool/ToolCommand.h"
 #include "managers/DataMgr.h"
-#include "utils/Random.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ int run(const std::vector<std::string>& args) {
     std::fprintf(stderr, "sorvelle-tool board: %s\n", error.c_str());
     return 1;
   }
-  Random::seed(seed);
+  model.seedRandom(seed);
   BoardOutput::buildFirstBoard(model);
   const std::string out = json ? BoardOutput::boardJson(model, seed) + "\n" : BoardOutput::boardText(model, seed);
   std::fputs(out.c_str(), stdout);
