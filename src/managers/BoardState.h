@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/ChocolateCfg.h"
+#include "config/LevelPieceList.h"
 #include "config/TileCfg.h"
 #include "objects/CTile.h"
 #include "objects/Chain.h"
@@ -61,7 +62,7 @@ struct BoardState {
   std::string editScores;
 
   // Level piece list: copies of the chocolate table entries, carrying the level's spawn rules.
-  std::vector<ChocolateInfo> pieceList;
+  LevelPieceList pieceList;
   int numPieceTypes = 1;  // the list length after loading; 1 after a reset, as the model starts
   int numBaseTypes = 0;
   std::vector<int> baseColours;

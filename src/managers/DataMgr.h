@@ -74,7 +74,7 @@ class DataMgr : public Singleton<DataMgr> {
   void setBackgroundName(const std::string& name) { board_.backgroundName = name; }
   const std::string& getEditScores() const { return board_.editScores; }
   void setEditScores(const std::string& text) { board_.editScores = text; }
-  std::vector<ChocolateInfo>& getLevelPieceList() { return board_.pieceList; }
+  std::vector<ChocolateInfo>& getLevelPieceList() { return board_.pieceList.entries; }
   const std::vector<int>& getBaseColourList() const { return board_.baseColours; }
   const std::vector<int>& getResourceTypes() const { return board_.resourceTypes; }
   const std::vector<int>& getLevelEffects() const { return board_.levelEffects; }
@@ -161,10 +161,7 @@ class DataMgr : public Singleton<DataMgr> {
   static int getBaseChocolateID(int id) { return PieceID::base(id); }
   // 1-based position of the base identity in the level piece list; 0 when not listed.
   int getBaseChocolateType(int id) const;
-  const ChocolateInfo* getChocolateInfoForType(int t) const {
-    return t >= 1 && t <= static_cast<int>(board_.pieceList.size()) ? &board_.pieceList[static_cast<std::size_t>(t - 1)]
-                                                                     : nullptr;
-  }
+  const ChocolateInfo* getChocolateInfoForType(int t) const { return board_.pieceList.entryForType(t); }
   const ChocolateInfo* getChocolateSpecialInfoForTypeID(int t, int id) const;
   int getRandomChocolateType(bool onlyBase);
   int upgradeChocolateID(int id, int form, bool randomStripe);
@@ -180,6 +177,9 @@ class DataMgr : public Singleton<DataMgr> {
   void detectVerticalMatches(std::vector<Chain*>& list);
   // Recycles the chains in list, detects and merges runs into list; without noScore finishes every chain.
   void removeMatches(std::vector<Chain*>& list, bool noScore);
+  // Scores the chain with the current combo multiplier and, with findMain, picks and prepares its main piece;
+  // unless keepSpecialCount, recounts its striped and bomb specials.
+  void chainFinished(Chain* chain, bool keepSpecialCount, bool findMain);
   static bool addChocolateForChain(Chain* chain, Chocolate* piece);
   Chocolate* findMainChocolateAtChain(Chain* chain);
   static void addMainChocolate(Chocolate* piece, bool isPartner);
@@ -313,8 +313,11 @@ class DataMgr : public Singleton<DataMgr> {
   Chocolate* takeNextPendingSpecial();
 
   // ---- stones ----
-  // What a broken stone becomes: sets id, lock, chain and cloud; returns the effect code (31, or 35 for a cloud).
+  // What a broken stone becomes: sets id, lock, chain and cloud; returns the HitCode (kStoneBroke, or
+  // kStoneBrokeUnderCloud for a cloud).
   int breakStone(int& id, int& lock, int& chain, int& cloud);
+  // Breaks a hit stone open as breakStone draws it; its hit record takes the code.
+  void openStone(Chocolate* piece, ChocolateIDInfo& info);
 
  private:
   // Hits piece once and reports it (removal, ice under a direct hit, scores); returns the effect code, 0 for none.
@@ -335,6 +338,11 @@ class DataMgr : public Singleton<DataMgr> {
   int fillHolesVectorWithMaxRowNew(std::vector<Chocolate*>& list, int maxRow);
   // Moves piece to the empty cell (r, c) if it has a tile, no piece and no pending blast on its feeding line.
   bool swapChocolateNew(int r, int c, Chocolate* piece);
+  // One step of piece: 0 no move, 1 moved to (row + 1, column + dir), 3 went through its cell's portal.
+  int fallDownByDirectionNew(Chocolate* piece, int dir);
+  // One frame of a piece's travel (Chocolate::update); a new piece that has come far enough takes its column's
+  // pending arrival off.
+  void updateChocolate(Chocolate* piece, float dt);
   // Sum of the fall-down counters along the feeding line of (r, c) (portal source, else the cell above).
   int getFallDownColumnCountFromRow(int r, int c) const;
   void pushFallDownColumnCount(int r, int c);

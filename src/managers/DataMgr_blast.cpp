@@ -364,8 +364,10 @@ int DataMgr::hitPiece(Chocolate* piece, bool side, const BlastPosition* position
   const int r = piece->getRow();
   const int c = piece->getColumn();
   const int before = piece->getChocolateID();
-  const ChocolateIDInfo* info = piece->blastOnceNew(side, false);
+  ChocolateIDInfo* info = piece->blastOnceNew(side, false);
   if (info == nullptr) return 0;
+  if (info->getDestroyedID() != 0) setRatioForChocolateID(info->getDestroyedID());
+  if (info->getBlastEffect() == HitCode::kStoneBroke) openStone(piece, *info);
   BlastHit hit;
   hit.row = r;
   hit.column = c;
@@ -567,6 +569,15 @@ Chocolate* DataMgr::takeNextPendingSpecial() {
 
 // ---------------------------------------------------------------------------------------------------------------
 // Stones
+
+void DataMgr::openStone(Chocolate* piece, ChocolateIDInfo& info) {
+  int id = 0, lock = 0, chain = 0, cloud = 0;
+  info.setBlastEffect(breakStone(id, lock, chain, cloud));
+  piece->setLockID(lock);
+  piece->setChainID(chain);
+  piece->setCloudID(cloud);
+  piece->setChocolateID(id, true);
+}
 
 int DataMgr::breakStone(int& id, int& lock, int& chain, int& cloud) {
   lock = 0;

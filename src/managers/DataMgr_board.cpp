@@ -40,10 +40,9 @@ void DataMgr::init() {
   board_.initialised = true;
   board_.swapPool.grow(kInitialSwaps);
   board_.chainPool.grow(kInitialChains);
-  for (Chain& chain : board_.chainPool) chain.setModel(this);
   board_.tilePool.grow(kInitialTiles);
   board_.chocolatePool.grow(kInitialChocolates);
-  for (Chocolate& piece : board_.chocolatePool) piece.setModel(this);
+  for (Chocolate& piece : board_.chocolatePool) piece.setPieceList(&board_.pieceList);
   resetAllData();
 }
 
@@ -54,9 +53,7 @@ void DataMgr::recycleSwap(Swap* swap) {
 }
 
 Chain* DataMgr::getEmptyChain() {
-  Chain* chain = board_.chainPool.take();
-  chain->setModel(this);
-  return chain;
+  return board_.chainPool.take();
 }
 
 void DataMgr::recycleChain(Chain* chain) {
@@ -80,7 +77,7 @@ Chocolate* DataMgr::getEmptyChocolate() {
   // A fruit level keeps a fruit record that has left the board until the screen has finished with it.
   const bool fruitLevel = board_.gameType == GameType::kFruit;
   Chocolate* piece = board_.chocolatePool.take([fruitLevel](const Chocolate& p) { return fruitLevel && p.isFruit(); });
-  piece->setModel(this);
+  piece->setPieceList(&board_.pieceList);
   return piece;
 }
 
@@ -130,7 +127,7 @@ void DataMgr::resetLevelState() {
   board_.maxColumn = 0;
   board_.endBonusCount = 0;
   board_.numBaseTypes = 0;
-  board_.pieceList.clear();
+  board_.pieceList.entries.clear();
   board_.numPieceTypes = 0;  // follows the cleared list until the new one is read
   board_.baseColours.clear();
   board_.stoneTable.clear();
@@ -213,11 +210,11 @@ bool DataMgr::readPieceList() {
       entry.spawnValue = rule->second.second;
     }
     if (entry.hasType(kChocolateTypeBase)) ++board_.numBaseTypes;
-    board_.pieceList.push_back(entry);
+    board_.pieceList.entries.push_back(entry);
   }
-  board_.numPieceTypes = static_cast<int>(board_.pieceList.size());
+  board_.numPieceTypes = static_cast<int>(board_.pieceList.entries.size());
   for (int i = 0; i < board_.numBaseTypes; ++i)
-    board_.baseColours.push_back(board_.pieceList[static_cast<std::size_t>(i)].id);
+    board_.baseColours.push_back(board_.pieceList.entries[static_cast<std::size_t>(i)].id);
   return needsSpecialEffects;
 }
 
@@ -500,7 +497,7 @@ void DataMgr::resetAllData() {
   board_.minColumn = Board::kColumns;
   board_.maxRow = 0;
   board_.maxColumn = 0;
-  board_.pieceList.clear();
+  board_.pieceList.entries.clear();
   board_.numPieceTypes = 1;
   board_.baseColours.clear();
   board_.numBaseTypes = 0;

@@ -6,12 +6,7 @@
 #include "utils/Random.h"
 #include "utils/ResourceCodes.h"
 
-int DataMgr::getBaseChocolateType(int id) const {
-  const int base = PieceID::base(id);
-  for (std::size_t i = 0; i < board_.pieceList.size(); ++i)
-    if (board_.pieceList[i].id == base) return static_cast<int>(i) + 1;
-  return 0;
-}
+int DataMgr::getBaseChocolateType(int id) const { return board_.pieceList.typeOf(id); }
 
 const ChocolateInfo* DataMgr::getChocolateSpecialInfoForTypeID(int t, int id) const {
   if (const ChocolateInfo* info = getChocolateInfoForType(t)) return info;

@@ -153,7 +153,12 @@ void DataMgr::removeMatches(std::vector<Chain*>& list, bool noScore) {
   list.insert(list.end(), horizontal.begin(), horizontal.end());
   list.insert(list.end(), vertical.begin(), vertical.end());
   if (noScore) return;
-  for (Chain* chain : list) chain->chainFinished(false, true);
+  for (Chain* chain : list) chainFinished(chain, false, true);
+}
+
+void DataMgr::chainFinished(Chain* chain, bool keepSpecialCount, bool findMain) {
+  chain->chainFinished(keepSpecialCount, getComboMultiplier());
+  chain->setMainChocolate(findMain ? findMainChocolateAtChain(chain) : nullptr);
 }
 
 bool DataMgr::addChocolateForChain(Chain* chain, Chocolate* piece) { return chain && chain->addChocolate(piece); }

@@ -115,10 +115,26 @@ bool DataMgr::swapChocolateNew(int r, int c, Chocolate* piece) {
   return swapChocolate(r, c, piece, false);
 }
 
+int DataMgr::fallDownByDirectionNew(Chocolate* piece, int dir) {
+  if (piece == nullptr || !piece->canFallDownNew()) return 0;
+  const int row = piece->getRow(), column = piece->getColumn();
+  const CTile* tile = tileAtRowColumn(row, column);
+  if (tile != nullptr && tile->hasPortal())
+    return swapChocolateNew(tile->getPortalTargetRow(), tile->getPortalTargetColumn(), piece) ? 3 : 0;
+  const int r = row + 1;
+  const int c = column + dir;
+  if (r > 8 || c < 0 || c > 8) return 0;
+  return swapChocolateNew(r, c, piece) ? 1 : 0;
+}
+
+void DataMgr::updateChocolate(Chocolate* piece, float dt) {
+  if (piece != nullptr && piece->update(dt)) takePendingArrival(piece->getColumn());
+}
+
 bool DataMgr::stepPiece(Chocolate* piece, int dir) {
   const int r0 = piece->getRow();
   const int c0 = piece->getColumn();
-  const int result = piece->fallDownByDirectionNew(dir);
+  const int result = fallDownByDirectionNew(piece, dir);
   if (result == 0) return false;
   if (result == 3) {
     const int r1 = piece->getRow();
@@ -397,7 +413,7 @@ int DataMgr::chooseFruitID() {
 
 int DataMgr::chooseSpawnRuleID() {
   const int used = board_.gameMoves - board_.gameValue;
-  for (ChocolateInfo& entry : board_.pieceList) {
+  for (ChocolateInfo& entry : board_.pieceList.entries) {
     if (entry.spawnMode == 1) {
       if (entry.spawnCounter >= 1.0f) {
         entry.spawnCounter -= 1.0f;

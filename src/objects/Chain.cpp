@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "managers/DataMgr.h"
 #include "objects/Chocolate.h"
-
-DataMgr& Chain::model() const { return model_ ? *model_ : *DataMgr::GetInstance(); }
 
 void Chain::resetChainNew() {
   pieces_.clear();
@@ -29,12 +26,10 @@ bool Chain::addChocolate(Chocolate* piece) {
   return true;
 }
 
-void Chain::chainFinished(bool keepSpecialCount, bool findMain) {
+void Chain::chainFinished(bool keepSpecialCount, int combo) {
   const int n = static_cast<int>(pieces_.size());
-  const int combo = model().getComboMultiplier();
   total_ = 0;
   for (Chocolate* piece : pieces_) total_ += piece->calcScoreWithCountAndCombo(n, combo, 0);
-  main_ = findMain ? model().findMainChocolateAtChain(this) : nullptr;
   if (!keepSpecialCount) {
     specialCount_ = static_cast<int>(std::count_if(pieces_.begin(), pieces_.end(), [](const Chocolate* p) {
       return p->isSpecialFourChocolate() || p->isSpecialBombChocolate();

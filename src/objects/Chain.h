@@ -6,7 +6,6 @@
 #include "utils/RecordPool.h"
 
 class Chocolate;
-class DataMgr;
 
 class Chain : public PoolRecord {
  public:
@@ -42,16 +41,12 @@ class Chain : public PoolRecord {
   int getTotalScore() const { return total_; }
   void setTotalScore(int s) { total_ = s; }
 
-  // The model that picks the main piece and gives the combo multiplier (the process-wide one when none).
-  DataMgr& model() const;
-  void setModel(DataMgr* model) { model_ = model; }
-
-  // Scores the chain (each piece rescored for this length with the model's combo multiplier) and, with findMain,
-  // picks and prepares its main piece; unless keepSpecialCount, recounts the striped and bomb specials.
-  void chainFinished(bool keepSpecialCount, bool findMain);
+  // Scores the chain: each piece rescored for this length with the combo multiplier, the total their sum; unless
+  // keepSpecialCount, recounts the striped and bomb specials. The model picks the main piece
+  // (DataMgr::chainFinished).
+  void chainFinished(bool keepSpecialCount, int combo);
 
  private:
-  DataMgr* model_ = nullptr;
   std::vector<Chocolate*> pieces_;
   Chocolate* main_ = nullptr;
   Chocolate* centre_ = nullptr;

@@ -6,15 +6,12 @@
 #include "config/ChocolateCfg.h"
 #include "config/TileCfg.h"
 #include "utils/LayerCodes.h"
-#include "managers/DataMgr.h"
+#include "config/LevelPieceList.h"
+#include "utils/BoardGeometry.h"
 
 namespace {
 int tableValue(int id) { return BoardTables::chocolateValue(id); }
 }  // namespace
-
-Chocolate::Chocolate(DataMgr* model) : model_(model) { resetChocolate(); }
-
-DataMgr& Chocolate::model() const { return model_ ? *model_ : *DataMgr::GetInstance(); }
 
 void Chocolate::resetChocolate() {
   idInfo_.resetChocolateIDInfo();
@@ -58,7 +55,9 @@ void Chocolate::resetChocolate() {
 
 void Chocolate::updateTypeIndex() {
   const int id = getChocolateID();
-  typeIndex_ = PieceID::has(id, PieceID::kColourBomb) ? PieceID::kColourBombType : model().getBaseChocolateType(id);
+  typeIndex_ = PieceID::has(id, PieceID::kColourBomb) ? PieceID::kColourBombType
+               : pieceList_ != nullptr                 ? pieceList_->typeOf(id)
+                                                       : 0;
 }
 
 void Chocolate::setChocolateID(int id, bool marksSelfActing) {
@@ -88,7 +87,7 @@ void Chocolate::setLockID(int id) {
 }
 
 const ChocolateInfo* Chocolate::getInfo() const {
-  if (const ChocolateInfo* info = model().getChocolateInfoForType(typeIndex_)) return info;
+  if (const ChocolateInfo* info = pieceList_ != nullptr ? pieceList_->entryForType(typeIndex_) : nullptr) return info;
   return ChocolateCfg::GetInstance()->getChocolateInfoForID(getChocolateID());
 }
 
@@ -220,7 +219,7 @@ std::string Chocolate::cloudSpriteBelowName() const {
 }
 
 Color3B Chocolate::getFontColor() const {
-  const ChocolateInfo* info = model().getChocolateInfoForType(typeIndex_);
+  const ChocolateInfo* info = pieceList_ != nullptr ? pieceList_->entryForType(typeIndex_) : nullptr;
   if (!info) return Color3B::white();
   return Color3B(info->red, info->green, info->blue);
 }

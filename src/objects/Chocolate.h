@@ -13,8 +13,8 @@
 #include "utils/PieceID.h"
 #include "utils/RecordPool.h"
 
-class DataMgr;
 struct ChocolateInfo;
+struct LevelPieceList;
 
 class Chocolate : public PoolRecord {
  public:
@@ -29,11 +29,11 @@ class Chocolate : public PoolRecord {
   static constexpr int kMainMoved = 1;
   static constexpr int kMainPartner = 2;
 
-  explicit Chocolate(DataMgr* model = nullptr);
+  Chocolate() { resetChocolate(); }
 
-  // The model whose level piece list gives type indexes (the process-wide one when none was given).
-  DataMgr& model() const;
-  void setModel(DataMgr* model) { model_ = model; }
+  // The level piece list that gives type indexes: its model's (without one, no identity is listed).
+  const LevelPieceList* getPieceList() const { return pieceList_; }
+  void setPieceList(const LevelPieceList* list) { pieceList_ = list; }
 
   // Clears everything (row, column, source -1; speed 4.5; placed 1; type index 0; lists, identity and travel
   // state emptied) and recomputes the score. The in-use flag is kept: the pool owns it.
@@ -190,13 +190,13 @@ class Chocolate : public PoolRecord {
 
   // ---- blasts (Chocolate_blast.cpp) ----
   // One hit on the piece's layers, top down (cloud, box, candy cane, chain, the piece). The identity record
-  // takes the cell, the effect code, the score and the goal codes of the hit; null when nothing was hit. A side
-  // hit only reaches clouds, boxes, candy canes and eating animals; cloudOnly only a cloud.
+  // takes the cell, the effect code, the score, the goal codes and the destroyed identity of the hit; null when
+  // nothing was hit. A side hit only reaches clouds, boxes, candy canes and eating animals; cloudOnly only a
+  // cloud. A stone reports HitCode::kStoneBroke and is left as it is: what it breaks into is the model's draw
+  // (DataMgr::breakStone), which applies it.
   ChocolateIDInfo* blastOnceNew(bool side, bool cloudOnly);
 
   // ---- motion (Chocolate_motion.cpp) ----
-  // One step: 0 no move, 1 moved to (row + 1, column + dir), 3 went through the cell's portal.
-  int fallDownByDirectionNew(int dir);
   // Appends the centre of the piece's cell to the path.
   void savePathPoint();
   // Records the source cell (r, c) and appends its centre.
@@ -205,10 +205,10 @@ class Chocolate : public PoolRecord {
   void resetRowColumnFrom(int r, int c);
   // Drops path points that do not change the direction of travel.
   void filterUsefulPoint();
-  // Takes one pending arrival off column c.
-  void startFallingDownNewChocolate(int c);
-  // One frame of travel along the path (speed 4.5 growing by 0.45 up to 20 per frame).
-  void update(float dt);
+  // One frame of travel along the path (speed 4.5 growing by 0.45 up to 20 per frame). True when a new piece
+  // has now come a cell's height down (or landed): its column's pending arrival is over, and the caller takes it
+  // off the model (DataMgr::updateChocolate does both).
+  bool update(float dt);
   // Where the sprite is drawn and whether it shows while travelling; the screen copies these to the sprite.
   Vec2 getDrawPosition() const { return drawPos_; }
   bool isDrawVisible() const { return drawVisible_; }
@@ -218,7 +218,8 @@ class Chocolate : public PoolRecord {
   void clearLandedPoints() { landedPoints_ = 0; }
 
  private:
-  void land();
+  // Lands the piece; true when it takes its column's pending arrival with it.
+  bool land();
   Vec2 drawPos_;
   bool drawVisible_ = true;
   int drawOrder_ = 0;
@@ -233,7 +234,7 @@ class Chocolate : public PoolRecord {
   bool hasBits(int bits) const { return PieceID::has(getChocolateID(), bits); }
   void updateTypeIndex();
 
-  DataMgr* model_ = nullptr;
+  const LevelPieceList* pieceList_ = nullptr;
   ChocolateIDInfo idInfo_;
   std::vector<Vec2> path_;
   int pathIndex_ = 0;

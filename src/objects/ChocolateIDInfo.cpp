@@ -11,6 +11,7 @@ void ChocolateIDInfo::resetChocolateIDInfo() {
   targetIDs_.clear();
   blastEffect_ = 0;
   blastScore_ = 0;
+  destroyedID_ = 0;
 }
 
 int ChocolateIDInfo::getNextChocolateID() {

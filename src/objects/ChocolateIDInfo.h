@@ -44,6 +44,9 @@ class ChocolateIDInfo {
   void setBlastEffect(int code) { blastEffect_ = code; }
   int getBlastScore() const { return blastScore_; }
   void setBlastScore(int score) { blastScore_ = score; }
+  // The identity the last blast destroyed, for the spawn rules that count destroyed pieces; 0 when none.
+  int getDestroyedID() const { return destroyedID_; }
+  void setDestroyedID(int id) { destroyedID_ = id; }
 
  private:
   int row_ = -1;
@@ -56,4 +59,5 @@ class ChocolateIDInfo {
   std::vector<int> targetIDs_;
   int blastEffect_ = 0;
   int blastScore_ = 0;
+  int destroyedID_ = 0;
 };

@@ -2,7 +2,6 @@
 
 #include "config/BoardTables.h"
 #include "config/TileCfg.h"
-#include "managers/DataMgr.h"
 #include "objects/Chocolate.h"
 #include "utils/GoalCodes.h"
 #include "utils/HitCodes.h"
@@ -33,6 +32,7 @@ ChocolateIDInfo* Chocolate::blastOnceNew(bool side, bool cloudOnly) {
   info.clearTargetIDs();
   info.setBlastEffect(0);
   info.setBlastScore(0);
+  info.setDestroyedID(0);
 
   const int cloud = getCloudID();
   const bool softCloud = cloud != 0 && !isCloudStatic();
@@ -66,12 +66,12 @@ ChocolateIDInfo* Chocolate::blastOnceNew(bool side, bool cloudOnly) {
     const int base = getBaseID();
     const int score = score_;
     if (base == PieceID::kCandyCane2) {
-      model().setRatioForChocolateID(base);
+      info.setDestroyedID(base);
       setChocolateID(PieceID::kCandyCane1);
       return record(info, HitCode::kCaneCracked, score);
     }
     if (base == PieceID::kCandyCane1 || base == PieceID::kEatAnimal) {
-      model().setRatioForChocolateID(base);
+      info.setDestroyedID(base);
       info.addTargetID(base);
       setChocolateID(0);
       return record(info, base == PieceID::kEatAnimal ? HitCode::kEatAnimalGone : HitCode::kCaneGone, score);
@@ -97,15 +97,9 @@ ChocolateIDInfo* Chocolate::blastOnceNew(bool side, bool cloudOnly) {
   const int base = PieceID::base(id);
 
   if (isStone()) {
-    model().setRatioForChocolateID(PieceID::kStoneEntry);
+    info.setDestroyedID(PieceID::kStoneEntry);
     info.addTargetID(GoalCode::kStone);
-    int newId = 0, newLock = 0, newChain = 0, newCloud = 0;
-    const int effect = model().breakStone(newId, newLock, newChain, newCloud);
-    setLockID(newLock);
-    setChainID(newChain);
-    setCloudID(newCloud);
-    setChocolateID(newId, true);
-    return record(info, effect, score);
+    return record(info, HitCode::kStoneBroke, score);
   }
 
   int effect = HitCode::kPlain;
@@ -114,7 +108,7 @@ ChocolateIDInfo* Chocolate::blastOnceNew(bool side, bool cloudOnly) {
     info.addTargetID(GoalCode::kUpAnimal);
   } else if (isBomb()) {
     effect = HitCode::kBombGone;
-    model().setRatioForChocolateID(PieceID::kBombEntry);
+    info.setDestroyedID(PieceID::kBombEntry);
     info.addTargetID(base);
     info.addTargetID(GoalCode::kCountdownBomb);
   } else if (isSpecialSameChocolate()) {

@@ -1,11 +1,10 @@
-// A piece's steps during refill and its frame-by-frame travel along the recorded path.
+// A piece's path during refill and its frame-by-frame travel along it.
 
 #include <algorithm>
 #include <cmath>
 
-#include "managers/DataMgr.h"
-#include "objects/CTile.h"
 #include "objects/Chocolate.h"
+#include "utils/BoardGeometry.h"
 
 namespace {
 
@@ -16,19 +15,6 @@ bool isJump(const Vec2& p) { return p.x >= Chocolate::kJumpOffset * 0.5f; }
 Vec2 strip(const Vec2& p) { return isJump(p) ? Vec2(p.x - Chocolate::kJumpOffset, p.y) : p; }
 
 }  // namespace
-
-int Chocolate::fallDownByDirectionNew(int dir) {
-  if (!canFallDownNew()) return 0;
-  DataMgr& m = model();
-  const CTile* tile = m.tileAtRowColumn(row_, column_);
-  if (tile != nullptr && tile->hasPortal()) {
-    return m.swapChocolateNew(tile->getPortalTargetRow(), tile->getPortalTargetColumn(), this) ? 3 : 0;
-  }
-  const int r = row_ + 1;
-  const int c = column_ + dir;
-  if (r > 8 || c < 0 || c > 8) return 0;
-  return m.swapChocolateNew(r, c, this) ? 1 : 0;
-}
 
 void Chocolate::savePathPoint() { path_.push_back(Board::pointForRowColumn(row_, column_)); }
 
@@ -70,14 +56,9 @@ void Chocolate::filterUsefulPoint() {
   path_.resize(out);
 }
 
-void Chocolate::startFallingDownNewChocolate(int c) { model().takePendingArrival(c); }
-
-void Chocolate::update(float /*dt*/) {
+bool Chocolate::update(float /*dt*/) {
   const int n = static_cast<int>(path_.size());
-  if (n < 2) {
-    land();
-    return;
-  }
+  if (n < 2) return land();
   if (pathIndex_ == 0) {
     drawPos_ = strip(path_[0]);
     spriteY_ = drawPos_.y;
@@ -105,10 +86,7 @@ void Chocolate::update(float /*dt*/) {
     ++pathIndex_;
     drawOrder_ = row_ + 101;
   }
-  if (pathIndex_ >= n) {
-    land();
-    return;
-  }
+  if (pathIndex_ >= n) return land();
 
   const Vec2 a = strip(path_[pathIndex_ - 1]);
   const Vec2 b = path_[pathIndex_];
@@ -119,15 +97,16 @@ void Chocolate::update(float /*dt*/) {
     drawPos_ = Vec2(a.x + (b.x - a.x) * t, spriteY_);
   }
   drawVisible_ = !(pathIndex_ == 1 && !(strip(path_[0]) == strip(path_[1])) && isNewChocolate());
-  if (isNewChocolate() && !arrivalTaken_ && travelStartY_ - spriteY_ >= 76.26316f) {
+  if (isNewChocolate() && !arrivalTaken_ && travelStartY_ - spriteY_ >= Board::kCellHeight) {
     arrivalTaken_ = true;
-    startFallingDownNewChocolate(column_);
+    return true;
   }
+  return false;
 }
 
-void Chocolate::land() {
+bool Chocolate::land() {
   const int points = static_cast<int>(path_.size());
-  if (isNewChocolate() && !arrivalTaken_) startFallingDownNewChocolate(column_);
+  const bool arrival = isNewChocolate() && !arrivalTaken_;
   arrivalTaken_ = false;
   setNewChocolate(false);
   clearFallTime();
@@ -143,4 +122,5 @@ void Chocolate::land() {
   spriteY_ = drawPos_.y;
   setParent(nullptr);
   setChild(nullptr);
+  return arrival;
 }

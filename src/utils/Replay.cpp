@@ -106,7 +106,7 @@ void Replay::absorb(BlastReport& report) {
     }
     for (int frame = 0; frame < kMaxFrames && (p->getPathPoints().size() >= 2 || p->isFalling() || p->isNewChocolate());
          ++frame)
-      p->update(kFrame);
+      m_.updateChocolate(p, kFrame);
   }
   m_.clearPendingArrivals();
   m_.updateBombExploded();

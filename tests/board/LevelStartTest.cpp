@@ -388,7 +388,7 @@ TEST_F(LevelStartTest, AReusedRecordCarriesNoTravelState) {
   p->setNewChocolate(true);
   p->getPathPoints() = {DataMgr::pointForRowColumn(0, 2), DataMgr::pointForRowColumn(3, 2)};
   model.addPendingArrivals(2, 2);
-  for (int frame = 0; frame < 100 && model.getPendingArrivals(2) == 2; ++frame) p->update(1.0f / 60);
+  for (int frame = 0; frame < 100 && model.getPendingArrivals(2) == 2; ++frame) model.updateChocolate(p, 1.0f / 60);
   ASSERT_EQ(model.getPendingArrivals(2), 1);
   ASSERT_EQ(p->getLandedPoints(), 0) << "still travelling";
   ASSERT_FALSE(p->isDrawVisible()) << "hidden above its entrance";
@@ -401,7 +401,7 @@ TEST_F(LevelStartTest, AReusedRecordCarriesNoTravelState) {
   EXPECT_TRUE(q->isDrawVisible());
   EXPECT_EQ(q->getPathIndex(), 0);
   q->setNewChocolate(true);
-  q->update(1.0f / 60);
+  model.updateChocolate(q, 1.0f / 60);
   EXPECT_EQ(model.getPendingArrivals(2), 0) << "its landing takes its own arrival";
   EXPECT_EQ(q->getLandedPoints(), 1);
   EXPECT_FALSE(q->isNewChocolate());

@@ -291,7 +291,7 @@ TEST_F(RefillTest, APieceTravelsWithGrowingSpeedAndLands) {
   EXPECT_FALSE(p->isStop()) << "a moved piece travels before the screen's first check of its group";
   std::vector<float> ys;
   for (int frame = 0; frame < 200 && p->getLandedPoints() == 0; ++frame) {
-    p->update(1.0f / 60.0f);
+    model.updateChocolate(p, 1.0f / 60.0f);
     ys.push_back(p->getDrawPosition().y);
     if (p->getLandedPoints() == 0) {
       EXPECT_TRUE(p->isDrawVisible()) << "a piece already on the board stays visible";
@@ -325,7 +325,7 @@ TEST_F(RefillTest, ANewPieceShowsFromAboveItsEntranceAndLeavesThePendingArrivals
   model.addPendingArrivals(5, 2);
   bool hiddenSeen = false;
   for (int frame = 0; frame < 200 && p->getLandedPoints() == 0; ++frame) {
-    p->update(1.0f / 60.0f);
+    model.updateChocolate(p, 1.0f / 60.0f);
     if (p->getLandedPoints() == 0 && !p->isDrawVisible()) {
       hiddenSeen = true;
       EXPECT_GT(p->getDrawPosition().y, DataMgr::pointForRowColumn(-1, 5).y - 1e-3f)
@@ -346,7 +346,7 @@ TEST_F(RefillTest, AJumpPointIsReachedAtOnce) {
   float previousY = traveller->getPathPoints().front().y;
   bool jumped = false;
   for (int frame = 0; frame < 300 && traveller->getLandedPoints() == 0; ++frame) {
-    traveller->update(1.0f / 60.0f);
+    model.updateChocolate(traveller, 1.0f / 60.0f);
     const float y = traveller->getDrawPosition().y;
     if (previousY - y > 20.5f) jumped = true;  // farther than the top speed: no travel in between
     previousY = y;
