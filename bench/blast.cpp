@@ -25,12 +25,11 @@ DataMgr& model() {
     TileCfg::GetInstance()->init("tile.xml");
     auto* d = new DataMgr();
     d->init();
-    levelparser::GetInstance()->setModel(d);
     std::string tiles = "[";
     for (int r = 0; r < 9; ++r) tiles += std::string(r ? "," : "") + "[1,1,1,1,1,1,1,1,1]";
-    levelparser::GetInstance()->loadJsonText(R"({"tiles":)" + tiles + R"(],"chocolates":[1,2,3,4,5,6],"value":20})",
-                                             "bench level");
-    d->loadDataFromDocument();
+    levelparser parser;
+    parser.loadJsonText(R"({"tiles":)" + tiles + R"(],"chocolates":[1,2,3,4,5,6],"value":20})", "bench level");
+    d->loadLevel(parser.getLevelData());
     d->resetBlastQueue();
     return d;
   }();

@@ -29,9 +29,9 @@ DataMgr& firstBoard(long seed) {
     TileCfg::GetInstance()->init("tile.xml");
     auto* m = new DataMgr();
     m->init();
-    levelparser::GetInstance()->setModel(m);
-    levelparser::GetInstance()->loadJsonText(fullLevel(), "bench level");
-    m->loadDataFromDocument();
+    levelparser parser;
+    parser.loadJsonText(fullLevel(), "bench level");
+    m->loadLevel(parser.getLevelData());
     return m;
   }();
   model->seedRandom(seed);

@@ -25,8 +25,6 @@ void useAssets() {
 void BM_LoadLevelFile(benchmark::State& state) {
   useAssets();
   levelparser parser;
-  DataMgr model;
-  parser.setModel(&model);
   const int level = static_cast<int>(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(parser.loadJsonForLevel(level));
 }

@@ -12,9 +12,9 @@ namespace {
 
 // Plays one game: the level start, then up to 30 moves, each a possible swap picked by its position in the
 // model's list. Returns the number of moves played.
-int playGame(DataMgr& model, std::int64_t seed) {
+int playGame(DataMgr& model, const LevelData& level, std::int64_t seed) {
   Replay replay(model);
-  if (!replay.start(1, seed)) return 0;
+  if (!replay.start(level, 1, seed)) return 0;
   int played = 0;
   for (int i = 0; i < 30 && replay.status() == ReplayStatus::Playing; ++i) {
     model.detectPossibleSwaps();
@@ -32,17 +32,13 @@ int playGame(DataMgr& model, std::int64_t seed) {
 void BM_ReplayThirtyMoves(benchmark::State& state) {
   Log::setThreshold(LogLevel::Error);
   loadSourceTables();
-  const std::string text = obstacleLevel().json();
+  levelparser parser;
+  parser.loadJsonText(obstacleLevel().json(), "bench level");
+  const LevelData level = parser.getLevelData();
   DataMgr model;
-  levelparser::GetInstance()->setModel(&model);
   std::int64_t seed = 1;
   int64_t moves = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    levelparser::GetInstance()->loadJsonText(text, "bench level");
-    state.ResumeTiming();
-    moves += playGame(model, seed++ % 16);
-  }
+  for (auto _ : state) moves += playGame(model, level, seed++ % 16);
   state.SetItemsProcessed(moves);
   state.counters["moves_per_game"] =
       benchmark::Counter(static_cast<double>(moves) / static_cast<double>(state.iterations()));

@@ -114,7 +114,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   SessionState::GetInstance()->reset();
   SessionState::GetInstance()->setWideAspect(wide);
   startSettings();
-  levelparser::GetInstance()->initStarData();
+  DataMgr::GetInstance()->setStarTable(levelparser::GetInstance()->initStarData());
 
   AudioMgr::GetInstance()->init();
   LayerMgr::GetInstance()->init();

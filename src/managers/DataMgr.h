@@ -13,6 +13,7 @@
 #include "managers/ScoreState.h"
 #include "managers/ShuffleState.h"
 #include "managers/TracksState.h"
+#include "utils/LevelData.h"
 #include "utils/Random.h"
 #include "utils/Singleton.h"
 
@@ -87,12 +88,17 @@ class DataMgr : public Singleton<DataMgr> {
   int getLevelGridValue(LevelGrid grid, int gridRow, int column) const;
   void setLevelGridValue(LevelGrid grid, int gridRow, int column, int value);
 
-  // ---- level start ----
-  // Loads the current game level's file into the board (every step of the level start); false when the file
-  // cannot be loaded.
+  // ---- level start (DataMgr_levelstart.cpp) ----
+  // Loads a level into the board: the level state reset, the piece list, stone table, cells, refill queues,
+  // goals, schedules and star thresholds taken from the record. No piece is made yet (startLevel does that).
+  bool loadLevel(const LevelData& level);
+  // Reads the current game level's file and loads it; false (nothing loaded) when the file cannot be read.
   bool loadDataFromFile();
-  // The same from a level document already loaded by levelparser (used by tools with a file path).
-  bool loadDataFromDocument();
+  // The start of play of the loaded level, the one path the game, the replay and the tools share: the generator
+  // is seeded, the creatures' state reset, the first board shuffled from the level's pieces (no match, at least
+  // one move), the pieces shown (cloud machines counted, cloud count stored, tracks laid out), the per-move
+  // events not due, and the possible swaps listed.
+  void startLevel(std::int64_t seed);
   // Creates the designer's pieces and appends them to list; builds the tutorial step tables.
   void createGuideChocolate(std::vector<Chocolate*>& list);
   // Creates every other piece (random colours with no run of three to the left or above) into list.
@@ -197,12 +203,12 @@ class DataMgr : public Singleton<DataMgr> {
   const std::vector<Chocolate*>& getTipChocolates() const { return board_.tipChocolates; }
 
  private:
-  bool loadLevelDocument();
-  // Steps of loadLevelDocument; the bool results tell whether the level needs the special effects.
-  bool readPieceList();
-  void readStoneList();
-  bool readCells();
-  void readRefillQueues();
+  // Steps of loadLevel; the bool results tell whether the level needs the special effects.
+  void readSchedules(const LevelData& level);
+  bool readPieceList(const LevelData& level);
+  void readStoneList(const LevelData& level);
+  bool readCells(const LevelData& level);
+  void readRefillQueues(const LevelData& level);
   void addCellResourceTypes(const MapInfo& info);
   void resetLevelState();
   void clearBoardCells();
@@ -601,15 +607,19 @@ class DataMgr : public Singleton<DataMgr> {
   // ==== end section: score ====
 
   // ==== section: leveldata (star threshold table, animal list of the level file) ====
-  // Star thresholds per level: [level, s1, s2, s3]. Filled by levelparser::initStarData.
-  void clearStarData() { leveldata_.starData.clear(); }
-  void setStarData(int level, std::vector<int> data) { leveldata_.starData[level] = std::move(data); }
+  // Star thresholds per level: [level, s1, s2, s3] (levelparser::initStarData reads them).
+  void setStarTable(StarTable table) { leveldata_.starData = std::make_shared<const StarTable>(std::move(table)); }
+  void setStarData(int level, std::vector<int> data);
   // The list of a level, or null when the level has none.
   const std::vector<int>* getStarDataForLevel(int level) const;
-  const std::map<int, std::vector<int>>& getStarData() const { return leveldata_.starData; }
+  const StarTable& getStarData() const { return *leveldata_.starData; }
 
-  // The level's animal list (filled by levelparser::loadAnimals): one entry per animal identity that the
-  // level's schedule names; a repeated identity adds 1 to both counts of its entry.
+  // The level's fruit and animal schedules (loadLevel copies them from the level), counted down as they play.
+  ScheduleTable& getFruitSchedule() { return leveldata_.fruitSchedule; }
+  ScheduleTable& getAnimalSchedule() { return leveldata_.animalSchedule; }
+
+  // The level's animal list (loadLevel fills it): one entry per animal identity that the level's schedule names,
+  // except in an animal level; a repeated identity adds 1 to both counts of its entry.
   void clearAnimalList() { leveldata_.animalList.clear(); }
   void addAnimalToList(int id);
   // The entry of id, or null.

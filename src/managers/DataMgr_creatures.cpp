@@ -1,7 +1,6 @@
 // Creatures and obstacles that act between moves: countdown bombs, up-animals, eating animals, clouds.
 #include <algorithm>
 
-#include "config/AnimalCfg.h"
 #include "managers/DataMgr.h"
 #include "utils/Random.h"
 #include "utils/GameType.h"
@@ -117,15 +116,15 @@ Chocolate* DataMgr::getRandChocolate2Animal2() {
 
 Chocolate* DataMgr::runAnimalSchedule() {
   const int used = getGameMoves() - getGameValue();
-  AnimalCfg& schedule = *AnimalCfg::GetInstance();
-  auto entryWithAnimal = [&](int key) -> AnimalCfg::InfoMap* {
-    AnimalCfg::InfoMap* entry = schedule.getAnimalInfoForID(key);
+  ScheduleTable& schedule = leveldata_.animalSchedule;
+  auto entryWithAnimal = [&](int key) -> ScheduleTable::InfoMap* {
+    ScheduleTable::InfoMap* entry = schedule.find(key);
     if (!entry) return nullptr;
     for (const auto& [id, n] : *entry)
       if (n > 0) return entry;
     return nullptr;
   };
-  AnimalCfg::InfoMap* entry = nullptr;
+  ScheduleTable::InfoMap* entry = nullptr;
   if (getGameType() != GameType::kAnimal || hasAnimal()) {
     entry = entryWithAnimal(used);
   } else {

@@ -1,8 +1,14 @@
 #include "managers/DataMgr.h"
 
 const std::vector<int>* DataMgr::getStarDataForLevel(int level) const {
-  const auto it = leveldata_.starData.find(level);
-  return it == leveldata_.starData.end() ? nullptr : &it->second;
+  const auto it = leveldata_.starData->find(level);
+  return it == leveldata_.starData->end() ? nullptr : &it->second;
+}
+
+void DataMgr::setStarData(int level, std::vector<int> data) {
+  StarTable table = *leveldata_.starData;
+  table[level] = std::move(data);
+  setStarTable(std::move(table));
 }
 
 AnimalListEntry* DataMgr::getAnimalListEntry(int id) {

@@ -5,7 +5,6 @@
 #include <array>
 #include <bit>
 
-#include "config/FruitCfg.h"
 #include "engine/Log.h"
 #include "managers/DataMgr.h"
 #include "utils/Random.h"
@@ -391,8 +390,8 @@ void DataMgr::recycleFruitNew(Chocolate* fruit) {
 
 int DataMgr::chooseFruitID() {
   const int used = board_.gameMoves - board_.gameValue;
-  FruitCfg& fruits = *FruitCfg::GetInstance();
-  const auto takeSmallest = [](FruitCfg::InfoMap* entry) {
+  ScheduleTable& fruits = leveldata_.fruitSchedule;
+  const auto takeSmallest = [](ScheduleTable::InfoMap* entry) {
     if (entry == nullptr) return 0;
     for (auto it = entry->begin(); it != entry->end(); ++it) {
       if (it->second < 1) continue;
@@ -402,10 +401,10 @@ int DataMgr::chooseFruitID() {
     }
     return 0;
   };
-  if (hasFruit() != nullptr) return takeSmallest(fruits.getFruitInfoForID(used));
+  if (hasFruit() != nullptr) return takeSmallest(fruits.find(used));
   // No fruit on the board: a fruit due later is brought forward.
   for (int m = used; m < board_.gameMoves; ++m) {
-    const int id = takeSmallest(fruits.getFruitInfoForID(m));
+    const int id = takeSmallest(fruits.find(m));
     if (id != 0) return id;
   }
   return 0;

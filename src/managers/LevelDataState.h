@@ -1,8 +1,13 @@
 #pragma once
-// State of the leveldata concern of DataMgr: the star threshold table and the level's animal list.
+// State of the leveldata concern of DataMgr: the star threshold table, the level's fruit and animal schedules
+// and its animal list.
 
 #include <map>
+#include <memory>
 #include <vector>
+
+#include "utils/LevelData.h"
+#include "utils/ScheduleTable.h"
 
 // One animal kind of the level's "animals" schedule: how many times the schedule names it. count is the
 // scheduled total; remaining starts equal and is what the board model counts down as animals appear.
@@ -13,7 +18,9 @@ struct AnimalListEntry {
 };
 
 struct LevelDataState {
-  // level -> [level, score for one star, two stars, three stars]
-  std::map<int, std::vector<int>> starData;
+  // Shared by copies of the model and never changed in place: a change makes a new table.
+  std::shared_ptr<const StarTable> starData = std::make_shared<const StarTable>();
+  ScheduleTable fruitSchedule;   // counted down as fruit enters the board
+  ScheduleTable animalSchedule;  // counted down as up-animals appear
   std::vector<AnimalListEntry> animalList;  // in order of first appearance
 };

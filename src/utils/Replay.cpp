@@ -71,26 +71,16 @@ bool parseReplayMoves(const std::string& text, std::vector<ReplayMove>& moves, s
   return true;
 }
 
-bool Replay::start(int level, std::int64_t seed) {
+bool Replay::start(const LevelData& level, int number, std::int64_t seed) {
   m_.init();
-  m_.setGameLevel(level);
-  if (!m_.loadDataFromDocument()) return false;
+  m_.setGameLevel(number);
+  if (!m_.loadLevel(level)) return false;
   startLoaded(seed);
   return true;
 }
 
 void Replay::startLoaded(std::int64_t seed) {
-  m_.seedRandom(seed);
-  m_.resetCreatures();
-  std::vector<Chocolate*>& pieces = m_.getInitialChocolates();
-  pieces.clear();
-  m_.shuffle(pieces, true);
-  m_.countStaticClouds(pieces);
-  m_.refreshCloudCount();
-  m_.buildTracks();
-  // No move has been made yet: the per-move events are not due.
-  m_.getBoardState().cloudSpreadAllowed = false;
-  m_.setCreaturesDue(false);
+  m_.startLevel(seed);
   started_ = true;
   status_ = ReplayStatus::Playing;
   runTurn(true, true, false);

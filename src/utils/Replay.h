@@ -9,6 +9,7 @@
 
 class Chocolate;
 class DataMgr;
+struct LevelData;
 
 struct ReplayMove {
   int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
@@ -27,11 +28,10 @@ class Replay {
  public:
   explicit Replay(DataMgr& model) : m_(model) {}
 
-  // Starts the level whose document levelparser holds: loads it into the model as level number level, then
-  // startLoaded. False when the level cannot be loaded.
-  bool start(int level, std::int64_t seed);
-  // Starts the level already loaded into the model: seeds the generator, builds the first board (initial
-  // shuffle) and removes what it already matches.
+  // Loads level into the model as level number number, then startLoaded. False when the level cannot be loaded.
+  bool start(const LevelData& level, int number, std::int64_t seed);
+  // Starts the level already loaded into the model (DataMgr::startLevel) and removes what its first board
+  // already matches.
   void startLoaded(std::int64_t seed);
   // One player move of the piece at (r1, c1) towards (r2, c2). False when the move is refused: it consumes
   // nothing and changes nothing.

@@ -9,13 +9,9 @@
 #include <rapidjson/writer.h>
 #include <tinyxml2.h>
 
-#include "config/AnimalCfg.h"
-#include "config/FruitCfg.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "managers/DataMgr.h"
 #include "utils/CryptoFile.h"
-#include "utils/GameType.h"
 
 namespace {
 
@@ -83,8 +79,6 @@ int jsonNestingDepth(const std::string& text) {
 
 levelparser::levelparser() { doc_.SetObject(); }
 
-DataMgr* levelparser::getModel() const { return model_ ? model_ : DataMgr::GetInstance(); }
-
 std::string levelparser::levelFileName(int level) {
   char name[32];
   std::snprintf(name, sizeof name, "Level_%d.crypto", level);
@@ -138,8 +132,6 @@ bool levelparser::loadJsonText(const std::string& text, const std::string& label
   }
   doc_.Swap(parsed);
   normalise(label);
-  loadFruits();
-  loadAnimals();
   return true;
 }
 
@@ -326,22 +318,53 @@ void forEachScheduled(const Value& list, Fn fn) {
 
 }  // namespace
 
-void levelparser::loadFruits() {
-  FruitCfg* fruits = FruitCfg::GetInstance();
-  fruits->clearFruitInfo();
-  forEachScheduled(getLevelFruits(), [&](int key, int id, int n) { fruits->addFruitInfo(key, id, n); });
+ScheduleTable levelparser::schedule(const Value& list) {
+  ScheduleTable table;
+  forEachScheduled(list, [&](int key, int id, int n) { table.add(key, id, n); });
+  return table;
 }
 
-void levelparser::loadAnimals() {
-  AnimalCfg* animals = AnimalCfg::GetInstance();
-  DataMgr* model = getModel();
-  animals->clearAnimalInfo();
-  model->clearAnimalList();
-  const bool countAnimals = getLevelType() != GameType::kAnimal;
-  forEachScheduled(getLevelAnimals(), [&](int key, int id, int n) {
-    animals->addAnimalInfo(key, id, n);
-    if (countAnimals) model->addAnimalToList(id);
-  });
+namespace {
+void copyGrid(const Value& grid, LevelData::Grid& out) {
+  for (int r = 0; r < Board::kRows; ++r)
+    for (int c = 0; c < Board::kColumns; ++c)
+      out[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = levelparser::gridValue(grid, r, c);
+}
+}  // namespace
+
+LevelData levelparser::getLevelData() const {
+  LevelData level;
+  level.type = getLevelType();
+  level.moves = getLevelValue();
+  level.bombNum = getBombNum();
+  const std::pair<const Value*, LevelData::Grid*> grids[] = {
+      {&getLevelTiles(), &level.tiles},       {&getLevelPaths(), &level.paths},   {&getLevelTracks(), &level.tracks},
+      {&getLevelBombs(), &level.bombs},       {&getLevelMonsters(), &level.monsters},
+      {&getLevelLocks(), &level.locks},       {&getLevelIce(), &level.ice},       {&getLevelBoxes(), &level.boxes},
+      {&getLevelClouds(), &level.clouds},     {&getLevelChains(), &level.chains}, {&getLevelGuide(), &level.guides},
+      {&getLevelGuide2(), &level.guides2}};
+  for (const auto& [grid, out] : grids) copyGrid(*grid, *out);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < Board::kColumns; ++c)
+      level.guidesExt[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = gridValue(getLevelGuideExt(), r, c);
+  level.hasGuides = hasGuides();
+  level.hasTracks = hasTracks();
+  level.hasEntrance = hasEntrance();
+  // The lists are normalised: every element has the shape its key asks for.
+  for (const auto& v : getLevelChocolates().GetArray()) level.chocolates.push_back(v.GetInt());
+  for (const auto& t : getLevelTargets().GetArray()) level.targets.emplace_back(t[0].GetInt(), t[1].GetInt());
+  level.stars = getStarScores();
+  for (const auto& e : getLevelItemRatio().GetArray())
+    level.itemRatio.push_back({e[0].GetInt(), e[1].GetInt(), numberValue(e[2])});
+  for (const auto& e : getLevelStoneList().GetArray()) {
+    std::vector<int> entry;
+    for (const auto& x : e.GetArray()) entry.push_back(x.GetInt());
+    level.stoneList.push_back(std::move(entry));
+  }
+  level.fruits = getFruitSchedule();
+  level.animals = getAnimalSchedule();
+  forEachScheduled(getLevelAnimals(), [&](int, int id, int) { level.scheduledAnimals.push_back(id); });
+  return level;
 }
 
 bool levelparser::saveDataToFile(const std::string& fileName, const std::string& bytes) {
@@ -380,10 +403,9 @@ bool levelparser::cipherConfigFile() {
   return all;
 }
 
-void levelparser::initStarData() {
-  DataMgr* model = getModel();
-  model->clearStarData();
-  if (loadStarData()) return;
+StarTable levelparser::initStarData() {
+  StarTable table;
+  if (loadStarData(table)) return table;
   // Rebuild from the level files; keep the current level document out of it.
   rapidjson::Document saved;
   saved.Swap(doc_);
@@ -396,23 +418,21 @@ void levelparser::initStarData() {
     const int s1 = n >= 1 ? (*first)[0].GetInt() : 0;
     const int s2 = n >= 2 ? (*first)[1].GetInt() : s1;
     const int s3 = n >= 3 ? (*first)[2].GetInt() : s2;
-    model->setStarData(level, {level, s1, s2, s3});
+    table[level] = {level, s1, s2, s3};
   }
   doc_.Swap(saved);
   currentLevel_ = savedLevel;
-  // The schedules belong to the level being played, not to the last file read above.
-  loadFruits();
-  loadAnimals();
-  saveStarData();
+  saveStarData(table);
+  return table;
 }
 
-bool levelparser::loadStarData() {
+bool levelparser::loadStarData(StarTable& table) {
   std::string text;
   if (!CryptoFile::read("Stars.crypto", KeyKind::Config, text)) return false;
-  return loadStarDataText(text);
+  return loadStarDataText(text, table);
 }
 
-bool levelparser::loadStarDataText(const std::string& text) {
+bool levelparser::loadStarDataText(const std::string& text, StarTable& table) {
   if (text.size() > kMaxLevelSize || jsonNestingDepth(text) > kMaxDepth) {
     SV_LOGW("Stars.crypto: refused (too large or nested too deeply)");
     return false;
@@ -423,7 +443,6 @@ bool levelparser::loadStarDataText(const std::string& text) {
     SV_LOGW("Stars.crypto: unreadable; rebuilding");
     return false;
   }
-  DataMgr* model = getModel();
   for (const auto& e : d["stars"].GetArray()) {
     if (!e.IsArray()) continue;
     std::vector<int> list;
@@ -432,18 +451,18 @@ bool levelparser::loadStarDataText(const std::string& text) {
     // An element without integers has no level to be stored under.
     if (list.empty()) continue;
     const int level = list[0];
-    model->setStarData(level, std::move(list));
+    table[level] = std::move(list);
   }
   return true;
 }
 
-bool levelparser::saveStarData() {
+bool levelparser::saveStarData(const StarTable& table) {
   rapidjson::StringBuffer buf;
   rapidjson::Writer<rapidjson::StringBuffer> w(buf);
   w.StartObject();
   w.Key("stars");
   w.StartArray();
-  for (const auto& [level, list] : getModel()->getStarData()) {
+  for (const auto& [level, list] : table) {
     if (list.size() != 4) continue;
     w.StartArray();
     for (const int v : list) w.Int(v);

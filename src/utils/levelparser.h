@@ -12,7 +12,8 @@
 //  - "fruits" and "animals" entries start with an integer key followed by [id, n] integer pairs (a bad
 //    element is dropped alone);
 //  - "type" is 1..6 (else 1), "value" and "bombnum" 0..99999 (else 0).
-// Every repair is logged once per load and kept in getLoadIssues() for the checking tool.
+// Every repair is logged once per load and kept in getLoadIssues() for the checking tool. getLevelData() gives the
+// loaded level as a value, which the board model takes in (DataMgr::loadLevel).
 
 #include <array>
 #include <string>
@@ -21,10 +22,9 @@
 #include <rapidjson/document.h>
 
 #include "utils/BoardGeometry.h"
+#include "utils/LevelData.h"
 #include "utils/Singleton.h"
 #include "utils/TileFlags.h"
-
-class DataMgr;
 
 class levelparser : public Singleton<levelparser> {
  public:
@@ -34,15 +34,10 @@ class levelparser : public Singleton<levelparser> {
 
   levelparser();
 
-  // The board model that receives the animal list and the star table (DataMgr::GetInstance() unless set).
-  void setModel(DataMgr* model) { model_ = model; }
-  DataMgr* getModel() const;
-
   // ---- loading ----
   // Remembers level as the current level and loads "Level_%d.crypto". flag has no effect.
   bool loadJsonForLevel(int level, bool flag = false);
-  // Reads, decrypts (level key) and parses a level file found by plain name; then loadFruits/loadAnimals.
-  // False for a missing, empty, oversized or unparsable file (one log line); the previous document is
+  // Reads, decrypts (level key) and parses a level file found by plain name. False for a missing, empty, oversized or unparsable file (one log line); the previous document is
   // then replaced by an empty one.
   bool loadJson(const std::string& fileName);
   // Parses a readable level document (the same steps after decryption). label names it in log lines.
@@ -52,6 +47,8 @@ class levelparser : public Singleton<levelparser> {
 
   int getCurrentLevel() const { return currentLevel_; }
   const rapidjson::Document& getDocument() const { return doc_; }
+  // The loaded level as a value (an empty level when nothing is loaded).
+  LevelData getLevelData() const;
   // Repairs made while normalising the last document, or its parse error.
   const std::vector<std::string>& getLoadIssues() const { return issues_; }
 
@@ -111,12 +108,10 @@ class levelparser : public Singleton<levelparser> {
   static double numberValue(const rapidjson::Value& v);
 
   // ---- schedules ----
-  // Refills FruitCfg from "fruits": for every entry [move, [fruitId, n], ...] with move, fruitId and n
-  // non-zero, adds (move, fruitId, n).
-  void loadFruits();
-  // Refills AnimalCfg and the model's animal list from "animals" the same way; except in game type 4 each
-  // [animalId, n] also counts animalId in the animal list.
-  void loadAnimals();
+  // The "fruits" or "animals" schedule: for every entry [move, [id, n], ...] each element with move, id and n
+  // non-zero adds (move, id, n); a repeated pair takes the new count.
+  ScheduleTable getFruitSchedule() const { return schedule(getLevelFruits()); }
+  ScheduleTable getAnimalSchedule() const { return schedule(getLevelAnimals()); }
 
   // ---- writing ----
   // Encrypts bytes with the configuration key and writes them atomically to writable folder + fileName.
@@ -128,14 +123,15 @@ class levelparser : public Singleton<levelparser> {
   bool cipherConfigFile();
 
   // ---- stars file ----
-  // Fills the model's star table from "Stars.crypto", or rebuilds it from levels 1..150 and saves it.
-  void initStarData();
-  // Reads "Stars.crypto" into the model's star table. False for a missing, empty or unparsable file.
-  bool loadStarData();
+  // The star table from "Stars.crypto", or rebuilt from levels 1..150 and saved. The level document loaded
+  // before is kept.
+  StarTable initStarData();
+  // Reads "Stars.crypto" into table (added to what it holds). False for a missing, empty or unparsable file.
+  bool loadStarData(StarTable& table);
   // The same from a decrypted stars document.
-  bool loadStarDataText(const std::string& text);
+  bool loadStarDataText(const std::string& text, StarTable& table);
   // Writes {"stars":[[level,s1,s2,s3],...]} (lists of exactly four integers) to "Stars.crypto".
-  bool saveStarData();
+  bool saveStarData(const StarTable& table);
 
  private:
   bool anyTileHas(int mask) const;
@@ -143,11 +139,11 @@ class levelparser : public Singleton<levelparser> {
   const rapidjson::Value& get(const char* key) const;
   void normalise(const std::string& label);
   void issue(const std::string& label, const std::string& text);
+  static ScheduleTable schedule(const rapidjson::Value& list);
 
   rapidjson::Document doc_;
   std::vector<std::string> issues_;
   int currentLevel_ = 0;
-  DataMgr* model_ = nullptr;
 };
 
 // Depth of bracket nesting of a JSON text (strings skipped). Used to refuse documents that would make

@@ -50,12 +50,9 @@ TEST_F(BoardCommandTest, JsonShowsTheFirstBoardOfTheModel) {
   EXPECT_EQ(doc["moves"].GetInt(), 25);
   EXPECT_EQ(doc["seed"].GetInt(), 5);
 
-  // The same level start in this process gives the same board.
+  // The tool takes the model's one level start: in this process it gives the same board.
   ASSERT_TRUE(loadLevel(readText(fixture("layers.json"))));
-  model.seedRandom(5);
-  std::vector<Chocolate*> pieces;
-  model.shuffle(pieces, true);
-  model.detectPossibleSwaps();
+  model.startLevel(5);
 
   const auto& cells = doc["cells"];
   ASSERT_EQ(cells.Size(), 9u);

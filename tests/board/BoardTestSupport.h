@@ -56,12 +56,10 @@ class BoardTest : public ::testing::Test {
       if (level >= LogLevel::Warn) logs.push_back(line);
     });
     model.init();
-    levelparser::GetInstance()->setModel(&model);
   }
 
   void TearDown() override {
     Log::setSink(nullptr);
-    levelparser::GetInstance()->setModel(nullptr);
     FileUtils::getInstance()->setSearchPaths(savedPaths_);
   }
 
@@ -82,8 +80,9 @@ class BoardTest : public ::testing::Test {
 
   // Loads a readable level document into the model (level start without the piece creation).
   bool loadLevel(const std::string& json) {
-    if (!levelparser::GetInstance()->loadJsonText(json, "test level")) return false;
-    return model.loadDataFromDocument();
+    levelparser parser;
+    if (!parser.loadJsonText(json, "test level")) return false;
+    return model.loadLevel(parser.getLevelData());
   }
 
   // A full board with the six colours, the canes, the fruit and the eating animal listed.

@@ -1,7 +1,6 @@
 // Countdown bombs, up-animals, eating animals and clouds between moves.
 #include <gtest/gtest.h>
 
-#include "config/AnimalCfg.h"
 #include "managers/BlastState.h"
 #include "support/LevelBoard.h"
 #include "utils/Random.h"

@@ -159,8 +159,6 @@ TEST_F(AssetContentTest, BoostersTextsAndMap) {
 
 TEST_F(AssetContentTest, PackagedLevelsUseKnownPiecesAndGoals) {
   levelparser parser;
-  DataMgr model;
-  parser.setModel(&model);
   std::set<int> types;
   for (int level = 1; level <= 10; ++level) {
     SCOPED_TRACE(level);

@@ -4,8 +4,6 @@
 #include <map>
 #include <string>
 
-#include "config/AnimalCfg.h"
-#include "config/FruitCfg.h"
 #include "data/DataTestSupport.h"
 #include "managers/DataMgr.h"
 #include "utils/levelparser.h"
@@ -14,14 +12,9 @@ namespace {
 
 class LevelParserTest : public DataTest {
  protected:
-  void SetUp() override {
-    DataTest::SetUp();
-    parser.setModel(&model);
-  }
   bool load(const std::string& json) { return parser.loadJsonText(json, "test"); }
 
   levelparser parser;
-  DataMgr model;
 };
 
 TEST_F(LevelParserTest, MissingKeysReadAsDefaults) {
@@ -64,6 +57,64 @@ TEST_F(LevelParserTest, EachPresenceTestAnswersForItsOwnKey) {
     ASSERT_TRUE(load(std::string("{\"") + c.key + "\":" + c.value + "}"));
     for (const Case& other : cases) EXPECT_EQ((parser.*other.has)(), &other == &c) << "asked " << other.key;
   }
+}
+
+TEST_F(LevelParserTest, TheLevelRecordCarriesEveryGridAndListOfTheDocument) {
+  // Each grid gets its own value in its own cell, so a grid read into the wrong field shows.
+  struct GridCase {
+    const char* key;
+    LevelData::Grid LevelData::*field;
+  };
+  const GridCase grids[] = {
+      {"tiles", &LevelData::tiles},     {"paths", &LevelData::paths},   {"tracks", &LevelData::tracks},
+      {"bombs", &LevelData::bombs},     {"monsters", &LevelData::monsters}, {"locks", &LevelData::locks},
+      {"ice", &LevelData::ice},         {"boxes", &LevelData::boxes},   {"clouds", &LevelData::clouds},
+      {"chains", &LevelData::chains},   {"guides", &LevelData::guides}, {"guides2", &LevelData::guides2},
+  };
+  std::string doc = "{";
+  for (std::size_t i = 0; i < std::size(grids); ++i)
+    doc += "\"" + std::string(grids[i].key) + "\":" + gridJson(static_cast<int>(i % 9), static_cast<int>(8 - i % 9), static_cast<int>(i) + 20) + ",";
+  doc += R"("guidesext":[[5,0,0,0,0,0,0,0,0],[0,6,0,0,0,0,0,0,0]],"chocolates":[1,2,7],"targets":[[13,20],[2,5]],
+            "type":3,"value":25,"bombnum":7,"score":[[100,200,300]],"itemratio":[[7,1,0.5],[2,2,3]],
+            "stonelist":[[2,8,9],[5,16]],"fruits":[[3,[9,1]]],"animals":[[2,[25,1]],[4,[25,2],[26,1]]]})";
+  ASSERT_TRUE(load(doc));
+  const LevelData level = parser.getLevelData();
+  for (std::size_t i = 0; i < std::size(grids); ++i) {
+    SCOPED_TRACE(grids[i].key);
+    const LevelData::Grid& g = level.*grids[i].field;
+    for (int r = 0; r < 9; ++r)
+      for (int c = 0; c < 9; ++c) {
+        const bool marked = r == static_cast<int>(i % 9) && c == static_cast<int>(8 - i % 9);
+        EXPECT_EQ(g[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)], marked ? static_cast<int>(i) + 20 : 0);
+      }
+  }
+  EXPECT_EQ(level.guidesExt[0][0], 5);
+  EXPECT_EQ(level.guidesExt[1][1], 6);
+  EXPECT_TRUE(level.hasGuides);
+  EXPECT_TRUE(level.hasTracks);
+  EXPECT_TRUE(level.hasEntrance);  // the tiles cell 20 (0x14) carries the entrance bit
+  EXPECT_EQ(level.chocolates, (std::vector<int>{1, 2, 7}));
+  EXPECT_EQ(level.targets, (std::vector<std::pair<int, int>>{{13, 20}, {2, 5}}));
+  EXPECT_EQ(level.type, 3);
+  EXPECT_EQ(level.moves, 25);
+  EXPECT_EQ(level.bombNum, 7);
+  EXPECT_EQ(level.stars, (std::array<int, 3>{100, 200, 300}));
+  ASSERT_EQ(level.itemRatio.size(), 2u);
+  EXPECT_EQ(level.itemRatio[0].id, 7);
+  EXPECT_EQ(level.itemRatio[0].mode, 1);
+  EXPECT_DOUBLE_EQ(level.itemRatio[0].value, 0.5);
+  EXPECT_DOUBLE_EQ(level.itemRatio[1].value, 3.0);
+  EXPECT_EQ(level.stoneList, (std::vector<std::vector<int>>{{2, 8, 9}, {5, 16}}));
+  EXPECT_EQ(level.fruits.list().at(3), (std::map<int, int>{{9, 1}}));
+  EXPECT_EQ(level.animals.list().at(4), (std::map<int, int>{{25, 2}, {26, 1}}));
+  EXPECT_EQ(level.scheduledAnimals, (std::vector<int>{25, 25, 26}));
+
+  // Without a document the record is an empty level.
+  ASSERT_FALSE(load("not json"));
+  const LevelData empty = parser.getLevelData();
+  EXPECT_EQ(empty.type, 1);
+  EXPECT_TRUE(empty.chocolates.empty());
+  EXPECT_EQ(empty.tiles[0][0], 0);
 }
 
 TEST_F(LevelParserTest, GettersReturnTheMembers) {
@@ -246,15 +297,17 @@ TEST_F(LevelParserTest, ListsKeepOnlyWellFormedEntries) {
 
 TEST_F(LevelParserTest, FruitScheduleSkipsZeroesAndWrongShapes) {
   ASSERT_TRUE(load(R"({"fruits":[[3,[9,1],[14,2]],[0,[9,1]],[5,[0,1],[9,0],[15,1]],[6,[9,1,1]],[7,[9,1],[9,4]]]})"));
-  const auto& fruits = FruitCfg::GetInstance()->getFruitInfoList();
+  const ScheduleTable schedule = parser.getFruitSchedule();
+  const auto& fruits = schedule.list();
   ASSERT_EQ(fruits.size(), 3u);  // keys 3, 5 and 7
   EXPECT_EQ(fruits.at(3), (std::map<int, int>{{9, 1}, {14, 2}}));
   EXPECT_EQ(fruits.at(5), (std::map<int, int>{{15, 1}}));
   EXPECT_EQ(fruits.at(7), (std::map<int, int>{{9, 4}}));  // a repeated pair takes the new count
-  EXPECT_EQ(FruitCfg::GetInstance()->getFruitInfoForID(6), nullptr);
+  EXPECT_EQ(schedule.find(6), nullptr);
+  EXPECT_EQ(parser.getLevelData().fruits.list(), fruits);
 
   ASSERT_TRUE(load(R"({"fruits":{"3":[9,1]}})"));  // wrong type: like a missing key
-  EXPECT_TRUE(FruitCfg::GetInstance()->getFruitInfoList().empty());
+  EXPECT_TRUE(parser.getFruitSchedule().empty());
 }
 
 TEST_F(LevelParserTest, AMalformedScheduleElementCostsOnlyItself) {
@@ -274,8 +327,9 @@ TEST_F(LevelParserTest, AMalformedScheduleElementCostsOnlyItself) {
     for (const char* key : {"fruits", "animals"}) {
       SCOPED_TRACE(key);
       ASSERT_TRUE(load(std::string("{\"") + key + "\":[" + c.entry + "]}"));
-      const auto* found = std::string(key) == "fruits" ? FruitCfg::GetInstance()->getFruitInfoForID(4)
-                                                       : AnimalCfg::GetInstance()->getAnimalInfoForID(4);
+      const ScheduleTable schedule =
+          std::string(key) == "fruits" ? parser.getFruitSchedule() : parser.getAnimalSchedule();
+      const auto* found = schedule.find(4);
       if (c.atMove4.empty()) {
         EXPECT_EQ(found, nullptr);
       } else {
@@ -288,6 +342,8 @@ TEST_F(LevelParserTest, AMalformedScheduleElementCostsOnlyItself) {
 }
 
 TEST_F(LevelParserTest, AnimalScheduleFillsTheModelListExceptInAnimalLevels) {
+  DataMgr model;
+  model.init();
   const std::string animals = R"("animals":[[2,[25,1]],[4,[25,2],[26,1]],[6,[25,1]]])";
   struct Case {
     int type;
@@ -302,6 +358,7 @@ TEST_F(LevelParserTest, AnimalScheduleFillsTheModelListExceptInAnimalLevels) {
     SCOPED_TRACE(c.type);
     model.addAnimalToList(99);  // left over from an earlier level
     ASSERT_TRUE(load("{\"type\":" + std::to_string(c.type) + "," + animals + "}"));
+    ASSERT_TRUE(model.loadLevel(parser.getLevelData()));
     const auto& list = model.getAnimalList();
     ASSERT_EQ(list.size(), c.expected.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -309,8 +366,8 @@ TEST_F(LevelParserTest, AnimalScheduleFillsTheModelListExceptInAnimalLevels) {
       EXPECT_EQ(list[i].count, c.expected[i].count);
       EXPECT_EQ(list[i].remaining, c.expected[i].remaining);
     }
-    ASSERT_NE(AnimalCfg::GetInstance()->getAnimalInfoForID(4), nullptr);
-    EXPECT_EQ(AnimalCfg::GetInstance()->getAnimalInfoForID(4)->at(25), 2);
+    ASSERT_NE(model.getAnimalSchedule().find(4), nullptr);
+    EXPECT_EQ(model.getAnimalSchedule().find(4)->at(25), 2);
   }
 }
 

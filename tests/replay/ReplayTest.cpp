@@ -118,6 +118,48 @@ TEST(Replay, RefusedMovesConsumeNothing) {
   EXPECT_EQ(run.model->getGameValue(), moves - 1);
 }
 
+// Text of the board: every cell's piece identity and layers.
+std::string boardOf(const DataMgr& m) {
+  std::ostringstream o;
+  for (int r = 0; r < 9; ++r)
+    for (int c = 0; c < 9; ++c)
+      if (const Chocolate* p = m.chocolateAtRowColumn(r, c))
+        o << r << c << ':' << p->getChocolateID() << '/' << p->getLockID() << '/' << p->getChainID() << '/'
+          << p->getCloudID() << ' ';
+  return o.str();
+}
+
+TEST(LevelStart, TheStartOfPlayShowsTheFirstBoardWithNoPerMoveEventDue) {
+  const LevelFixture level = obstacleLevel();
+  auto m = loadLevel(level);
+  ASSERT_TRUE(m);
+  // What a game played before on this model may have left.
+  m->setCreaturesDue(true);
+  m->getBoardState().cloudSpreadAllowed = true;
+  m->setBombExploded(true);
+  m->startLevel(21);
+
+  EXPECT_FALSE(m->isCreaturesDue());
+  EXPECT_FALSE(m->getBoardState().cloudSpreadAllowed);
+  EXPECT_FALSE(m->isBombExploded());
+  std::size_t pieces = 0;
+  for (int r = 0; r < 9; ++r)
+    for (int c = 0; c < 9; ++c) pieces += m->chocolateAtRowColumn(r, c) != nullptr;
+  EXPECT_EQ(m->getInitialChocolates().size(), pieces) << "every piece of the first board is listed for the screen";
+  std::vector<Chain*> chains;
+  m->removeMatches(chains, true);
+  EXPECT_TRUE(chains.empty()) << "no ready-made match";
+  EXPECT_FALSE(m->getPossibleSwaps().empty()) << "the possible swaps are listed";
+  EXPECT_EQ(m->getStaticCloudCount(), 1) << "the cloud machine is counted";
+  EXPECT_EQ(m->getLastCloudCount(), m->getCloudCount());
+  ASSERT_EQ(m->getTrackList().size(), 1u);
+  EXPECT_EQ(countRealEntries(m->getTrackList().front()), 4);
+
+  auto again = loadLevel(level);
+  again->startLevel(21);
+  EXPECT_EQ(boardOf(*again), boardOf(*m)) << "the same seed starts the same board";
+}
+
 TEST(Replay, ParsingMoves) {
   struct Case {
     const char* text;

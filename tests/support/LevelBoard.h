@@ -140,11 +140,10 @@ inline std::unique_ptr<DataMgr> loadLevel(const LevelFixture& level) {
   loadSourceTables();
   auto m = std::make_unique<DataMgr>();
   m->init();
-  levelparser* parser = levelparser::GetInstance();
-  parser->setModel(m.get());
-  if (!parser->loadJsonText(level.json(), "test level")) return nullptr;
+  levelparser parser;
+  if (!parser.loadJsonText(level.json(), "test level")) return nullptr;
   m->setGameLevel(1);
-  if (!m->loadDataFromDocument()) return nullptr;
+  if (!m->loadLevel(parser.getLevelData())) return nullptr;
   return m;
 }
 

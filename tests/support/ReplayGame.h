@@ -16,9 +16,9 @@ struct ReplayGame {
 inline ReplayGame startReplay(const LevelFixture& level, std::int64_t seed) {
   loadSourceTables();
   ReplayGame g{std::make_unique<DataMgr>(), nullptr};
-  levelparser::GetInstance()->setModel(g.model.get());
-  EXPECT_TRUE(levelparser::GetInstance()->loadJsonText(level.json(), "replay test"));
+  levelparser parser;
+  EXPECT_TRUE(parser.loadJsonText(level.json(), "replay test"));
   g.replay = std::make_unique<Replay>(*g.model);
-  EXPECT_TRUE(g.replay->start(1, seed));
+  EXPECT_TRUE(g.replay->start(parser.getLevelData(), 1, seed));
   return g;
 }

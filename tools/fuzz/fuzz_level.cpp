@@ -5,7 +5,6 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "managers/DataMgr.h"
 #include "utils/CryptoFile.h"
 #include "utils/levelparser.h"
 
@@ -34,13 +33,13 @@ void walk(levelparser& p) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSupport::silenceLogs();
-  static DataMgr model;
   levelparser parser;
-  parser.setModel(&model);
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   if (parser.loadJsonText(bytes, "fuzz")) walk(parser);
+  FuzzSupport::consume(static_cast<long>(parser.getLevelData().chocolates.size()));
   std::string plain = bytes;
   if (CryptoFile::decrypt(plain, KeyKind::Level) && parser.loadJsonText(plain, "fuzz")) walk(parser);
-  parser.loadStarDataText(bytes);
+  StarTable stars;
+  parser.loadStarDataText(bytes, stars);
   return 0;
 }

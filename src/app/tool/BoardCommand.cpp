@@ -42,8 +42,7 @@ int run(const std::vector<std::string>& args) {
     std::fprintf(stderr, "sorvelle-tool board: %s\n", error.c_str());
     return 1;
   }
-  model.seedRandom(seed);
-  BoardOutput::buildFirstBoard(model);
+  model.startLevel(seed);
   const std::string out = json ? BoardOutput::boardJson(model, seed) + "\n" : BoardOutput::boardText(model, seed);
   std::fputs(out.c_str(), stdout);
   return 0;

@@ -59,8 +59,6 @@ int levelNumberOfPath(const std::string& path) {
 }  // namespace
 
 bool loadLevelArgument(DataMgr& model, const std::string& level, std::string& error) {
-  levelparser* parser = levelparser::GetInstance();
-  parser->setModel(&model);
   if (allDigits(level)) {
     model.setGameLevel(std::stoi(level));
     if (model.loadDataFromFile()) return true;
@@ -68,27 +66,21 @@ bool loadLevelArgument(DataMgr& model, const std::string& level, std::string& er
     return false;
   }
   model.setGameLevel(levelNumberOfPath(level));
+  levelparser parser;
   bool loaded = false;
   if (endsWith(level, ".json")) {
     std::ifstream in(level, std::ios::binary);
     std::stringstream text;
     if (in) text << in.rdbuf();
-    loaded = in && parser->loadJsonText(text.str(), level);
+    loaded = in && parser.loadJsonText(text.str(), level);
   } else {
-    loaded = parser->loadJson(level);
+    loaded = parser.loadJson(level);
   }
-  if (!loaded || !model.loadDataFromDocument()) {
+  if (!loaded || !model.loadLevel(parser.getLevelData())) {
     error = level + ": not a readable level file";
     return false;
   }
   return true;
-}
-
-void buildFirstBoard(DataMgr& model) {
-  std::vector<Chocolate*>& pieces = model.getInitialChocolates();
-  pieces.clear();
-  model.shuffle(pieces, true);
-  model.detectPossibleSwaps();
 }
 
 namespace {

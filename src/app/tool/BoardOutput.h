@@ -20,12 +20,9 @@ bool loadTables();
 
 // LEVEL is a level number ("Level_%d.crypto" on the search paths) or a file path: readable JSON when it ends in
 // ".json", else an encrypted level file. Sets the model's game level (0 for a path not named "Level_%d...") and
-// runs the level loading. False, with a message in error, when the level cannot be loaded.
+// loads the level (DataMgr::loadLevel; the start of play is DataMgr::startLevel). False, with a message in
+// error, when the level cannot be loaded.
 bool loadLevelArgument(DataMgr& model, const std::string& level, std::string& error);
-
-// The level start after loading: the first pieces, shuffled into a board with no match and at least one move,
-// and the possible-swap list of that board.
-void buildFirstBoard(DataMgr& model);
 
 // One line per row of short cell tokens: "--" hole, "##" blocked cell, "." a cell without a piece, else the
 // piece identity in hex followed by L (box or shell), C (chain), K (cloud), I (ice).

@@ -63,7 +63,7 @@ int run(const std::vector<std::string>& args) {
   Fnv total;
   int levels = 0, games = 0;
   for (int level = 1; level <= Board::kLevelCount; ++level) {
-    if (!levelparser::GetInstance()->isLevelFileExist(level)) continue;
+    if (!levelparser().isLevelFileExist(level)) continue;
     Fnv ofLevel;
     for (const std::int64_t seed : kSeeds) {
       std::string error;

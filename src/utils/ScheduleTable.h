@@ -1,5 +1,6 @@
 #pragma once
-// A level schedule read from the level file: key (a move number) -> identity -> count.
+// A level schedule ("fruits", "animals"): key (a move number) -> identity -> count. The model counts its copy
+// down as the scheduled pieces appear.
 
 #include <map>
 
@@ -14,7 +15,12 @@ class ScheduleTable {
     const auto it = table_.find(key);
     return it == table_.end() ? nullptr : &it->second;
   }
+  const InfoMap* find(int key) const {
+    const auto it = table_.find(key);
+    return it == table_.end() ? nullptr : &it->second;
+  }
   const std::map<int, InfoMap>& list() const { return table_; }
+  bool empty() const { return table_.empty(); }
   void clear() { table_.clear(); }
 
  private:
