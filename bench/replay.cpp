@@ -6,7 +6,7 @@
 #endif
 #include "../tests/support/LevelBoard.h"
 #include "engine/Log.h"
-#include "utils/Replay.h"
+#include "managers/Replay.h"
 
 namespace {
 

@@ -26,7 +26,7 @@ class StoreSetup {
     FileUtils::getInstance()->setWritablePath(dir_);
     XmlDefault::destroyInstance();
     PlayerDefault::destroyInstance();
-    Utils::bindModel(&model_);
+    model_.routeSettingsToPlayer();
     model_.initPlayerData();
     Utils::Batch batch;
     for (int i = 1; i <= keys; ++i) Utils::setIntegerForKey("L" + std::to_string(i), i * 100);
@@ -34,7 +34,7 @@ class StoreSetup {
   ~StoreSetup() {
     XmlDefault::destroyInstance();
     PlayerDefault::destroyInstance();
-    Utils::bindModel(nullptr);
+    Utils::setCurrentPlayerID("");
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }

@@ -641,6 +641,8 @@ class DataMgr : public Singleton<DataMgr> {
   void lowerReviewCountdown();
   // The current player id as held, without reading the store.
   const std::string& getCachedPlayerID() const { return player_.playerId; }
+  // Hands this model's player id to the settings routing (Utils); every change of the id does it.
+  void routeSettingsToPlayer() const;
   // Reads "PID" from the guest file (default "DefaultID") and makes it the current id.
   std::string getCurrentPlayerID();
   // Keeps a changed id and records it as "PID" in the guest file; nothing when unchanged.
@@ -653,8 +655,9 @@ class DataMgr : public Singleton<DataMgr> {
   int getCurStage();
   void setCurStage(int stage);
 
-  int getDailyRewardState() const { return player_.dailyRewardState; }
-  void setDailyRewardState(int state) { player_.dailyRewardState = state; }
+  // -1 (not yet known) once the player store has switched to another file since the state was set.
+  int getDailyRewardState() const;
+  void setDailyRewardState(int state);
 
   // Lets the booster table and the best scores read and write the settings stores.
   void connectSettingsStores();

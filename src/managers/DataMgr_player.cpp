@@ -21,8 +21,20 @@ class SettingsBestScoreStore : public BestScoreStore {
 
 }  // namespace
 
+void DataMgr::routeSettingsToPlayer() const { Utils::setCurrentPlayerID(player_.playerId); }
+
+int DataMgr::getDailyRewardState() const {
+  return player_.dailyRewardSwitch == PlayerDefault::getSwitchCount() ? player_.dailyRewardState : -1;
+}
+
+void DataMgr::setDailyRewardState(int state) {
+  player_.dailyRewardState = state;
+  player_.dailyRewardSwitch = PlayerDefault::getSwitchCount();
+}
+
 void DataMgr::initPlayerData() {
   player_.playerId.clear();
+  routeSettingsToPlayer();
   PlayerDefault::getInstance();  // first used with the empty id: the player store starts on the guest file
   const std::string id = getCurrentPlayerID();
   PlayerDefault::getInstance()->jumpToFileForID(id);
@@ -38,12 +50,14 @@ void DataMgr::lowerReviewCountdown() {
 
 std::string DataMgr::getCurrentPlayerID() {
   player_.playerId = Utils::getStringForKey(SettingKeys::kPlayerID, SettingKeys::kDefaultPlayerID);
+  routeSettingsToPlayer();
   return player_.playerId;
 }
 
 void DataMgr::setCurrentPlayerID(const std::string& id) {
   if (id == player_.playerId) return;
   player_.playerId = id;
+  routeSettingsToPlayer();
   Utils::setStringForKey(SettingKeys::kPlayerID, id);
 }
 

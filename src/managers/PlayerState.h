@@ -11,8 +11,10 @@
 struct PlayerState {
   // Empty until start-up restores it; "DefaultID" while nobody is logged in.
   std::string playerId;
-  // Whether a daily reward is to be shown: -1 not yet known (worked out again after a store switch).
+  // Whether a daily reward is to be shown: -1 not yet known (worked out again after a store switch, so it holds
+  // only while the player store is on the switch it was set on).
   int dailyRewardState = -1;
+  long dailyRewardSwitch = -1;
 };
 
 struct InventoryState {

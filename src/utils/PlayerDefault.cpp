@@ -8,7 +8,6 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "managers/DataMgr.h"
 #include "utils/CryptoFile.h"
 #include "utils/SettingKeys.h"
 #include "utils/Utils.h"
@@ -17,6 +16,11 @@ namespace {
 std::unique_ptr<PlayerDefault>& instance() {
   static std::unique_ptr<PlayerDefault> store;
   return store;
+}
+
+long& switches() {
+  static long count = 0;
+  return count;
 }
 
 bool fileExists(const std::string& path) {
@@ -85,9 +89,11 @@ bool PlayerDefault::jumpToFileForID(const std::string& id) {
     storeOnly(SettingKeys::kPlayerID, id.c_str());
     writeTo(newPath);
   }
-  Utils::model()->setDailyRewardState(-1);
+  ++switches();
   return !newPath.empty();
 }
+
+long PlayerDefault::getSwitchCount() { return switches(); }
 
 void PlayerDefault::setPlayerID(const char* key, const char* value) {
   if (!key || !value) return;

@@ -23,8 +23,10 @@ class PlayerDefault : public SettingsStore {
 
   // Switches the store to the file of id: the loaded document of the current player (never the guest
   // file) is written first, and a missing player file is created holding "PID" = id. Nothing for
-  // "DefaultID". Returns whether the store now uses id's file.
+  // "DefaultID". Returns whether the store now uses id's file. Every switch counts (getSwitchCount): what
+  // was worked out from the store before it is to be worked out again.
   bool jumpToFileForID(const std::string& id);
+  static long getSwitchCount();
 
   // Read or write one key of the guest file through a document of their own; the write reaches the file at
   // once, whatever the flush switch.

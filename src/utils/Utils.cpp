@@ -2,20 +2,21 @@
 
 #include <cstring>
 
-#include "managers/DataMgr.h"
 #include "utils/PlayerDefault.h"
 #include "utils/SettingKeys.h"
 #include "utils/XmlDefault.h"
 
 namespace {
-DataMgr* boundModel = nullptr;
+std::string& routingID() {
+  static std::string id;
+  return id;
+}
 
 bool isPlayerIDKey(const char* key) { return key && std::strcmp(key, SettingKeys::kPlayerID) == 0; }
 }  // namespace
 
-DataMgr* Utils::model() { return boundModel ? boundModel : DataMgr::GetInstance(); }
-void Utils::bindModel(DataMgr* m) { boundModel = m; }
-const std::string& Utils::getCurrentPlayerID() { return model()->getCachedPlayerID(); }
+const std::string& Utils::getCurrentPlayerID() { return routingID(); }
+void Utils::setCurrentPlayerID(const std::string& id) { routingID() = id; }
 
 SettingsStore* Utils::currentStore() {
   if (getCurrentPlayerID() == SettingKeys::kDefaultPlayerID) return XmlDefault::getInstance();

@@ -5,15 +5,14 @@
 
 #include <string>
 
-class DataMgr;
 class SettingsStore;
 
 class Utils {
  public:
-  // The model whose current player id routes the calls: the game's DataMgr, or one a test binds.
-  static DataMgr* model();
-  static void bindModel(DataMgr* model);  // null restores the game's DataMgr
+  // The player id that routes the calls; the model hands it over whenever its current player changes
+  // (DataMgr::routeSettingsToPlayer). Empty until then.
   static const std::string& getCurrentPlayerID();
+  static void setCurrentPlayerID(const std::string& id);
 
   // The store routing picks now.
   static SettingsStore* currentStore();

@@ -22,7 +22,7 @@ class InventoryProperty : public StoreFixture {
     restart();
   }
   void TearDown() override {
-    Utils::bindModel(&model);
+    model.routeSettingsToPlayer();
     StoreFixture::TearDown();
   }
 
@@ -30,7 +30,7 @@ class InventoryProperty : public StoreFixture {
   void restart() {
     resetStores();
     client = std::make_unique<DataMgr>();
-    Utils::bindModel(client.get());
+    client->routeSettingsToPlayer();
     client->initPlayerData();
     client->repairInterruptedUpload();
   }

@@ -173,22 +173,22 @@ TEST_F(Inventory, RestartAfterACutOffUploadDropsNegativeFirstIncrements) {
   model.setUploadInFlight(true);
   resetStores();
   DataMgr restarted;
-  Utils::bindModel(&restarted);
+  restarted.routeSettingsToPlayer();
   restarted.initPlayerData();
   const long writes = SettingsStore::getWriteCount();
   restarted.repairInterruptedUpload();
   EXPECT_FALSE(restarted.isUploadInFlight());
   EXPECT_EQ(SettingsStore::getWriteCount(), writes + 1);
-  Utils::bindModel(&model);
+  model.routeSettingsToPlayer();
   resetStores();
   EXPECT_EQ(counts(1001), (Counts{5, 1, 0}));  // -2 dropped, then the second joined the first
   EXPECT_EQ(counts(1011), (Counts{50, 17, 0}));
-  Utils::bindModel(&restarted);
+  restarted.routeSettingsToPlayer();
   // Without a cut-off upload nothing changes.
   restarted.setFirstIncrementCountForID(1001, -4);
   restarted.repairInterruptedUpload();
   EXPECT_EQ(restarted.getFirstIncrementCountForID(1001), -4);
-  Utils::bindModel(&model);
+  model.routeSettingsToPlayer();
 }
 
 TEST_F(Inventory, ARefusedUploadKeepsTheFirstIncrementsAndFoldsInTheSecond) {
@@ -276,7 +276,7 @@ TEST_F(Inventory, AChangeMadeBeforeTheHostAnswersIsNeverTakenAsUploaded) {
       model.uploadGameDataFailed();
     } else {
       resetStores();
-      Utils::bindModel(&restarted);
+      restarted.routeSettingsToPlayer();
       restarted.initPlayerData();
       restarted.repairInterruptedUpload();
     }
@@ -285,7 +285,7 @@ TEST_F(Inventory, AChangeMadeBeforeTheHostAnswersIsNeverTakenAsUploaded) {
     // The server's values arrive: the purchase made during the upload is still there, once.
     model.setOriginPropForID(1011, c.server, false);
     EXPECT_EQ(model.getPropCountForID(1011), 137);
-    Utils::bindModel(&model);
+    model.routeSettingsToPlayer();
   }
 }
 
@@ -303,7 +303,7 @@ TEST_F(Inventory, ChangesOfAnUnfinishedUploadTravelWithTheNextOne) {
     DataMgr* game = &model;
     if (restart) {
       resetStores();
-      Utils::bindModel(&restarted);
+      restarted.routeSettingsToPlayer();
       restarted.initPlayerData();
       restarted.repairInterruptedUpload();
       game = &restarted;
@@ -316,7 +316,7 @@ TEST_F(Inventory, ChangesOfAnUnfinishedUploadTravelWithTheNextOne) {
     game->uploadGameDataComplete();
     EXPECT_EQ(game->getPropCountForID(1001), 0);
     EXPECT_EQ(game->getPropCountForID(1011), 5);
-    Utils::bindModel(&model);
+    model.routeSettingsToPlayer();
   }
 }
 

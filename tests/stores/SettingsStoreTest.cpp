@@ -268,10 +268,10 @@ TEST_F(Stores, SwitchingPlayersWritesTheOldPlayersFileButNeverTheGuestFile) {
   PlayerDefault::getInstance()->getIntegerForKey("x");  // loads the guest document
   // Writes routed to it before a player file is chosen stay in memory: the guest file keeps its "PID".
   DataMgr starting;  // its id is still empty
-  Utils::bindModel(&starting);
+  starting.routeSettingsToPlayer();
   Utils::setIntegerForKey("Early", 1);
   PlayerDefault::getInstance()->flush();
-  Utils::bindModel(&model);
+  model.routeSettingsToPlayer();
   EXPECT_EQ(dir.read("fb.crypto"), guest);
   becomePlayer("A");
   EXPECT_EQ(dir.read("fb.crypto"), guest);
@@ -383,7 +383,7 @@ TEST_F(Stores, DeviceProgressNeverReplacesAnExistingPlayerFile) {
 TEST_F(Stores, StartUpRestoresTheLastPlayerFromTheGuestFile) {
   PlayerDefault::setPlayerID(SettingKeys::kPlayerID, "555");
   DataMgr restarted;
-  Utils::bindModel(&restarted);
+  restarted.routeSettingsToPlayer();
   restarted.initPlayerData();
   EXPECT_EQ(restarted.getCachedPlayerID(), "555");
   EXPECT_EQ(PlayerDefault::getInstance()->getXMLFilePath(), dir.file("fb555.crypto"));
@@ -395,7 +395,7 @@ TEST_F(Stores, StartUpRestoresTheLastPlayerFromTheGuestFile) {
   EXPECT_EQ(restarted.getCachedPlayerID(), "DefaultID");
   Utils::setIntegerForKey("G1", 1);
   EXPECT_TRUE(exists(XmlDefault::kFileName));
-  Utils::bindModel(&model);
+  model.routeSettingsToPlayer();
 }
 
 TEST_F(Stores, StartUpCountsDownTheConnectPromptAndTheReviewQuestion) {

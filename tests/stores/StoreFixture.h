@@ -23,7 +23,7 @@ class StoreFixture : public ::testing::Test {
     Keys::setFile(std::string(SORVELLE_SOURCE_DIR) + "/assets/keys.conf");
     FileUtils::getInstance()->setWritablePath(dir.path());
     resetStores();
-    Utils::bindModel(&model);
+    model.routeSettingsToPlayer();
     model.initPlayerData();  // start-up: nobody logged in yet
     Log::setSink([this](LogLevel level, const std::string& line) {
       if (level >= LogLevel::Warn) logLines.push_back(line);
@@ -33,7 +33,7 @@ class StoreFixture : public ::testing::Test {
   void TearDown() override {
     Log::setSink(nullptr);
     resetStores();
-    Utils::bindModel(nullptr);
+    Utils::setCurrentPlayerID("");
   }
 
   // No store files, the device store not opened and the player store on the guest file, as at start-up:
@@ -42,9 +42,9 @@ class StoreFixture : public ::testing::Test {
     resetStores();
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(e.path());
     DataMgr starting;  // no id yet
-    Utils::bindModel(&starting);
+    starting.routeSettingsToPlayer();
     PlayerDefault::getInstance();
-    Utils::bindModel(&model);
+    model.routeSettingsToPlayer();
   }
 
   static void resetStores() {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/LevelBoard.h"
-#include "utils/Replay.h"
+#include "managers/Replay.h"
 
 struct ReplayGame {
   std::unique_ptr<DataMgr> model;

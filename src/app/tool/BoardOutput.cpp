@@ -11,7 +11,7 @@
 #include "config/ResourceCfg.h"
 #include "config/TileCfg.h"
 #include "managers/DataMgr.h"
-#include "utils/Replay.h"
+#include "managers/Replay.h"
 #include "utils/levelparser.h"
 
 namespace BoardOutput {

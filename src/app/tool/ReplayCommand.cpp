@@ -8,7 +8,7 @@
 #include "app/tool/BoardOutput.h"
 #include "app/tool/ToolCommand.h"
 #include "managers/DataMgr.h"
-#include "utils/Replay.h"
+#include "managers/Replay.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "app/tool/BoardOutput.h"
 #include "app/tool/ToolCommand.h"
 #include "managers/DataMgr.h"
-#include "utils/Replay.h"
+#include "managers/Replay.h"
 #include "utils/levelparser.h"
 
 namespace {

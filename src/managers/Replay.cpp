@@ -1,4 +1,4 @@
-#include "utils/Replay.h"
+#include "managers/Replay.h"
 
 #include <algorithm>
 #include <cctype>
