@@ -13,6 +13,7 @@
 #include "managers/ScoreState.h"
 #include "managers/ShuffleState.h"
 #include "managers/TracksState.h"
+#include "utils/GameLayerSink.h"
 #include "utils/LevelData.h"
 #include "utils/Random.h"
 #include "utils/Singleton.h"
@@ -25,6 +26,14 @@ class DataMgr : public Singleton<DataMgr> {
   // ---- the model's random generator: every random choice of its game ----
   void seedRandom(std::int64_t seed) { random_.seed(seed); }
   Random& getRandom() { return random_; }
+
+  // ---- the screen: the model reaches it only through these ----
+  // The level-play screen that receives the model's requests; null (the default) drops them.
+  void setGameLayer(GameLayerSink* sink) { gameLayer_ = sink; }
+  GameLayerSink* getGameLayer() const { return gameLayer_; }
+  // Hands a request (GameLayerCallback id and payload) to the registered screen, which carries it out on the
+  // next tick; nothing without one.
+  void callbackGameLayerFunction(int id, const GameLayerPayload& payload = {});
 
   // ==== section: board (records, pools, level start, identities, matches, swaps) ====
   // Creates the record pools once (36 swaps, 36 chains, 81 tiles, 162 pieces), then resetAllData.
@@ -225,6 +234,7 @@ class DataMgr : public Singleton<DataMgr> {
   bool tipForPiece(Chocolate* piece, const Chocolate* other);
   BoardState board_;
   Random random_;
+  GameLayerSink* gameLayer_ = nullptr;
 
  public:
   // ==== end section: board ====
@@ -596,12 +606,9 @@ class DataMgr : public Singleton<DataMgr> {
   // its record freed.
   void collectFruit(Chocolate* fruit);
 
-  // Times the screen was asked to refresh the score (callback 1); read by tests and the replay driver.
-  int getScoreRefreshCount() const { return scoreRefreshCount_; }
 
  private:
   ScoreState score_;
-  int scoreRefreshCount_ = 0;
 
  public:
   // ==== end section: score ====

@@ -83,6 +83,10 @@ void DataMgr::recycleChocolateAll(Chocolate* piece, bool /*flag*/) {
   recycleChocolateNew(piece);
 }
 
+void DataMgr::callbackGameLayerFunction(int id, const GameLayerPayload& payload) {
+  if (gameLayer_ != nullptr) gameLayer_->callbackForID(id, payload);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Level grids
 

@@ -25,7 +25,7 @@ void DataMgr::addGameScore(int amount) {
   if (amount <= 0) return;
   score_.gameScore += amount;
   calcStars();
-  ++scoreRefreshCount_;
+  callbackGameLayerFunction(GameLayerCallback::kUpdateScore);
 }
 
 void DataMgr::setStarScores(int s1, int s2, int s3) {

@@ -1,7 +1,9 @@
 // Game score, stars, the score bar, best scores per level and goal counting.
 #include <gtest/gtest.h>
 
+#include "managers/BlastState.h"
 #include "managers/DataMgr.h"
+#include "support/LevelBoard.h"
 
 namespace {
 
@@ -41,16 +43,61 @@ TEST(Stars, LevelWithoutThresholdsHasNoDivisionByZero) {
   EXPECT_EQ(m.getGameStar(), 3) << "every threshold 0 is reached";
 }
 
-TEST(Score, OnlyPositiveAmountsCountAndNotify) {
+// A screen that records the model's requests.
+struct RecordingScreen : GameLayerSink {
+  std::vector<std::pair<int, GameLayerPayload>> requests;
+  void callbackForID(int id, const GameLayerPayload& payload) override { requests.emplace_back(id, payload); }
+};
+
+TEST(Score, OnlyPositiveAmountsCountAndEachAsksTheScreenOnceForARefresh) {
   DataMgr m;
+  RecordingScreen screen;
+  m.setGameLayer(&screen);
   m.setStarScores(10, 20, 30);
   m.addGameScore(0);
   m.addGameScore(-50);
   EXPECT_EQ(m.getGameScore(), 0);
-  EXPECT_EQ(m.getScoreRefreshCount(), 0);
+  EXPECT_TRUE(screen.requests.empty()) << "no change, no refresh";
   m.addGameScore(25);
-  EXPECT_EQ(m.getScoreRefreshCount(), 1);
+  ASSERT_EQ(screen.requests.size(), 1u);
+  EXPECT_EQ(screen.requests[0].first, GameLayerCallback::kUpdateScore);
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(screen.requests[0].second));
   EXPECT_EQ(m.getGameStar(), 2);
+
+  // Without a screen the request is dropped; the score still counts.
+  m.setGameLayer(nullptr);
+  m.addGameScore(5);
+  EXPECT_EQ(m.getGameScore(), 30);
+  EXPECT_EQ(screen.requests.size(), 1u);
+}
+
+TEST(Score, AMatchAsksTheScreenForARefreshOnceForEveryHitThatScores) {
+  LevelFixture level;
+  level.rows = std::vector<std::string>(9, ".........");
+  level.rows[8] = "111......";
+  auto m = loadBoard(level);
+  ASSERT_TRUE(m);
+  struct Watch : GameLayerSink {
+    DataMgr* model = nullptr;
+    std::vector<int> scores;  // the game score each refresh finds
+    void callbackForID(int id, const GameLayerPayload&) override {
+      if (id == GameLayerCallback::kUpdateScore) scores.push_back(model->getGameScore());
+    }
+  } screen;
+  screen.model = m.get();
+  m->setGameLayer(&screen);
+  std::vector<Chain*> chains;
+  m->removeMatches(chains, false);
+  ASSERT_EQ(chains.size(), 1u);
+  m->addChainsToBlast(chains, true);
+  BlastReport report;
+  m->stepBlastQueue(false, report);
+  int scoring = 0;
+  for (const BlastHit& hit : report.hits) scoring += hit.score + hit.iceScore > 0 ? 1 : 0;
+  EXPECT_EQ(scoring, 3);
+  ASSERT_EQ(screen.scores.size(), 3u);
+  EXPECT_EQ(screen.scores.back(), m->getGameScore());
+  EXPECT_EQ(m->getGameScore(), 30) << "three pieces of a chain of three, 10 each";
 }
 
 TEST(Score, ComboMultiplierAndReset) {
