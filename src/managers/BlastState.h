@@ -1,6 +1,7 @@
 #pragma once
 // State of the blast concern of DataMgr: the blast position pool, the five-item blast queue with its spares, the
-// pending special list and the timed blasts that wait for a delay; and the report a queue step hands back.
+// pending special list and the timed blasts that wait for a delay; and the report a queue step hands back. A copy
+// of the model maps the pointers held here onto its own records (DataMgr::relinkRecords).
 //
 // How the screen drives it: matches become positions with DataMgr::addChainsToBlast, a special-with-special swap
 // with blastSpecialSwap; then, every 1/15 s while the queue or the timers hold anything, advanceBlastTime (the
@@ -16,37 +17,10 @@
 #include <vector>
 
 #include "objects/BlastItem.h"
+#include "utils/GoalCodes.h"
 #include "objects/BlastPosition.h"
 
 class Chocolate;
-
-// Goal codes of one hit: at most two for the piece and one for the ice under it (kept inline: hits are many).
-struct GoalCodes {
-  using const_iterator = const int*;
-  using iterator = const int*;
-  using value_type = int;
-  GoalCodes() = default;
-  GoalCodes(std::initializer_list<int> list) { append(list); }
-
-  std::array<int, 4> codes{};
-  std::size_t count = 0;
-
-  void push_back(int code) {
-    if (count < codes.size()) codes[count++] = code;
-  }
-  template <typename List>
-  void append(const List& list) {
-    for (int code : list) push_back(code);
-  }
-  const int* begin() const { return codes.data(); }
-  const int* end() const { return codes.data() + count; }
-  std::size_t size() const { return count; }
-  bool empty() const { return count == 0; }
-  int operator[](std::size_t i) const { return codes[i]; }
-  friend bool operator==(const GoalCodes& a, const std::vector<int>& b) {
-    return a.count == b.size() && std::equal(a.begin(), a.end(), b.begin());
-  }
-};
 
 // What one hit did to one cell: the HitCode of the piece hit (Chocolate::blastOnceNew) and of the ice under it
 // (CTile::blastOnceNew).

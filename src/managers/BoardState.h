@@ -1,6 +1,9 @@
 #pragma once
 // State of the board concern of DataMgr: the running level's data, the level grids, the tile and piece boards,
 // the per-cell and per-column work grids, the record pools and the swap and hint lists.
+//
+// The state copies as a value when the model is copied; every pointer into a pool is then mapped onto the copy's
+// own records (DataMgr::relinkRecords), and a new pointer field must be mapped there too.
 
 #include <array>
 #include <deque>

@@ -1,6 +1,7 @@
 #pragma once
 // State of the creatures concern of DataMgr: countdown bombs, up-animals, eating animals and clouds, and the
-// flags that carry their outcome from one move to the next.
+// flags that carry their outcome from one move to the next. A copy of the model maps the pointers held here onto
+// its own records (DataMgr::relinkRecords).
 
 #include <vector>
 

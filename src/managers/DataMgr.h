@@ -5,6 +5,7 @@
 // Each concern keeps its declarations between its own section markers below.
 
 #include "managers/BoardState.h"
+#include "managers/BestScoreStore.h"
 #include "managers/BlastState.h"
 #include "managers/CreaturesState.h"
 #include "managers/LevelDataState.h"
@@ -22,6 +23,18 @@ class DataMgr : public Singleton<DataMgr> {
  public:
   // Tests and tools may make their own model; the game uses GetInstance().
   DataMgr() = default;
+  ~DataMgr() = default;
+
+  // A copy is an independent game (DataMgr_copy.cpp): the same board, generator state, pending blasts and
+  // timers, schedules and level data, with its pieces, tiles, chains and positions in pools of its own, so
+  // playing one leaves the other as it is. A copy has no screen (its requests are dropped), posts no
+  // notifications, keeps best scores in memory (the original's best score of the current level to start
+  // with) and does not take over the settings routing. Its pieces keep the original's sprite handles, which
+  // the rules never use; whoever plays a copy must not release them. Player data and the inventory live in
+  // the settings stores, which are the process's: a copy that spends a booster spends it for the player.
+  // Copying into an existing model (assignment) reuses its records and is the quick way to look ahead.
+  DataMgr(const DataMgr& other);
+  DataMgr& operator=(const DataMgr& other);
 
   // ---- the model's random generator: every random choice of its game ----
   void seedRandom(std::int64_t seed) { random_.seed(seed); }
@@ -232,6 +245,10 @@ class DataMgr : public Singleton<DataMgr> {
   void detectRuns(std::vector<Chain*>& list, bool horizontal, const std::array<int, Board::kCells>& keys);
   void fillRunKeys(std::array<int, Board::kCells>& keys) const;
   bool tipForPiece(Chocolate* piece, const Chocolate* other);
+  // Copying: every state of other, then every pointer that copied state holds mapped onto this model's own
+  // records.
+  void copyFrom(const DataMgr& other);
+  void relinkRecords();
   BoardState board_;
   Random random_;
   GameLayerSink* gameLayer_ = nullptr;
@@ -553,7 +570,7 @@ class DataMgr : public Singleton<DataMgr> {
 
   // Best scores per level, kept by the store (in memory unless the game plugs in the settings store).
   void setBestScoreStore(std::unique_ptr<BestScoreStore> store);
-  BestScoreStore& getBestScoreStore() { return *score_.bestScores; }
+  BestScoreStore& getBestScoreStore() { return *bestScores_; }
   int getScoreForLevel(int level) const;
   // Stores score when it beats the best score of level; returns the improvement, else 0.
   int updateScoreForLevel(int level, int score);
@@ -609,6 +626,7 @@ class DataMgr : public Singleton<DataMgr> {
 
  private:
   ScoreState score_;
+  std::unique_ptr<BestScoreStore> bestScores_ = std::make_unique<MemoryBestScoreStore>();
 
  public:
   // ==== end section: score ====

@@ -101,6 +101,7 @@ void DataMgr::recycleBlastItem(BlastItem* item) {
     for (BlastPosition* p : item->getRayList(kRayLists[i])) recycleBlastPosition(p);
   item->resetBlastItem();
   item->setInUse(false);
+  item->markBlank();
 }
 
 BlastItem* DataMgr::getEndBlastItem() {

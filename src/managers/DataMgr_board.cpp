@@ -59,6 +59,7 @@ void DataMgr::recycleTile(CTile* tile) {
   leaveCell(board_.tiles, tile);
   tile->resetTile();
   tile->setInUse(false);
+  tile->markBlank();
 }
 
 Chocolate* DataMgr::getEmptyChocolate() {
@@ -74,6 +75,7 @@ void DataMgr::recycleChocolateNew(Chocolate* piece) {
   leaveCell(board_.pieces, piece);
   piece->resetChocolate();
   piece->setInUse(false);
+  piece->markBlank();
 }
 
 void DataMgr::recycleChocolateAll(Chocolate* piece, bool /*flag*/) {

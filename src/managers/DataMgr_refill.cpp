@@ -383,6 +383,7 @@ void DataMgr::recycleFruitNew(Chocolate* fruit) {
   fruit->setSprite(nullptr);
   fruit->resetChocolate();
   fruit->setInUse(false);
+  fruit->markBlank();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

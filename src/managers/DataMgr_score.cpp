@@ -46,15 +46,15 @@ float DataMgr::getScorePercetage() const {
 }
 
 void DataMgr::setBestScoreStore(std::unique_ptr<BestScoreStore> store) {
-  score_.bestScores = store ? std::move(store) : std::make_unique<MemoryBestScoreStore>();
+  bestScores_ = store ? std::move(store) : std::make_unique<MemoryBestScoreStore>();
 }
 
-int DataMgr::getScoreForLevel(int level) const { return score_.bestScores->getBestScore(level); }
+int DataMgr::getScoreForLevel(int level) const { return bestScores_->getBestScore(level); }
 
 int DataMgr::updateScoreForLevel(int level, int score) {
   const int best = getScoreForLevel(level);
   if (score <= best) return 0;
-  score_.bestScores->setBestScore(level, score);
+  bestScores_->setBestScore(level, score);
   return score - best;
 }
 

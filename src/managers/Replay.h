@@ -27,6 +27,10 @@ bool parseReplayMoves(const std::string& text, std::vector<ReplayMove>& moves, s
 class Replay {
  public:
   explicit Replay(DataMgr& model) : m_(model) {}
+  // Drives model, a copy of the model from drives, from where from stands (status, moves played, refusals).
+  Replay(DataMgr& model, const Replay& from)
+      : m_(model), status_(from.status_), started_(from.started_), finished_(from.finished_),
+        bonusDone_(from.bonusDone_), invalid_(from.invalid_), played_(from.played_) {}
 
   // Loads level into the model as level number number, then startLoaded. False when the level cannot be loaded.
   bool start(const LevelData& level, int number, std::int64_t seed);

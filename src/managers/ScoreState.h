@@ -2,10 +2,7 @@
 // State of the score concern of DataMgr: the running level's score, stars, combo multiplier and goals.
 
 #include <array>
-#include <memory>
 #include <vector>
-
-#include "managers/BestScoreStore.h"
 
 // One goal of the level: collect count items of identity id (a piece identity or a goal code).
 struct GoalEntry {
@@ -21,5 +18,4 @@ struct ScoreState {
   std::array<int, 3> starScores{};  // s1, s2, s3 of the level file
   int scoreBarMax = 0;              // int(s3 * 1.2)
   std::vector<GoalEntry> goals;
-  std::unique_ptr<BestScoreStore> bestScores = std::make_unique<MemoryBestScoreStore>();
 };

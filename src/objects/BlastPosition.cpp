@@ -11,4 +11,5 @@ void BlastPosition::resetBlastPosition() {
   showScore_ = true;
   animationCode_ = 0;
   setInUse(false);
+  markBlank();
 }

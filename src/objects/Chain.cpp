@@ -14,6 +14,7 @@ void Chain::resetChainNew() {
   flag2_ = false;
   total_ = 0;
   setInUse(false);
+  markBlank();
 }
 
 bool Chain::contains(const Chocolate* piece) const {

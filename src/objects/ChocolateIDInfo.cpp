@@ -17,6 +17,6 @@ void ChocolateIDInfo::resetChocolateIDInfo() {
 int ChocolateIDInfo::getNextChocolateID() {
   if (queued_.empty()) return 0;
   const int id = queued_.front();
-  queued_.pop_front();
+  queued_.erase(queued_.begin());
   return id;
 }

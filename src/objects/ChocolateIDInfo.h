@@ -2,8 +2,9 @@
 // The layered identity of a piece: box or shell (for a tile: its ice), chain, cloud and the piece itself, the
 // identities it turns into at its next blast, and what its last blast reported.
 
-#include <deque>
 #include <vector>
+
+#include "utils/GoalCodes.h"
 
 class ChocolateIDInfo {
  public:
@@ -32,12 +33,12 @@ class ChocolateIDInfo {
   // Takes the oldest queued identity; 0 when the queue is empty.
   int getNextChocolateID();
   bool hasNextChocolateID() const { return !queued_.empty(); }
-  const std::deque<int>& getQueuedIDs() const { return queued_; }
+  const std::vector<int>& getQueuedIDs() const { return queued_; }
   void clearQueuedIDs() { queued_.clear(); }
 
   // Goal codes the last blast counts towards.
   void addTargetID(int code) { targetIDs_.push_back(code); }
-  const std::vector<int>& getTargetIDs() const { return targetIDs_; }
+  const GoalCodes& getTargetIDs() const { return targetIDs_; }
   void clearTargetIDs() { targetIDs_.clear(); }
 
   int getBlastEffect() const { return blastEffect_; }
@@ -55,8 +56,8 @@ class ChocolateIDInfo {
   int chainID_ = 0;
   int cloudID_ = 0;
   int chocolateID_ = 0;
-  std::deque<int> queued_;
-  std::vector<int> targetIDs_;
+  std::vector<int> queued_;  // oldest first; it rarely holds more than one
+  GoalCodes targetIDs_;
   int blastEffect_ = 0;
   int blastScore_ = 0;
   int destroyedID_ = 0;

@@ -12,6 +12,7 @@ class Swap : public PoolRecord {
     second_ = nullptr;
     value_ = 0;
     setInUse(false);
+    markBlank();
   }
 
   Chocolate* getChocolateA() const { return first_; }
