@@ -360,6 +360,10 @@ class DataMgr : public Singleton<DataMgr> {
   void hitIce(int r, int c, BlastHit& hit);
   void scheduleTimedBlast(const std::vector<Chocolate*>& pieces, float delay);
   void blastTwoColourBombs(Chocolate* a, Chocolate* b);
+  // The other combinations of a (moved) and b; each returns its ComboCode (0 for a colour bomb with a plain
+  // piece).
+  int blastColourBombWith(Chocolate* a, Chocolate* b, BlastReport& report);
+  int blastTwoSpecials(Chocolate* a, Chocolate* b);
   BlastState blast_;
 
  public:
@@ -400,6 +404,12 @@ class DataMgr : public Singleton<DataMgr> {
                              : getFallDownColumnCountFromRow(r, c) != 0;
   }
   void buildHeldCells();
+  // Steps of fillHolesVectorWithMaxRowNew.
+  bool hasHoleToFill() const;
+  void buildRefillTables();
+  bool verticalPasses(int maxRow);
+  bool verticalPass(int maxRow, std::array<int, Board::kColumns>& lowestHole);
+  void collectMovedPieces(std::vector<Chocolate*>& list, int maxRow, std::size_t first);
   bool diagonalTargetOpen(int r, int c) const;
   bool stepPiece(Chocolate* piece, int dir);
   void markStepped(Chocolate* piece);  // path point and travel flags of a piece that took a step
@@ -435,10 +445,15 @@ class DataMgr : public Singleton<DataMgr> {
 
  private:
   void buildTypeGroups();
+  // Steps of refreshChocolate: a line of the largest group at a random centre, then every other cell.
+  void placeLargestGroupLine(ShuffleArrangement& arrangement, std::vector<Chocolate*>& big);
+  void fillArrangement(ShuffleArrangement& arrangement);
   int largestTypeGroup() const;
   bool stepTypeAtCell(Chocolate* piece);
   bool swapForRepair(Chocolate* piece);
   void fallbackPattern(std::vector<Chain*>& chains);
+  // The play-mode shuffle's last resorts when no attempt gave a move: the result shuffle returns.
+  int shuffleLastResort(std::vector<Chocolate*>& list);
   bool fallbackFirstScan(std::vector<Chain*>& chains);
   bool fallbackSecondScan();
   void lineTable(int r, int c, bool (DataMgr::*counts)(int, int) const, std::vector<Chocolate*>& out) const;

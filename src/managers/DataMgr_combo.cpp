@@ -63,62 +63,48 @@ void DataMgr::blastTwoColourBombs(Chocolate* a, Chocolate* b) {
   }
 }
 
-bool DataMgr::blastSpecialSwap(Chocolate* a, Chocolate* b, BlastReport& report) {
-  if (!isCombinationSwap(a, b)) return false;
-  if (!a->canFallDown(false) || !b->canFallDown(false)) return false;
-  if (a->isCandyCane() || b->isCandyCane() || a->isFruit() || b->isFruit()) return false;
+int DataMgr::blastColourBombWith(Chocolate* a, Chocolate* b, BlastReport& report) {
+  Chocolate* bomb = a->isSpecialSameChocolate() ? a : b;
+  Chocolate* other = bomb == a ? b : a;
+  BlastItem* item = getEndBlastItem();
+  int code = 0;
+  std::vector<Chocolate*> targets;
+  blastWithTypeNew(targets, other->getTypeIndex());
+  if (other->isUpgradeChocolate()) {
+    // Every piece of the partner's colour becomes its kind of special and waits to be set off.
+    const bool striped = other->isSpecialFourChocolate();
+    std::vector<Chocolate*> plain;
+    for (Chocolate* p : targets) {
+      if (!p->isBaseType()) {
+        plain.push_back(p);
+        continue;
+      }
+      if (p != other) {
+        const int id = striped ? upgradeChocolateID(p->getChocolateID(), PieceID::kStripeH, true)
+                               : upgradeChocolateID(p->getChocolateID(), PieceID::kBombSpecial, false);
+        p->setChocolateID(id);
+        p->calcScoreWithCountAndCombo(0, 1, Chocolate::kSpecialScore);
+      }
+      addPendingSpecial(p);
+      report.pendingAdded.push_back(p);
+    }
+    refreshPendingSpecialCount();
+    scheduleTimedBlast(plain, kTargetsDelay);
+    code = striped ? ComboCode::kColourBombStriped : ComboCode::kColourBombBomb;
+  } else {
+    scheduleTimedBlast(targets, kTargetsDelay);
+  }
+  const std::vector<Chocolate*> pair{a, b};
+  for (Chocolate* p : pair)
+    for (int dir = 1; dir <= 4; ++dir) getSideBlastPositionWithDirector(pair, item, p->getRow(), p->getColumn(), dir);
+  BlastPosition* pos = addBlastPositionForVectorNew(item, bomb->getRow(), bomb->getColumn(), true, false);
+  if (pos != nullptr) pos->setBlast(false);
+  return code;
+}
 
+int DataMgr::blastTwoSpecials(Chocolate* a, Chocolate* b) {
   BlastItem* item = getEndBlastItem();
   const std::vector<Chocolate*> pair{a, b};
-  const auto sideHitsAroundPair = [&]() {
-    for (Chocolate* p : pair)
-      for (int dir = 1; dir <= 4; ++dir) getSideBlastPositionWithDirector(pair, item, p->getRow(), p->getColumn(), dir);
-  };
-  const auto combined = [&](int code) {
-    report.effects.push_back({a->getRow(), a->getColumn(), code, 1});
-    report.goals.push_back(code);
-  };
-
-  if (a->isSpecialSameChocolate() && b->isSpecialSameChocolate()) {
-    blastTwoColourBombs(a, b);
-    combined(ComboCode::kColourBombs);
-    return true;
-  }
-
-  if (a->isSpecialSameChocolate() || b->isSpecialSameChocolate()) {
-    Chocolate* bomb = a->isSpecialSameChocolate() ? a : b;
-    Chocolate* other = bomb == a ? b : a;
-    std::vector<Chocolate*> targets;
-    blastWithTypeNew(targets, other->getTypeIndex());
-    if (other->isUpgradeChocolate()) {
-      const bool striped = other->isSpecialFourChocolate();
-      std::vector<Chocolate*> plain;
-      for (Chocolate* p : targets) {
-        if (!p->isBaseType()) {
-          plain.push_back(p);
-          continue;
-        }
-        if (p != other) {
-          const int id = striped ? upgradeChocolateID(p->getChocolateID(), PieceID::kStripeH, true)
-                                 : upgradeChocolateID(p->getChocolateID(), PieceID::kBombSpecial, false);
-          p->setChocolateID(id);
-          p->calcScoreWithCountAndCombo(0, 1, Chocolate::kSpecialScore);
-        }
-        addPendingSpecial(p);
-        report.pendingAdded.push_back(p);
-      }
-      refreshPendingSpecialCount();
-      scheduleTimedBlast(plain, kTargetsDelay);
-      combined(striped ? ComboCode::kColourBombStriped : ComboCode::kColourBombBomb);
-    } else {
-      scheduleTimedBlast(targets, kTargetsDelay);
-    }
-    sideHitsAroundPair();
-    BlastPosition* pos = addBlastPositionForVectorNew(item, bomb->getRow(), bomb->getColumn(), true, false);
-    if (pos != nullptr) pos->setBlast(false);
-    return true;
-  }
-
   const bool aStriped = a->isSpecialFourChocolate();
   const bool bStriped = b->isSpecialFourChocolate();
   if (aStriped && bStriped) {
@@ -126,8 +112,7 @@ bool DataMgr::blastSpecialSwap(Chocolate* a, Chocolate* b, BlastReport& report) 
     a->setChocolateID(a->getBaseID() | (sameRow ? PieceID::kStripeV : PieceID::kStripeH));
     b->setChocolateID(b->getBaseID() | (sameRow ? PieceID::kStripeH : PieceID::kStripeV));
     addPiecesToBlast(pair, true, Chocolate::kSpecialScore);
-    combined(ComboCode::kStripedStriped);
-    return true;
+    return ComboCode::kStripedStriped;
   }
   if (!aStriped && !bStriped) {
     // Two bomb specials: no area of their own, one wide area around each cell.
@@ -136,8 +121,7 @@ bool DataMgr::blastSpecialSwap(Chocolate* a, Chocolate* b, BlastReport& report) 
       if (pos != nullptr) pos->setBombRadius(0);
     }
     for (Chocolate* p : pair) blastWithRadiusNew(item, p->getRow(), p->getColumn(), 4, true);
-    combined(ComboCode::kBombs);
-    return true;
+    return ComboCode::kBombs;
   }
   // Bomb special with striped piece: both lose their form; a cross of three rows and three columns at a.
   a->restoreChocolateID();
@@ -145,6 +129,28 @@ bool DataMgr::blastSpecialSwap(Chocolate* a, Chocolate* b, BlastReport& report) 
   a->calcScoreWithCountAndCombo(0, 1, Chocolate::kSpecialScore);
   b->calcScoreWithCountAndCombo(0, 1, Chocolate::kSpecialScore);
   addCrossToBlast(item, a->getRow(), a->getColumn(), 3, 0);
-  combined(ComboCode::kBombStriped);
+  return ComboCode::kBombStriped;
+}
+
+bool DataMgr::blastSpecialSwap(Chocolate* a, Chocolate* b, BlastReport& report) {
+  if (!isCombinationSwap(a, b)) return false;
+  if (!a->canFallDown(false) || !b->canFallDown(false)) return false;
+  if (a->isCandyCane() || b->isCandyCane() || a->isFruit() || b->isFruit()) return false;
+
+  int code = 0;
+  if (a->isSpecialSameChocolate() && b->isSpecialSameChocolate()) {
+    blastTwoColourBombs(a, b);
+    code = ComboCode::kColourBombs;
+  } else if (a->isSpecialSameChocolate() || b->isSpecialSameChocolate()) {
+    code = blastColourBombWith(a, b, report);
+  } else {
+    code = blastTwoSpecials(a, b);
+  }
+  // The combination's effect plays at the moved piece and counts for its goal (a colour bomb with a plain
+  // piece has none).
+  if (code != 0) {
+    report.effects.push_back({a->getRow(), a->getColumn(), code, 1});
+    report.goals.push_back(code);
+  }
   return true;
 }

@@ -258,103 +258,100 @@ void DataMgr::exchangeNewFruits(int maxRow) {
   }
 }
 
-int DataMgr::fillHolesVectorWithMaxRowNew(std::vector<Chocolate*>& list, int maxRow) {
-  maxRow = std::clamp(maxRow, 0, Board::kRows - 1);
-  const std::size_t first = list.size();
-  refill_.spawned.fill(0);
+bool DataMgr::hasHoleToFill() const {
   // Nothing can move on a board without a hole (fruit levels may still let a fruit out).
-  bool anyHole = board_.gameType == GameType::kFruit;
-  for (int i = 0; i < Board::kCells && !anyHole; ++i) {
+  if (board_.gameType == GameType::kFruit) return true;
+  for (int i = 0; i < Board::kCells; ++i) {
     const CTile* tile = board_.tiles[static_cast<std::size_t>(i)];
-    anyHole = tile != nullptr && !tile->isBlocked() && board_.pieces[static_cast<std::size_t>(i)] == nullptr;
+    if (tile != nullptr && !tile->isBlocked() && board_.pieces[static_cast<std::size_t>(i)] == nullptr) return true;
   }
-  if (!anyHole) return 0;
-  buildHeldCells();
-  // Per-call tables: cells that can receive a piece, kind-1 entrances among them, columns holding a portal.
-  std::array<bool, Board::kCells> fillable{};
-  std::array<bool, Board::kCells> entrance{};
-  std::array<bool, Board::kCells> open{};    // a tile whose feeding line has no pending blast
-  std::array<bool, Board::kCells> portal{};
-  std::array<bool, Board::kColumns> portalColumns{};
+  return false;
+}
+
+void DataMgr::buildRefillTables() {
+  refill_.fillable.fill(false);
+  refill_.entrance.fill(false);
+  refill_.open.fill(false);
+  refill_.portal.fill(false);
+  refill_.portalColumn.fill(false);
   refill_.portalRow.fill(false);
   for (int i = 0; i < Board::kCells; ++i) {
     const std::size_t at = static_cast<std::size_t>(i);
     const CTile* tile = board_.tiles[at];
     if (tile == nullptr) continue;
-    fillable[at] = !tile->isBlocked();
-    entrance[at] = fillable[at] && board_.entrances[at] == 1;
-    open[at] = !refill_.held[at];
-    portal[at] = tile->hasPortal();
-    if (portal[at]) {
-      portalColumns[static_cast<std::size_t>(i % Board::kColumns)] = true;
+    refill_.fillable[at] = !tile->isBlocked();
+    refill_.entrance[at] = refill_.fillable[at] && board_.entrances[at] == 1;
+    refill_.open[at] = !refill_.held[at];
+    refill_.portal[at] = tile->hasPortal();
+    if (refill_.portal[at]) {
+      refill_.portalColumn[static_cast<std::size_t>(i % Board::kColumns)] = true;
       refill_.portalRow[static_cast<std::size_t>(i / Board::kColumns)] = true;
     }
   }
-  bool moved = true;
-  int sweeps = 0;
-  for (; moved && sweeps < kMaxSweeps; ++sweeps) {
-    moved = false;
-    refill_.received.fill(false);
-    // Below the lowest hole of a column nothing can fall (portal cells aside), so those cells are skipped.
-    // Straight falls and new pieces never open a hole below the lowest one of a column without a portal, so
-    // each pass looks for it from where the pass before found it.
-    std::array<int, Board::kColumns> lowestHole;
-    lowestHole.fill(maxRow);
-    for (int pass = 0; pass < kMaxVerticalPasses; ++pass) {
-      bool passMoved = false;
-      std::array<unsigned, Board::kRows> lowestAt{};  // bit b: column b has its lowest hole (or a portal) in the row
-      int startRow = -1;
-      for (int b = board_.minColumn; b <= board_.maxColumn; ++b) {
-        int& low = lowestHole[static_cast<std::size_t>(b)];
-        const int from = low;
-        low = portalColumns[static_cast<std::size_t>(b)] ? maxRow : -1;
-        for (int i = from; i >= board_.minRow && low < 0; --i) {
-          const std::size_t at = static_cast<std::size_t>(Board::index(i, b));
-          if (fillable[at] && board_.pieces[at] == nullptr) low = i;
-        }
-        if (low >= 0) lowestAt[static_cast<std::size_t>(low)] |= 1u << b;
-        startRow = std::max(startRow, low);
+}
+
+bool DataMgr::verticalPasses(int maxRow) {
+  // Below the lowest hole of a column nothing can fall (portal cells aside), so those cells are skipped.
+  // Straight falls and new pieces never open a hole below the lowest one of a column without a portal, so
+  // each pass looks for it from where the pass before found it.
+  std::array<int, Board::kColumns> lowestHole;
+  lowestHole.fill(maxRow);
+  bool moved = false;
+  for (int pass = 0; pass < kMaxVerticalPasses; ++pass) {
+    if (!verticalPass(maxRow, lowestHole)) break;
+    moved = true;
+  }
+  return moved;
+}
+
+bool DataMgr::verticalPass(int maxRow, std::array<int, Board::kColumns>& lowestHole) {
+  std::array<unsigned, Board::kRows> lowestAt{};  // bit b: column b has its lowest hole (or a portal) in the row
+  int startRow = -1;
+  for (int b = board_.minColumn; b <= board_.maxColumn; ++b) {
+    int& low = lowestHole[static_cast<std::size_t>(b)];
+    const int from = low;
+    low = refill_.portalColumn[static_cast<std::size_t>(b)] ? maxRow : -1;
+    for (int i = from; i >= board_.minRow && low < 0; --i) {
+      const std::size_t at = static_cast<std::size_t>(Board::index(i, b));
+      if (refill_.fillable[at] && board_.pieces[at] == nullptr) low = i;
+    }
+    if (low >= 0) lowestAt[static_cast<std::size_t>(low)] |= 1u << b;
+    startRow = std::max(startRow, low);
+  }
+  bool moved = false;
+  unsigned columns = 0;  // columns whose lowest hole is at or below row i, visited left to right
+  for (int i = startRow; i >= board_.minRow; --i) {
+    columns |= lowestAt[static_cast<std::size_t>(i)];
+    for (unsigned m = columns; m != 0; m &= m - 1) {
+      const int b = std::countr_zero(m);
+      const std::size_t at = static_cast<std::size_t>(Board::index(i, b));
+      if (!refill_.open[at]) continue;
+      if (refill_.entrance[at] && board_.pieces[at] == nullptr) moved = createEntrancePiece(i, b) || moved;
+      Chocolate* piece = board_.pieces[at];
+      if (piece == nullptr) continue;
+      // Most pieces stand on another piece: skip them without a full step.
+      if (refill_.portal[at]) {
+        if (stepPiece(piece, 0)) moved = true;
+        continue;
       }
-      unsigned columns = 0;  // columns whose lowest hole is at or below row i, visited left to right
-      for (int i = startRow; i >= board_.minRow; --i) {
-        columns |= lowestAt[static_cast<std::size_t>(i)];
-        for (unsigned m = columns; m != 0; m &= m - 1) {
-          const int b = std::countr_zero(m);
-          const std::size_t at = static_cast<std::size_t>(Board::index(i, b));
-          if (!open[at]) continue;
-          if (entrance[at] && board_.pieces[at] == nullptr) passMoved = createEntrancePiece(i, b) || passMoved;
-          Chocolate* piece = board_.pieces[at];
-          if (piece == nullptr) continue;
-          // Most pieces stand on another piece: skip them without a full step.
-          if (portal[at]) {
-            if (stepPiece(piece, 0)) passMoved = true;
-            continue;
-          }
-          if (i == Board::kRows - 1) continue;
-          // A straight fall into the empty cell below, decided from the tables: that cell takes a piece when
-          // it is fillable and open, and the piece moves when nothing holds it.
-          const std::size_t below = at + Board::kColumns;
-          if (board_.pieces[below] != nullptr || !fillable[below] || !open[below] || !piece->canFallDownNew())
-            continue;
-          board_.pieces[at] = nullptr;
-          board_.pieces[below] = piece;
-          piece->setRowColumn(i + 1, b);
-          markStepped(piece);
-          passMoved = true;
-        }
-      }
-      if (!passMoved) break;
+      if (i == Board::kRows - 1) continue;
+      // A straight fall into the empty cell below, decided from the tables: that cell takes a piece when it is
+      // fillable and open, and the piece moves when nothing holds it.
+      const std::size_t below = at + Board::kColumns;
+      if (board_.pieces[below] != nullptr || !refill_.fillable[below] || !refill_.open[below] ||
+          !piece->canFallDownNew())
+        continue;
+      board_.pieces[at] = nullptr;
+      board_.pieces[below] = piece;
+      piece->setRowColumn(i + 1, b);
+      markStepped(piece);
       moved = true;
     }
-    if (diagonalPass(maxRow, true)) moved = true;
-    if (!moved) moved = diagonalPass(maxRow, false);
-    if (!moved && board_.gameType == GameType::kFruit) moved = fruitsLeave(list);
   }
-  if (sweeps >= kMaxSweeps) SV_LOGW("refill: board still moving after %d sweeps, stopped", kMaxSweeps);
-  refill_.heldValid = false;
+  return moved;
+}
 
-  if (board_.gameType == GameType::kFruit) exchangeNewFruits(maxRow);
-
+void DataMgr::collectMovedPieces(std::vector<Chocolate*>& list, int maxRow, std::size_t first) {
   for (int r = maxRow; r >= board_.minRow; --r) {
     for (int c = board_.minColumn; c <= board_.maxColumn; ++c) {
       Chocolate* piece = board_.pieces[static_cast<std::size_t>(Board::index(r, c))];
@@ -364,6 +361,28 @@ int DataMgr::fillHolesVectorWithMaxRowNew(std::vector<Chocolate*>& list, int max
     }
   }
   for (std::size_t i = first; i < list.size(); ++i) list[i]->filterUsefulPoint();
+}
+
+int DataMgr::fillHolesVectorWithMaxRowNew(std::vector<Chocolate*>& list, int maxRow) {
+  maxRow = std::clamp(maxRow, 0, Board::kRows - 1);
+  const std::size_t first = list.size();
+  refill_.spawned.fill(0);
+  if (!hasHoleToFill()) return 0;
+  buildHeldCells();
+  buildRefillTables();
+  bool moved = true;
+  int sweeps = 0;
+  for (; moved && sweeps < kMaxSweeps; ++sweeps) {
+    refill_.received.fill(false);
+    moved = verticalPasses(maxRow);
+    if (diagonalPass(maxRow, true)) moved = true;
+    if (!moved) moved = diagonalPass(maxRow, false);
+    if (!moved && board_.gameType == GameType::kFruit) moved = fruitsLeave(list);
+  }
+  if (sweeps >= kMaxSweeps) SV_LOGW("refill: board still moving after %d sweeps, stopped", kMaxSweeps);
+  refill_.heldValid = false;
+  if (board_.gameType == GameType::kFruit) exchangeNewFruits(maxRow);
+  collectMovedPieces(list, maxRow, first);
   return 0;
 }
 

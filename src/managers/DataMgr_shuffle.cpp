@@ -281,84 +281,75 @@ void DataMgr::fallbackPattern(std::vector<Chain*>& chains) {
 // ---------------------------------------------------------------------------------------------------------------
 // Play-mode rearrangement
 
-bool DataMgr::refreshChocolate(std::vector<Chocolate*>& list) {
-  buildTypeGroups();
-  const int largest = largestTypeGroup();
-  auto& groups = shuffle_.typeGroups;
-  if (largest == 0 || groups[largest].size() < 3) return false;
+namespace {
+constexpr int kLineRow[4] = {-1, 1, 0, 0};
+constexpr int kLineColumn[4] = {0, 0, -1, 1};
+}  // namespace
 
-  std::array<Chocolate*, Board::kCells> arrangement{};
-  std::array<bool, Board::kCells> shuffleable{};
-  for (int i = 0; i < Board::kCells; ++i) {
-    const Chocolate* p = board_.pieces[static_cast<std::size_t>(i)];
-    shuffleable[static_cast<std::size_t>(i)] = p != nullptr && p->canFallDown(true);
+bool ShuffleArrangement::isShuffleable(int r, int c) const {
+  return Board::onBoard(r, c) && shuffleable[static_cast<std::size_t>(Board::index(r, c))];
+}
+
+void ShuffleArrangement::lineCells(int r, int c, int dir, std::vector<std::pair<int, int>>& out) const {
+  for (int step = 1; step <= 2; ++step) {
+    const int rr = r + kLineRow[dir] * step, cc = c + kLineColumn[dir] * step;
+    if (!isShuffleable(rr, cc)) break;
+    out.emplace_back(rr, cc);
   }
-  const auto isShuffleable = [&](int r, int c) {
-    return Board::onBoard(r, c) && shuffleable[static_cast<std::size_t>(Board::index(r, c))];
-  };
-  const int dr[4] = {-1, 1, 0, 0};
-  const int dc[4] = {0, 0, -1, 1};
-  const auto lineCells = [&](int r, int c, int dir, std::vector<Cell>& out) {
-    for (int step = 1; step <= 2; ++step) {
-      const int rr = r + dr[dir] * step, cc = c + dc[dir] * step;
-      if (!isShuffleable(rr, cc)) break;
-      out.push_back({rr, cc});
-    }
-  };
+}
 
+void DataMgr::placeLargestGroupLine(ShuffleArrangement& arrangement, std::vector<Chocolate*>& big) {
   // Candidate centres: at least three shuffle-able cells on their four short lines.
-  std::vector<Cell> candidates;
+  std::vector<std::pair<int, int>> candidates;
   for (int r = 0; r < Board::kRows; ++r)
     for (int c = 0; c < Board::kColumns; ++c) {
-      if (!isShuffleable(r, c)) continue;
-      std::vector<Cell> around;
-      for (int dir = 0; dir < 4; ++dir) lineCells(r, c, dir, around);
-      if (around.size() >= 3) candidates.push_back({r, c});
+      if (!arrangement.isShuffleable(r, c)) continue;
+      std::vector<std::pair<int, int>> around;
+      for (int dir = 0; dir < 4; ++dir) arrangement.lineCells(r, c, dir, around);
+      if (around.size() >= 3) candidates.emplace_back(r, c);
     }
-
-  std::vector<Chocolate*>& big = groups[largest];
   std::size_t bigUsed = 0;
-  const auto place = [&](const Cell& cell, Chocolate* p) {
-    arrangement[static_cast<std::size_t>(Board::index(cell.r, cell.c))] = p;
-  };
   if (!candidates.empty()) {
-    const Cell centre = candidates[static_cast<std::size_t>(random_.below(static_cast<int>(candidates.size())))];
-    std::array<std::vector<Cell>, 4> lines;
+    const auto centre = candidates[static_cast<std::size_t>(random_.below(static_cast<int>(candidates.size())))];
+    std::array<std::vector<std::pair<int, int>>, 4> lines;
     std::size_t s = 0;
     for (int dir = 0; dir < 4; ++dir) {
-      lineCells(centre.r, centre.c, dir, lines[static_cast<std::size_t>(dir)]);
+      arrangement.lineCells(centre.first, centre.second, dir, lines[static_cast<std::size_t>(dir)]);
       s += lines[static_cast<std::size_t>(dir)].size();
     }
     const int si = static_cast<int>(s);
     const int k = si >= 4 ? 3 + random_.below(si - 3) : 3;
-    std::vector<Cell> taken;
+    std::vector<std::pair<int, int>> taken;
     const int start = random_.below(4);
     for (int i = 0; i < 4 && static_cast<int>(taken.size()) < k; ++i) {
-      for (const Cell& cell : lines[static_cast<std::size_t>((start + i) % 4)]) {
+      for (const auto& cell : lines[static_cast<std::size_t>((start + i) % 4)]) {
         if (static_cast<int>(taken.size()) >= k) break;
         taken.push_back(cell);
       }
     }
     taken.push_back(centre);
-    for (const Cell& cell : taken) {
+    for (const auto& [r, c] : taken) {
       if (bigUsed >= big.size()) break;
-      place(cell, big[bigUsed++]);
+      arrangement.pieces[static_cast<std::size_t>(Board::index(r, c))] = big[bigUsed++];
     }
   }
   big.erase(big.begin(), big.begin() + static_cast<std::ptrdiff_t>(bigUsed));
+}
 
+void DataMgr::fillArrangement(ShuffleArrangement& arrangement) {
+  auto& groups = shuffle_.typeGroups;
   // Type at a cell of the new arrangement (standing pieces where nothing is rearranged).
   const auto typeAt = [&](int r, int c) {
     if (!Board::onBoard(r, c)) return -1;
     const std::size_t i = static_cast<std::size_t>(Board::index(r, c));
-    const Chocolate* p = shuffleable[i] ? arrangement[i] : board_.pieces[i];
+    const Chocolate* p = arrangement.shuffleable[i] ? arrangement.pieces[i] : board_.pieces[i];
     return p != nullptr ? p->getTypeIndex() : -1;
   };
   const int types = getNumChocolateTypes();
   for (int r = 0; r < Board::kRows; ++r) {
     for (int c = 0; c < Board::kColumns; ++c) {
       const std::size_t i = static_cast<std::size_t>(Board::index(r, c));
-      if (!shuffleable[i] || arrangement[i] != nullptr) continue;
+      if (!arrangement.shuffleable[i] || arrangement.pieces[i] != nullptr) continue;
       std::vector<int> refused;
       std::size_t nonEmpty = 0;
       for (const auto& [t, g] : groups)
@@ -385,15 +376,31 @@ bool DataMgr::refreshChocolate(std::vector<Chocolate*>& list) {
           }
       }
       std::vector<Chocolate*>& g = groups[chosen];
-      arrangement[i] = g.back();
+      arrangement.pieces[i] = g.back();
       g.pop_back();
     }
   }
+}
+
+bool DataMgr::refreshChocolate(std::vector<Chocolate*>& list) {
+  buildTypeGroups();
+  const int largest = largestTypeGroup();
+  auto& groups = shuffle_.typeGroups;
+  if (largest == 0 || groups[largest].size() < 3) return false;
+
+  ShuffleArrangement arrangement;
+  for (int i = 0; i < Board::kCells; ++i) {
+    const Chocolate* p = board_.pieces[static_cast<std::size_t>(i)];
+    arrangement.shuffleable[static_cast<std::size_t>(i)] = p != nullptr && p->canFallDown(true);
+  }
+  // A line of the largest group first, so the new board has a move; the other pieces around it.
+  placeLargestGroupLine(arrangement, groups[largest]);
+  fillArrangement(arrangement);
 
   for (int i = 0; i < Board::kCells; ++i) {
     const std::size_t at = static_cast<std::size_t>(i);
-    if (!shuffleable[at] || arrangement[at] == nullptr) continue;
-    Chocolate* p = arrangement[at];
+    if (!arrangement.shuffleable[at] || arrangement.pieces[at] == nullptr) continue;
+    Chocolate* p = arrangement.pieces[at];
     const int r = i / Board::kColumns, c = i % Board::kColumns;
     if (p->getRow() != r || p->getColumn() != c) list.push_back(p);
     board_.pieces[at] = p;
@@ -450,6 +457,33 @@ bool DataMgr::moveSpecialChocolate(std::vector<Chocolate*>& list) {
 // ---------------------------------------------------------------------------------------------------------------
 // The shuffle
 
+int DataMgr::shuffleLastResort(std::vector<Chocolate*>& list) {
+  // A line of one colour on three useful cells, else two specials side by side.
+  std::vector<Chocolate*> useful;
+  getUsefulChocolate(useful, true, 3);
+  buildTypeGroups();
+  const int largest = largestTypeGroup();
+  const std::vector<Chocolate*> group = largest != 0 ? shuffle_.typeGroups[largest] : std::vector<Chocolate*>{};
+  if (useful.size() == 3 && group.size() > 2) {
+    const Cell cells[3] = {{useful[0]->getRow(), useful[0]->getColumn()},
+                           {useful[1]->getRow(), useful[1]->getColumn()},
+                           {useful[2]->getRow(), useful[2]->getColumn()}};
+    for (int i = 0; i < 3; ++i) {
+      Chocolate* at = chocolateAtRowColumn(cells[i].r, cells[i].c);
+      Chocolate* g = group[static_cast<std::size_t>(i)];
+      if (at != g && performSwap(at, g)) {
+        list.push_back(at);
+        list.push_back(g);
+      }
+    }
+    detectPossibleSwaps();
+    return 2;
+  }
+  const int result = moveSpecialChocolate(list) ? 1 : 0;
+  if (result == 1) detectPossibleSwaps();
+  return result;
+}
+
 int DataMgr::shuffle(std::vector<Chocolate*>& list, bool initial) {
   std::vector<Chain*> chains;
   const auto recycleChains = [&]() {
@@ -493,30 +527,7 @@ int DataMgr::shuffle(std::vector<Chocolate*>& list, bool initial) {
   if (initial) {
     if (!accepted || fallback) fallbackPattern(chains);
   } else if (!accepted && !(refused && detectPossibleSwaps())) {
-    // Last resorts: a line of one colour on three useful cells, else two specials side by side.
-    std::vector<Chocolate*> useful;
-    getUsefulChocolate(useful, true, 3);
-    buildTypeGroups();
-    const int largest = largestTypeGroup();
-    const std::vector<Chocolate*> group = largest != 0 ? shuffle_.typeGroups[largest] : std::vector<Chocolate*>{};
-    if (useful.size() == 3 && group.size() > 2) {
-      const Cell cells[3] = {{useful[0]->getRow(), useful[0]->getColumn()},
-                             {useful[1]->getRow(), useful[1]->getColumn()},
-                             {useful[2]->getRow(), useful[2]->getColumn()}};
-      for (int i = 0; i < 3; ++i) {
-        Chocolate* at = chocolateAtRowColumn(cells[i].r, cells[i].c);
-        Chocolate* g = group[static_cast<std::size_t>(i)];
-        if (at != g && performSwap(at, g)) {
-          list.push_back(at);
-          list.push_back(g);
-        }
-      }
-      detectPossibleSwaps();
-      result = 2;
-    } else {
-      result = moveSpecialChocolate(list) ? 1 : 0;
-      if (result == 1) detectPossibleSwaps();
-    }
+    result = shuffleLastResort(list);
   } else if (!accepted) {
     result = 1;
   }

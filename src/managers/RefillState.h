@@ -10,5 +10,13 @@ struct RefillState {
   std::array<bool, 81> held{};
   std::array<int, 81> lineSum{};
   bool heldValid = false;
-  std::array<bool, 9> portalRow{};  // the row holds a portal (tiles do not change inside a call)
+  // Cells of the board, per settlement call (tiles do not change inside it): a tile that can take a piece, a
+  // kind-1 entrance among them, a tile whose feeding line has no pending blast, a portal; and the rows and
+  // columns holding a portal.
+  std::array<bool, 81> fillable{};
+  std::array<bool, 81> entrance{};
+  std::array<bool, 81> open{};
+  std::array<bool, 81> portal{};
+  std::array<bool, 9> portalRow{};
+  std::array<bool, 9> portalColumn{};
 };

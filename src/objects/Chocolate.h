@@ -196,6 +196,16 @@ class Chocolate : public PoolRecord {
   // (DataMgr::breakStone), which applies it.
   ChocolateIDInfo* blastOnceNew(bool side, bool cloudOnly);
 
+ private:
+  // The layer rules of one hit, each recording its code, score and goal codes.
+  ChocolateIDInfo* hitCloud();
+  ChocolateIDInfo* hitBox();
+  ChocolateIDInfo* hitCane();  // null when the piece is a cane kind of no known identity
+  ChocolateIDInfo* hitChain();
+  ChocolateIDInfo* hitItself();
+
+ public:
+
   // ---- motion (Chocolate_motion.cpp) ----
   // Appends the centre of the piece's cell to the path.
   void savePathPoint();

@@ -36,66 +36,77 @@ ChocolateIDInfo* Chocolate::blastOnceNew(bool side, bool cloudOnly) {
 
   const int cloud = getCloudID();
   const bool softCloud = cloud != 0 && !isCloudStatic();
-  if (cloudOnly || (softCloud && !isBoss() && !isFruit())) {
-    if (!softCloud) return nullptr;
-    setCloudID(0);
-    return record(info, HitCode::kCloudGone, layerScore(cloud, CellLayer::kCloud));
-  }
+  if (cloudOnly || (softCloud && !isBoss() && !isFruit())) return softCloud ? hitCloud() : nullptr;
   if (isBoss()) return record(info, HitCode::kBossHit, 0);
   if (isFruit()) return nullptr;
-
-  const int lock = getLockID();
-  if (cloud == 0 && (lock & LayerBits::kKindA) != 0 && !isStatic()) {
-    const int score = layerScore(lock, CellLayer::kBox);
-    if ((lock & LayerBits::kExtra2) != 0) {
-      setLockID((lock & ~LayerBits::kExtra2) | LayerBits::kExtra1);
-      return record(info, HitCode::kBoxLostSecond, score);
-    }
-    if ((lock & LayerBits::kExtra1) != 0) {
-      setLockID(lock & ~LayerBits::kExtra1);
-      return record(info, HitCode::kBoxLostFirst, score);
-    }
-    info.addTargetID(layerGoal(lock, CellLayer::kBox, GoalCode::kBox));
-    setLockID(0);
-    return record(info, HitCode::kBoxGone, score);
-  }
+  // Under a static cloud the box, iron and cane rules do not apply; the chain and the piece still take the hit.
+  if (cloud == 0 && (getLockID() & LayerBits::kKindA) != 0 && !isStatic()) return hitBox();
   // Iron is never destroyed, so it also shields a piece placed under it.
   if (cloud == 0 && isIron()) return nullptr;
-
   if (cloud == 0 && (isLollipop() || isEatAnimal())) {
-    const int base = getBaseID();
-    const int score = score_;
-    if (base == PieceID::kCandyCane2) {
-      info.setDestroyedID(base);
-      setChocolateID(PieceID::kCandyCane1);
-      return record(info, HitCode::kCaneCracked, score);
-    }
-    if (base == PieceID::kCandyCane1 || base == PieceID::kEatAnimal) {
-      info.setDestroyedID(base);
-      info.addTargetID(base);
-      setChocolateID(0);
-      return record(info, base == PieceID::kEatAnimal ? HitCode::kEatAnimalGone : HitCode::kCaneGone, score);
-    }
+    if (ChocolateIDInfo* hit = hitCane()) return hit;
   }
-
   if (side) return nullptr;
+  if (getChainID() != 0) return hitChain();
+  return getChocolateID() != 0 ? hitItself() : nullptr;
+}
 
-  const int chain = getChainID();
-  if (chain != 0) {
-    const int score = layerScore(chain, CellLayer::kChain);
-    if ((chain & LayerBits::kExtra1) != 0) {
-      setChainID(chain & ~LayerBits::kExtra1);
-      return record(info, HitCode::kChainLost, score);
-    }
-    setChainID(0);
-    return record(info, HitCode::kChainGone, score);
+ChocolateIDInfo* Chocolate::hitCloud() {
+  const int cloud = getCloudID();
+  setCloudID(0);
+  return record(idInfo_, HitCode::kCloudGone, layerScore(cloud, CellLayer::kCloud));
+}
+
+ChocolateIDInfo* Chocolate::hitBox() {
+  ChocolateIDInfo& info = idInfo_;
+  const int lock = getLockID();
+  const int score = layerScore(lock, CellLayer::kBox);
+  if ((lock & LayerBits::kExtra2) != 0) {
+    setLockID((lock & ~LayerBits::kExtra2) | LayerBits::kExtra1);
+    return record(info, HitCode::kBoxLostSecond, score);
   }
+  if ((lock & LayerBits::kExtra1) != 0) {
+    setLockID(lock & ~LayerBits::kExtra1);
+    return record(info, HitCode::kBoxLostFirst, score);
+  }
+  info.addTargetID(layerGoal(lock, CellLayer::kBox, GoalCode::kBox));
+  setLockID(0);
+  return record(info, HitCode::kBoxGone, score);
+}
 
-  const int id = getChocolateID();
-  if (id == 0) return nullptr;
+ChocolateIDInfo* Chocolate::hitCane() {
+  ChocolateIDInfo& info = idInfo_;
+  const int base = getBaseID();
   const int score = score_;
-  const int base = PieceID::base(id);
+  if (base == PieceID::kCandyCane2) {
+    info.setDestroyedID(base);
+    setChocolateID(PieceID::kCandyCane1);
+    return record(info, HitCode::kCaneCracked, score);
+  }
+  if (base == PieceID::kCandyCane1 || base == PieceID::kEatAnimal) {
+    info.setDestroyedID(base);
+    info.addTargetID(base);
+    setChocolateID(0);
+    return record(info, base == PieceID::kEatAnimal ? HitCode::kEatAnimalGone : HitCode::kCaneGone, score);
+  }
+  return nullptr;  // a cane kind of another identity: the rules below apply
+}
 
+ChocolateIDInfo* Chocolate::hitChain() {
+  const int chain = getChainID();
+  const int score = layerScore(chain, CellLayer::kChain);
+  if ((chain & LayerBits::kExtra1) != 0) {
+    setChainID(chain & ~LayerBits::kExtra1);
+    return record(idInfo_, HitCode::kChainLost, score);
+  }
+  setChainID(0);
+  return record(idInfo_, HitCode::kChainGone, score);
+}
+
+ChocolateIDInfo* Chocolate::hitItself() {
+  ChocolateIDInfo& info = idInfo_;
+  const int score = score_;
+  const int base = getBaseID();
   if (isStone()) {
     info.setDestroyedID(PieceID::kStoneEntry);
     info.addTargetID(GoalCode::kStone);
