@@ -164,6 +164,9 @@ bool DataMgr::stepTypeAtCell(Chocolate* piece) {
 }
 
 bool DataMgr::swapForRepair(Chocolate* piece) {
+  // A piece that stays in its cell through a shuffle (under a chain, box or cloud, an animal) stays there
+  // through its repair too: the run is broken at another of its pieces.
+  if (!piece->canFallDown(true)) return false;
   const int r = piece->getRow(), c = piece->getColumn();
   std::array<int, 5> excluded{piece->getTypeIndex(), -1, -1, -1, -1};
   const int dr[4] = {-1, 1, 0, 0};

@@ -201,6 +201,34 @@ TEST_F(ShuffleTest, PlayModeKeepsLockedChainedCloudedPiecesAndAnimalsInTheirCell
   }
 }
 
+TEST_F(ShuffleTest, PlayModeRepairLeavesAPieceThatCannotFallInItsCell) {
+  // The run's second piece, the one the repair exchanges, lies under a chain that still lets it be swapped
+  // (no bit 0x10) or is under a box: it stays, and so does the run.
+  ASSERT_TRUE(loadLevel(R"({"tiles":)" + fullTiles() + R"(,"chocolates":[1,2,3,4,5,6],"value":20})"));
+  for (const char* middle : {"1r", "1w"}) {
+    SCOPED_TRACE(middle);
+    std::vector<std::string> rows;
+    for (int r = 0; r < 9; ++r) {
+      std::string row;
+      for (int c = 0; c < 9; ++c) row += (c ? " " : "") + std::to_string((c + 2 * r) % 6 + 1);
+      rows.push_back(row);
+    }
+    rows[4] = std::string("2 3 4 1 ") + middle + " 1 5 6 2";
+    draw(rows);
+    Chocolate* fixed = at(4, 4);
+    std::vector<Chain*> chains;
+    model.removeMatches(chains, true);
+    ASSERT_EQ(chains.size(), 1u);
+    ASSERT_EQ(chains[0]->getChocolates()[1], fixed);
+    std::vector<const Chocolate*> before;
+    for (int i = 0; i < 81; ++i) before.push_back(at(i / 9, i % 9));
+    model.repairShuffleMatches(chains, false);
+    for (Chain* c : chains) model.recycleChain(c);
+    EXPECT_EQ(at(4, 4), fixed);
+    for (int i = 0; i < 81; ++i) EXPECT_EQ(at(i / 9, i % 9), before[static_cast<std::size_t>(i)]) << i / 9 << "," << i % 9;
+  }
+}
+
 TEST_F(ShuffleTest, PlayModeWithTwoColoursEndsEveryRedraw) {
   // Many cells have both colours completing three to the left or above: the redraw must stop.
   ASSERT_TRUE(loadLevel(readText(std::string(SORVELLE_FIXTURES) + "/shuffle/two_colours.json")));
