@@ -4,13 +4,19 @@ namespace {
 constexpr std::uint64_t kMultiplier = 0x5DEECE66DULL;
 constexpr std::uint64_t kIncrement = 0xBULL;
 constexpr std::uint64_t kMask = (1ULL << 48) - 1;
-constexpr std::uint64_t kLowSeedBits = 0x330EULL;
 }  // namespace
+
+std::uint64_t Random::stateForSeed(std::int64_t seed) {
+  std::uint64_t z = static_cast<std::uint64_t>(seed) + 0x9E3779B97F4A7C15ULL;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  z ^= z >> 31;
+  return z & kMask;
+}
 
 void Random::seed(std::int64_t seed) {
   seed_ = seed;
-  // srand48 keeps only the low 32 bits of its argument.
-  state_ = ((static_cast<std::uint64_t>(seed) & 0xFFFFFFFFULL) << 16) | kLowSeedBits;
+  state_ = stateForSeed(seed);
 }
 
 long Random::next() {

@@ -1,7 +1,11 @@
 #pragma once
-// A random generator that reproduces the C library's 48-bit generator (srand48/lrand48):
-// x' = (0x5DEECE66D * x + 0xB) mod 2^48, output bits 47..17. Each game model owns one, and every random choice of
-// its game goes through it, so a game replays exactly from its seed.
+// A random generator that reproduces the C library's 48-bit generator (lrand48): x' = (0x5DEECE66D * x + 0xB)
+// mod 2^48, output bits 47..17. Each game model owns one, and every random choice of its game goes through it, so
+// a game replays exactly from its seed.
+//
+// A seed fills the whole 48-bit state through a mixing function (as seed48 would be given it). srand48's own
+// layout (the seed above a fixed low word) would leave every draw modulo 2^k depending on the lowest k bits of
+// the seed only, so that consecutive seeds dealt only a handful of different first boards.
 
 #include <cstdint>
 
@@ -11,8 +15,10 @@ class Random {
   Random() { seed(0); }
   explicit Random(std::int64_t seed) { this->seed(seed); }
 
-  // Seeds the generator as srand48(seed) does: high 32 bits = seed, low 16 bits = 0x330E.
+  // The state becomes stateForSeed(seed).
   void seed(std::int64_t seed);
+  // The 48-bit state a seed gives: the seed's 64 bits mixed (the finaliser of splitmix64), low 48 bits kept.
+  static std::uint64_t stateForSeed(std::int64_t seed);
   // Next value in [0, 2^31), as lrand48.
   long next();
   // next() modulo n; 0 when n <= 0 (no choice to make, and no value is consumed).

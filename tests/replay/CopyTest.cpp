@@ -56,7 +56,7 @@ void playMoves(DataMgr& m, Replay& r, int n, std::vector<ReplayMove>& moves, std
 TEST(ModelCopy, ACopyPlaysThirtyMovesAsTheOriginalWouldAndLeavesItUntouched) {
   for (const int before : {0, 5}) {
     SCOPED_TRACE(std::to_string(before) + " moves before the copy");
-    ReplayGame original = startReplay(longLevel(), 31);
+    ReplayGame original = startReplay(longLevel(), 5);
     std::vector<ReplayMove> moves;
     std::vector<std::string> states;
     playMoves(*original.model, *original.replay, before, moves, states);
@@ -81,7 +81,7 @@ TEST(ModelCopy, ACopyPlaysThirtyMovesAsTheOriginalWouldAndLeavesItUntouched) {
 
 TEST(ModelCopy, ACopyOutlivesItsOriginal) {
   // Copied after five moves into a model that already played another level, then the original is gone.
-  ReplayGame original = startReplay(longLevel(), 31);
+  ReplayGame original = startReplay(longLevel(), 5);
   std::vector<ReplayMove> moves;
   std::vector<std::string> states;
   playMoves(*original.model, *original.replay, 5, moves, states);
@@ -97,7 +97,7 @@ TEST(ModelCopy, ACopyOutlivesItsOriginal) {
   ASSERT_EQ(copyStates.size(), 30u);
 
   // The same game from its start: the same states.
-  ReplayGame again = startReplay(longLevel(), 31);
+  ReplayGame again = startReplay(longLevel(), 5);
   for (const ReplayMove& m : moves) ASSERT_TRUE(again.replay->play(m));
   for (std::size_t i = 0; i < copyMoves.size(); ++i) {
     ASSERT_TRUE(again.replay->play(copyMoves[i])) << "move " << i;

@@ -33,7 +33,7 @@ ToolRun runTool(const std::string& args) {
 const std::string kLevel = std::string("'") + SORVELLE_SOURCE_DIR + "/assets/levels/Level_8.json'";
 
 TEST(ReplayCommand, JsonObjectHasEveryField) {
-  const ToolRun r = runTool("replay " + kLevel + " --seed 3 --moves '0,2,1,2;3,4,4,4;9,9,9,9;0,0,0,2' --json");
+  const ToolRun r = runTool("replay " + kLevel + " --seed 3 --moves '0,0,1,0;0,7,1,7;9,9,9,9;0,0,0,2' --json");
   ASSERT_EQ(r.code, 0);
   rapidjson::Document d;
   d.Parse(r.out.c_str());

@@ -1,6 +1,8 @@
 // The headless replay: a level start and player moves through the turn cycle's order.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "support/ReplayGame.h"
 
 namespace {
@@ -122,6 +124,26 @@ TEST(LevelStart, TheStartOfPlayShowsTheFirstBoardWithNoPerMoveEventDue) {
   auto again = loadLevel(level);
   again->startLevel(21);
   EXPECT_EQ(boardOf(*again), boardOf(*m)) << "the same seed starts the same board";
+}
+
+TEST(LevelStart, ConsecutiveSeedsDealDifferentFirstBoards) {
+  LevelFixture level;
+  level.rows = std::vector<std::string>(9, ".........");
+  level.fillRandom = true;
+  level.chocolates = {1, 2, 3, 4};
+  loadSourceTables();
+  levelparser parser;
+  ASSERT_TRUE(parser.loadJsonText(level.json(), "four colours"));
+  const LevelData record = parser.getLevelData();
+  DataMgr m;
+  m.init();
+  std::set<std::string> boards;
+  for (int seed = 1; seed <= 120; ++seed) {
+    ASSERT_TRUE(m.loadLevel(record));
+    m.startLevel(seed);
+    boards.insert(boardOf(m));
+  }
+  EXPECT_GE(boards.size(), 100u) << "120 consecutive seeds of a four-colour level";
 }
 
 TEST(Replay, ParsingMoves) {

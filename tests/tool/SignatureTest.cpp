@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kSignature = "573eef577d612bae";
+constexpr const char* kSignature = "c363bb72cbf5f807";
 
 std::string runSignature(int& code) {
   const std::string cmd =
