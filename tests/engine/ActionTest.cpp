@@ -20,8 +20,11 @@ TEST_F(ActionTest, DelayThenCallFiresOnTheExpectedFrame) {
     double delay;
     int expectedFrame;  // frames counted from 1 after the action was run
   };
-  const std::vector<Case> cases = {{0.0, 1}, {1.0 / 60, 1}, {2.0 / 60, 2}, {1.0 / 15, 4},
-                                   {0.25, 15}, {0.5, 30}, {1.0, 60}, {0.3, 18}};
+  // The first tick at or after the delay (within 1e-6 s): 0.02 s waits for tick 2 and 0.04 s for tick 3, where
+  // rounding d x 60 would give 1 and 2.
+  const std::vector<Case> cases = {{0.0, 1},   {1.0 / 60, 1}, {2.0 / 60, 2}, {1.0 / 15, 4},  {0.25, 15},
+                                   {0.5, 30},  {1.0, 60},     {0.3, 18},     {0.02, 2},      {0.04, 3},
+                                   {0.26666668, 16}, {0.8, 48}};
   for (const auto& c : cases) {
     auto n = box(scene.get(), "n", {}, {});
     const int start = frame();

@@ -42,6 +42,7 @@ TEST_F(SchedulerTest, OneShotAndRepeatingTimersFireOnTheirFrames) {
   const std::vector<Case> cases = {
       {"once after 0.5s", 0, 0, 0.5, {30}},
       {"once after 0", 0, 0, 0, {1}},
+      {"once after 0.04s: the first tick at or after it", 0, 0, 0.04, {3}},
       {"every 1/15s, 2 repeats", 1.0 / 15, 2, -1, {4, 8, 12}},
       {"delay then every 0.1s", 0.1, 2, 0.05, {3, 9, 15}},
       {"every tick forever", 0, Scheduler::kRepeatForever, 0, {}},
