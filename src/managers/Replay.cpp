@@ -87,6 +87,8 @@ void Replay::startLoaded(std::int64_t seed) {
 }
 
 void Replay::absorb(BlastReport& report) {
+  if (hitObserver_)
+    for (const BlastHit& hit : report.hits) hitObserver_(hit);
   m_.countGoals(report);
   // The virtual clock lets every moved piece travel its path and land; a fruit that left at an exit arrives.
   for (Chocolate* p : report.fallen) {

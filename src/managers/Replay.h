@@ -4,11 +4,14 @@
 // The driver holds no rule of its own; every decision is a model operation.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Chocolate;
 class DataMgr;
+struct BlastHit;
 struct LevelData;
 
 struct ReplayMove {
@@ -45,6 +48,10 @@ class Replay {
   // Runs the end bonus of a won level (once).
   void finish();
 
+  // Sees every hit the blast waves report, in order (for example the boss hits, which only the boss display
+  // counts in the game). A driver made from another starts without one.
+  void setHitObserver(std::function<void(const BlastHit&)> observer) { hitObserver_ = std::move(observer); }
+
   ReplayStatus status() const { return status_; }
   const std::vector<int>& invalidMoves() const { return invalid_; }
   int movesPlayed() const { return played_; }
@@ -61,6 +68,7 @@ class Replay {
   void setOffSpecials(const std::vector<Chocolate*>& pieces);
 
   DataMgr& m_;
+  std::function<void(const BlastHit&)> hitObserver_;
   ReplayStatus status_ = ReplayStatus::Playing;
   bool started_ = false;
   bool finished_ = false;  // no further input (the level is decided)

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
+#include "managers/BlastState.h"
 #include "support/ReplayGame.h"
 
 namespace {
@@ -144,6 +146,43 @@ TEST(LevelStart, ConsecutiveSeedsDealDifferentFirstBoards) {
     boards.insert(boardOf(m));
   }
   EXPECT_GE(boards.size(), 100u) << "120 consecutive seeds of a four-colour level";
+}
+
+// The hit observer sees the hits of a move as the blast waves report them: the matched pieces, and the boss
+// cells a match beside the boss strikes (a boss's points are counted only by what watches these hits).
+TEST(Replay, HitObserverSeesTheMatchAndTheBossCellsBesideIt) {
+  LevelFixture s;
+  s.rows = std::vector<std::string>(9, ".........");
+  for (const auto& cell : {std::make_pair(3, 3), std::make_pair(3, 4), std::make_pair(4, 3), std::make_pair(4, 4)}) {
+    s.boxes[cell] = 0x40;
+    s.monsters[cell] = 1030;
+    s.guides[cell] = 0;
+  }
+  // Row 5 becomes 1 1 1 under the boss when the 1 at (6, 4) moves up.
+  s.guides[{5, 2}] = 1;
+  s.guides[{5, 3}] = 1;
+  s.guides[{6, 4}] = 1;
+  s.guides[{6, 5}] = 4;  // the filler would make 1 1 1 on row 6
+  s.targets = {{29, 1}};
+  ReplayGame run = startReplay(s, 3);
+  std::vector<BlastHit> hits;
+  run.replay->setHitObserver([&hits](const BlastHit& h) { hits.push_back(h); });
+  ASSERT_TRUE(run.replay->play({6, 4, 5, 4}));
+
+  std::set<std::pair<int, int>> removed, boss;
+  for (const BlastHit& h : hits) {
+    if (h.effect == 1) removed.insert({h.row, h.column});
+    if (h.effect == 36) boss.insert({h.row, h.column});
+  }
+  for (const auto& cell : {std::make_pair(5, 2), std::make_pair(5, 3), std::make_pair(5, 4)})
+    EXPECT_TRUE(removed.count(cell)) << cell.first << "," << cell.second;
+  // The two boss cells above the run take a side hit each; no other cell reports a boss hit.
+  EXPECT_TRUE(boss.count({4, 3}));
+  EXPECT_TRUE(boss.count({4, 4}));
+  for (const auto& cell : boss) EXPECT_TRUE(cell.first == 3 || cell.first == 4) << cell.first << "," << cell.second;
+  // The headless game has no boss display: the goal stays open.
+  EXPECT_EQ(run.model->getGoal(29)->remaining, 1);
+  EXPECT_EQ(run.replay->status(), ReplayStatus::Playing);
 }
 
 TEST(Replay, ParsingMoves) {

@@ -25,7 +25,7 @@ struct LevelFixture {
   std::vector<std::string> rows;
   Cells guides;  // identity overrides, e.g. 0x1001 for a red countdown bomb
   Cells tiles;   // tile flags (default 1)
-  Cells boxes, chains, clouds, bombs, ice, tracks;
+  Cells boxes, chains, clouds, bombs, ice, tracks, monsters;
   std::vector<int> chocolates{1, 2, 3, 4, 5, 6};
   std::vector<std::pair<int, int>> targets;
   std::vector<std::pair<int, std::vector<std::pair<int, int>>>> animals;  // [move, [[id, n], ...]]
@@ -72,7 +72,8 @@ struct LevelFixture {
     o << '{' << grid("tiles", tile) << ',' << grid("guides", guide);
     const std::pair<const char*, const Cells*> layers[] = {{"boxes", &boxes}, {"chains", &chains},
                                                            {"clouds", &clouds}, {"bombs", &bombs},
-                                                           {"ice", &ice},       {"tracks", &tracks}};
+                                                           {"ice", &ice},       {"tracks", &tracks},
+                                                           {"monsters", &monsters}};
     for (const auto& [key, cells] : layers)
       if (!cells->empty()) o << ',' << grid(key, [&](int r, int c) { return at(*cells, r, c, 0); });
     o << ",\"chocolates\":[";
