@@ -30,7 +30,9 @@ ToolRun runTool(const std::string& args) {
   return r;
 }
 
-const std::string kLevel = std::string("'") + SORVELLE_SOURCE_DIR + "/assets/levels/Level_8.json'";
+// A bomb level (25 moves, goal 27 for 6 bombs) kept as a fixture, so that content changes to the packaged
+// levels leave these cases alone.
+const std::string kLevel = std::string("'") + SORVELLE_FIXTURES + "/replay/Level_8.json'";
 
 TEST(ReplayCommand, JsonObjectHasEveryField) {
   const ToolRun r = runTool("replay " + kLevel + " --seed 3 --moves '0,0,1,0;0,7,1,7;9,9,9,9;0,0,0,2' --json");
@@ -56,22 +58,27 @@ TEST(ReplayCommand, JsonObjectHasEveryField) {
 
 TEST(ReplayCommand, SameLevelSeedAndMovesPrintTheSameEveryTime) {
   for (const char* form : {"", " --json"}) {
-    const std::string args = "replay 8 --seed 11 --moves '0,2,1,2;3,4,4,4;6,6,7,6;1,1,1,2'" + std::string(form);
+    const std::string args =
+        "replay " + kLevel + " --seed 11 --moves '0,2,1,2;3,4,4,4;6,6,7,6;1,1,1,2'" + std::string(form);
     const ToolRun first = runTool(args);
     ASSERT_EQ(first.code, 0);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(runTool(args).out, first.out) << form;
-    EXPECT_NE(runTool("replay 8 --seed 12 --moves '0,2,1,2'" + std::string(form)).out, first.out);
+    EXPECT_NE(runTool("replay " + kLevel + " --seed 12 --moves '0,2,1,2'" + std::string(form)).out, first.out);
   }
 }
 
 TEST(ReplayCommand, TextFormEndsWithTheOutcome) {
-  const ToolRun r = runTool("replay 8 --seed 3 --moves ''");
+  const ToolRun r = runTool("replay " + kLevel + " --seed 3 --moves ''");
   ASSERT_EQ(r.code, 0);
   EXPECT_NE(r.out.find("level 8"), std::string::npos);
   EXPECT_NE(r.out.find("\nscore 0\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\nmoves left 25\n"), std::string::npos);
   EXPECT_NE(r.out.find("\ngoals 27:6\n"), std::string::npos);
   EXPECT_NE(r.out.find("\nstatus playing\ninvalid none\n"), std::string::npos);
+  // A level number is looked up among the packed levels.
+  const ToolRun packed = runTool("replay 8 --seed 3 --moves ''");
+  ASSERT_EQ(packed.code, 0);
+  EXPECT_EQ(packed.out.rfind("level 8  type ", 0), 0u) << packed.out;
 }
 
 TEST(ReplayCommand, BadArguments) {
