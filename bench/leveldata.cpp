@@ -21,14 +21,15 @@ void useAssets() {
   (void)done;
 }
 
-// Decrypt, parse and normalise one packed level (the largest of the first ten).
+// Decrypt, parse and normalise one packed level (1: a designed tutorial board; 145: a large one, with a belt,
+// boxes, chains and clouds).
 void BM_LoadLevelFile(benchmark::State& state) {
   useAssets();
   levelparser parser;
   const int level = static_cast<int>(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(parser.loadJsonForLevel(level));
 }
-BENCHMARK(BM_LoadLevelFile)->Arg(1)->Arg(9);
+BENCHMARK(BM_LoadLevelFile)->Arg(1)->Arg(145);
 
 void BM_LoadChocolateAndTileTables(benchmark::State& state) {
   useAssets();

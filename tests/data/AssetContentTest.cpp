@@ -2,6 +2,8 @@
 // the game (which identities are colours, canes, fruit, creatures, boxes, goals).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 
@@ -14,6 +16,8 @@
 #include "config/TileCfg.h"
 #include "data/DataTestSupport.h"
 #include "managers/DataMgr.h"
+#include "utils/BoardGeometry.h"
+#include "utils/PieceID.h"
 #include "utils/levelparser.h"
 
 namespace {
@@ -160,7 +164,7 @@ TEST_F(AssetContentTest, BoostersTextsAndMap) {
 TEST_F(AssetContentTest, PackagedLevelsUseKnownPiecesAndGoals) {
   levelparser parser;
   std::set<int> types;
-  for (int level = 1; level <= 10; ++level) {
+  for (int level = 1; level <= Board::kLevelCount; ++level) {
     SCOPED_TRACE(level);
     ASSERT_TRUE(parser.loadJsonForLevel(level));
     types.insert(parser.getLevelType());
@@ -201,12 +205,180 @@ TEST_F(AssetContentTest, PackagedLevelsUseKnownPiecesAndGoals) {
             EXPECT_NE((tiles.*l.lookup)(layerIdentity(v)), nullptr) << "value " << v << " at " << r << "," << c;
           }
     }
+    // Designer pieces stand on cells that take pieces, and a designer bomb counts down from above 0.
+    for (int r = 0; r < 9; ++r)
+      for (int c = 0; c < 9; ++c) {
+        const int guide = levelparser::gridValue(parser.getLevelGuide(), r, c) & ~PieceID::kGuideMarks;
+        const int tile = levelparser::gridValue(parser.getLevelTiles(), r, c);
+        if (guide == 0) continue;
+        EXPECT_TRUE(tile != 0 && (tile & 0x80) == 0) << "designer piece on no cell at " << r << "," << c;
+        if (guide & PieceID::kCountdownBomb) {
+          EXPECT_GT(levelparser::gridValue(parser.getLevelBombs(), r, c), 0) << "bomb at " << r << "," << c;
+        }
+      }
   }
   EXPECT_EQ(types, (std::set<int>{1, 2, 3, 4, 5, 6}));
-  // Level 1 is a gentle plain level.
+  // Level 1 is a gentle plain level: few colours and nothing on the board but its tutorial.
   ASSERT_TRUE(parser.loadJsonForLevel(1));
   EXPECT_EQ(parser.getLevelType(), 1);
-  EXPECT_FALSE(parser.hasIce() || parser.hasBoxes() || parser.hasChains() || parser.hasClouds() || parser.hasGuides());
+  EXPECT_LE(parser.getLevelChocolates().Size(), 4u);
+  EXPECT_FALSE(parser.hasIce() || parser.hasBoxes() || parser.hasChains() || parser.hasClouds());
+}
+
+// What a level uses, read from its file.
+struct LevelContent {
+  std::set<std::string> uses;
+  bool marked = false;        // tutorial marks in either step
+  bool fullRectangle = true;  // every cell of the 9 x 9 board is a plain board cell
+};
+
+LevelContent readContent(const levelparser& p) {
+  LevelContent k;
+  auto add = [&](bool yes, const char* what) {
+    if (yes) k.uses.insert(what);
+  };
+  bool ownEntrances = false;
+  for (int r = 0; r < 9; ++r)
+    for (int c = 0; c < 9; ++c) {
+      const int tile = levelparser::gridValue(p.getLevelTiles(), r, c);
+      const int ice = levelparser::gridValue(p.getLevelIce(), r, c);
+      const int box = levelparser::gridValue(p.getLevelBoxes(), r, c);
+      const int chain = levelparser::gridValue(p.getLevelChains(), r, c);
+      const int cloud = levelparser::gridValue(p.getLevelClouds(), r, c);
+      const int guide = levelparser::gridValue(p.getLevelGuide(), r, c);
+      const int base = PieceID::base(guide);
+      if (tile == 0 || (tile & 0x80)) k.fullRectangle = false;
+      if ((guide | levelparser::gridValue(p.getLevelGuide2(), r, c)) & PieceID::kGuideMarks) k.marked = true;
+      add(tile & 0x80, "blocked cells");
+      add(tile == 0, "holes");
+      add(tile & 0x40, "exits");
+      add(tile & 0x100, "spawn cells");
+      add(tile & 0x20, "entrances without refill");
+      // A top cell of a run of cells that is no entrance and no portal's end: the level has its own entrances.
+      const bool top =
+          tile != 0 && (tile & 0x80) == 0 && (r == 0 || levelparser::gridValue(p.getLevelTiles(), r - 1, c) == 0);
+      bool portalEnd = false;
+      for (int pr = 0; pr < 9; ++pr)
+        for (int pc = 0; pc < 9; ++pc)
+          portalEnd |= levelparser::gridValue(p.getLevelPaths(), pr, pc) == r * 9 + c + 1;
+      ownEntrances |= top && (tile & 0x10) == 0 && !portalEnd;
+      add(ice == 0x10, "ice");
+      add(ice == 0x11, "thick ice");
+      add(box >= 0x10 && box <= 0x12, "boxes");
+      add(box == 0x12, "boxes of three layers");
+      add(box >= 0x18 && box <= 0x1A, "frozen boxes");
+      add(box == 0x14, "iron boxes");
+      add(box == 0x20, "jelly");
+      add(box == 0x24, "iron jelly");
+      add(box == 0x40, "bosses");
+      add(chain == 0x10, "chains");
+      add(chain == 0x11, "double chains");
+      add(chain == 0x14 || chain == 0x15, "ropes");
+      add(cloud == 0x10, "clouds");
+      add(cloud == 0x20, "cloud machines");
+      add(base == 7 || base == 8, "candy canes");
+      add(base == 26, "beavers");
+      add(guide & PieceID::kCountdownBomb, "countdown bombs");
+      add(guide & PieceID::kStone, "stones");
+      add(guide & PieceID::kUpAnimal, "penguins");
+      add(levelparser::gridValue(p.getLevelPaths(), r, c) != 0, "portals");
+      add(levelparser::gridValue(p.getLevelTracks(), r, c) != 0, "tracks");
+      const int monster = levelparser::gridValue(p.getLevelMonsters(), r, c);
+      add(monster % 1000 >= 100 && monster % 1000 <= 199, "healing bosses");
+      add(monster > 4999, "mirrored bosses");
+    }
+  add(ownEntrances, "entrances of the level's own");
+  add(p.hasFruit(), "fruit");
+  add(p.hasAnimal(), "penguin schedules");
+  add(p.hasGuidesExt(), "refill queues");
+  add(p.hasStoneList(), "stone lists");
+  for (const auto& rule : p.getLevelItemRatio().GetArray()) {
+    add(rule[1].GetInt() == 1, "spawn rules by rate");
+    add(rule[1].GetInt() == 2, "spawn rules by return");
+    add(rule[0].GetInt() == 27, "falling bombs");
+  }
+  for (const auto& t : p.getLevelTargets().GetArray()) {
+    const int id = t[0].GetInt();
+    add(id >= 19 && id <= 24, "combination goals");
+    add(id >= 16 && id <= 18, "special goals");
+  }
+  return k;
+}
+
+TEST_F(AssetContentTest, LevelsUseEveryMechanicAndTeachEachWhereItFirstAppears) {
+  levelparser parser;
+  std::map<std::string, int> first;
+  int fullBoards = 0;
+  for (int level = 1; level <= Board::kLevelCount; ++level) {
+    SCOPED_TRACE(level);
+    ASSERT_TRUE(parser.loadJsonForLevel(level));
+    const LevelContent k = readContent(parser);
+    for (const auto& what : k.uses) first.emplace(what, level);
+    fullBoards += k.fullRectangle;
+    // The first levels teach, with few colours and their own tutorial.
+    if (level <= 5) {
+      EXPECT_TRUE(k.marked);
+      EXPECT_LE(parser.getLevelChocolates().Size(), 4u);
+    }
+    // Where a booster opens, its introduction takes the tutorial's place.
+    std::vector<int> opening;
+    PropCfg::getFirstPropIDs(level, opening);
+    if (!opening.empty()) {
+      EXPECT_FALSE(k.marked);
+    }
+    // Each stage ends with a boss.
+    if (level % 50 == 0) {
+      EXPECT_EQ(parser.getLevelType(), 6);
+    }
+  }
+  // Every mechanic is on some board, and the ones a player must understand are taught where they first come.
+  const char* taught[] = {"ice", "boxes", "chains", "thick ice", "candy canes", "double chains", "fruit",
+                          "portals", "penguins", "countdown bombs", "bosses", "beavers", "clouds",
+                          "cloud machines", "stones", "frozen boxes", "iron boxes", "jelly", "ropes", "tracks",
+                          "entrances of the level's own"};
+  const char* others[] = {"blocked cells", "holes", "exits", "spawn cells", "entrances without refill",
+                          "boxes of three layers", "iron jelly", "healing bosses", "mirrored bosses",
+                          "penguin schedules", "refill queues", "stone lists", "spawn rules by rate",
+                          "spawn rules by return", "falling bombs", "combination goals", "special goals"};
+  for (const char* what : taught) {
+    ASSERT_TRUE(first.count(what)) << what << " is on no board";
+    ASSERT_TRUE(parser.loadJsonForLevel(first[what]));
+    EXPECT_TRUE(readContent(parser).marked) << what << " first appears on level " << first[what]
+                                           << ", which has no tutorial";
+  }
+  for (const char* what : others) EXPECT_TRUE(first.count(what)) << what << " is on no board";
+  // Boards are designed shapes: few are the plain 9 x 9 square.
+  EXPECT_LE(fullBoards, Board::kLevelCount / 5);
+}
+
+TEST_F(AssetContentTest, EveryTutorialStepIsDrawableAndHasItsText) {
+  levelparser parser;
+  for (int level = 1; level <= Board::kLevelCount; ++level) {
+    SCOPED_TRACE(level);
+    ASSERT_TRUE(parser.loadJsonForLevel(level));
+    for (int step = 1; step <= 2; ++step) {
+      const rapidjson::Value& grid = step == 1 ? parser.getLevelGuide() : parser.getLevelGuide2();
+      std::vector<std::pair<int, int>> swaps;
+      bool lit = false;
+      for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c) {
+          const int v = levelparser::gridValue(grid, r, c);
+          if (v & PieceID::kGuideSwap) swaps.emplace_back(r, c);
+          lit |= (v & PieceID::kGuideLight) != 0;
+        }
+      // A swap step shows exactly two neighbouring cells; any drawn step has its text (level 5's help panel
+      // is its text of step 2).
+      if (!swaps.empty()) {
+        ASSERT_EQ(swaps.size(), 2u) << "step " << step;
+        EXPECT_EQ(std::abs(swaps[0].first - swaps[1].first) + std::abs(swaps[0].second - swaps[1].second), 1);
+      }
+      const int text = 20000 + 10 * level + (level == 5 ? 2 : step);
+      if (!swaps.empty() || lit) {
+        EXPECT_NE(texts.getLanguageStringForID(text), " ") << "text " << text;
+      }
+    }
+  }
+  EXPECT_NE(texts.getLanguageStringForID(20013), " ") << "the goals introduction of level 1";
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kSignature = "c363bb72cbf5f807";
+constexpr const char* kSignature = "e178ffeabf6716c9";
 
 std::string runSignature(int& code) {
   const std::string cmd =

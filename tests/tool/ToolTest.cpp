@@ -10,6 +10,7 @@
 
 #include "engine/FileUtils.h"
 #include "support/TempDir.h"
+#include "utils/BoardGeometry.h"
 #include "utils/CryptoFile.h"
 #include "utils/Keys.h"
 #include "utils/levelparser.h"
@@ -211,7 +212,7 @@ TEST_F(ToolTest, CheckReportsEachProblemOnOneLine) {
 }
 
 TEST_F(ToolTest, CheckAcceptsEveryPackedFile) {
-  for (int level = 1; level <= 10; ++level) {
+  for (int level = 1; level <= Board::kLevelCount; ++level) {
     const std::string path = std::string(SORVELLE_ASSETS) + "/Level_" + std::to_string(level) + ".crypto";
     const Result r = run({"check", "level", path});
     EXPECT_EQ(r.rc, 0) << path << "\n" << r.err;
