@@ -1203,6 +1203,10 @@ def main(argv):
         if name == "tune":
             s.add_argument("--stars-only", action="store_true", help="keep the moves, set only the stars")
     args = p.parse_args(argv)
+    bad = [n for n in getattr(args, "levels", []) if not 1 <= n <= LEVEL_COUNT]
+    if bad:
+        print("levelgen: no level %s (levels are 1 to %d)" % (", ".join(map(str, bad)), LEVEL_COUNT), file=sys.stderr)
+        return 2
     try:
         return {"build": cmd_build, "check": cmd_check, "show": cmd_show, "estimate": cmd_estimate,
                 "tune": cmd_tune}[args.command](args)
