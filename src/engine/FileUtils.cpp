@@ -1,6 +1,7 @@
 #include "engine/FileUtils.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/Log.h"
 
@@ -85,6 +85,14 @@ void FileUtils::setCachePath(const std::string& path) { cachePath_ = path.empty(
 
 bool FileUtils::isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
 
+std::size_t FileUtils::byteOrderMarkLength(const std::string& text) { return text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0; }
+
+char FileUtils::firstTextCharacter(const std::string& text) {
+  for (std::size_t i = byteOrderMarkLength(text); i < text.size(); ++i)
+    if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n') return text[i];
+  return '\0';
+}
+
 bool FileUtils::createDirectories(const std::string& path) {
   std::error_code ec;
   fs::create_directories(path, ec);
@@ -109,25 +117,89 @@ std::string FileUtils::fullPathInSearchPaths(const std::string& name) const {
   return {};
 }
 
-bool FileUtils::readFile(const std::string& name, std::string& out) const {
+namespace {
+
+const char* kindOfSpecialFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a plain file";
+}
+
+FileRead failed(FileRead::Status status, std::string reason) { return {status, std::move(reason)}; }
+
+FileRead notRegular(mode_t mode) {
+  return failed(FileRead::Status::NotRegularFile, std::string("not a regular file (") + kindOfSpecialFile(mode) + ")");
+}
+
+FileRead tooLarge(std::size_t limit) {
+  return failed(FileRead::Status::TooLarge, "too large (more than " + std::to_string(limit) + " bytes)");
+}
+
+FileRead openFailed(const std::string& path, int err) {
+  if (err == ENOENT || err == ENOTDIR) return failed(FileRead::Status::Missing, "no such file");
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return notRegular(st.st_mode);
+  return failed(FileRead::Status::Unreadable, std::string("cannot be read (") + std::strerror(err) + ")");
+}
+
+// Closes a descriptor on every way out.
+struct FdGuard {
+  int fd;
+  ~FdGuard() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+FileRead FileUtils::readPath(const std::string& path, std::string& out, std::size_t limit) {
   out.clear();
-  const std::string path = fullPathForFilename(name);
-  if (path.empty()) return false;
-  std::error_code ec;
-  const auto size = fs::file_size(path, ec);
-  if (ec) return false;
-  if (size > kMaxFileSize) {
-    SV_LOGE("file %s is too large (%llu bytes), not read", path.c_str(), static_cast<unsigned long long>(size));
-    return false;
+  if (path.empty()) return failed(FileRead::Status::Missing, "no such file");
+  // Looked at before opening, so that a device is never opened; checked again on the open descriptor, in case
+  // the name was replaced in between. The open itself does not block: a FIFO without a writer opens at once.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return openFailed(path, errno);
+  if (!S_ISREG(st.st_mode)) return notRegular(st.st_mode);
+  const FdGuard file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+  if (file.fd < 0) return openFailed(path, errno);
+  if (::fstat(file.fd, &st) != 0) return openFailed(path, errno);
+  if (!S_ISREG(st.st_mode)) return notRegular(st.st_mode);
+  if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > limit) return tooLarge(limit);
+  const auto expected = static_cast<std::size_t>(st.st_size);
+  out.reserve(expected);
+  char buffer[64 * 1024];
+  while (true) {
+    const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      out.clear();
+      return failed(FileRead::Status::Unreadable, std::string("cannot be read (") + std::strerror(err) + ")");
+    }
+    if (n == 0) break;
+    if (out.size() + static_cast<std::size_t>(n) > limit) {
+      out.clear();
+      return tooLarge(limit);
+    }
+    out.append(buffer, static_cast<std::size_t>(n));
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.resize(static_cast<std::size_t>(size));
-  if (size > 0 && !in.read(out.data(), static_cast<std::streamsize>(size))) {
+  // A file written to while it is read gives no consistent content (a save must be replaced by a rename).
+  if (out.size() != expected || ::fstat(file.fd, &st) != 0 || static_cast<std::size_t>(st.st_size) != out.size()) {
     out.clear();
-    return false;
+    return failed(FileRead::Status::Changed, "changed while it was read");
   }
-  return true;
+  return {};
+}
+
+FileRead FileUtils::readFile(const std::string& name, std::string& out, std::size_t limit) const {
+  out.clear();
+  if (name.empty()) return failed(FileRead::Status::Missing, "no such file");
+  if (isAbsolutePath(name) || name.rfind("./", 0) == 0 || name.rfind("../", 0) == 0) return readPath(name, out, limit);
+  const std::string path = fullPathForFilename(name);
+  if (path.empty()) return failed(FileRead::Status::Missing, "no such file");
+  return readPath(path, out, limit);
 }
 
 std::string FileUtils::getDataFromFile(const std::string& name) const {
@@ -136,42 +208,117 @@ std::string FileUtils::getDataFromFile(const std::string& name) const {
   return data;
 }
 
-bool FileUtils::writeFileAtomic(const std::string& fullPath, const void* data, std::size_t size) {
-  const fs::path target(fullPath);
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string tmpl = (dir / ("." + target.filename().string() + ".tmp.XXXXXX")).string();
-  const int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) {
-    SV_LOGE("cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
+namespace {
+
+constexpr const char* kTemporaryTag = ".tmp.";
+
+std::string temporaryPrefix(const fs::path& target) { return "." + target.filename().string() + kTemporaryTag; }
+
+// The file a write of fullPath must replace: a link to a regular file is followed, so that the link stays.
+// False (with the reason) when the target exists and is not a regular file.
+bool writeTarget(const std::string& fullPath, std::string& target, std::string& reason) {
+  target = fullPath;
+  struct stat st {};
+  if (::lstat(fullPath.c_str(), &st) != 0) return true;  // a new file
+  if (S_ISLNK(st.st_mode)) {
+    struct stat followed {};
+    if (::stat(fullPath.c_str(), &followed) != 0) return true;  // a dangling link is replaced, as before
+    if (!S_ISREG(followed.st_mode)) {
+      reason = std::string("not a regular file (a link to ") + kindOfSpecialFile(followed.st_mode) + ")";
+      return false;
+    }
+    char* real = ::realpath(fullPath.c_str(), nullptr);
+    if (real) {
+      target = real;
+      std::free(real);
+    }
+    return true;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    reason = std::string("not a regular file (") + kindOfSpecialFile(st.st_mode) + ")";
     return false;
   }
-  const auto* p = static_cast<const char*>(data);
-  std::size_t left = size;
-  bool ok = true;
+  return true;
+}
+
+// Creates and locks the temporary of a write. A cleaner may remove a temporary in the instant between its
+// creation and the lock; the writer then finds its file unlinked and makes another.
+int createLockedTemporary(const fs::path& dir, const fs::path& target, std::string& path) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    path = (dir / (temporaryPrefix(target) + "XXXXXX")).string();
+    const int fd = ::mkstemp(path.data());
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+    ::close(fd);
+  }
+  errno = EAGAIN;
+  return -1;
+}
+
+bool writeAll(int fd, const char* p, std::size_t left) {
   while (left > 0) {
     const ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ok = false;
-      break;
+      return false;
     }
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  const int err = errno;
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok) ::chmod(tmpl.c_str(), 0644);
-  if (!ok || ::rename(tmpl.c_str(), fullPath.c_str()) != 0) {
-    SV_LOGE("cannot write %s: %s", fullPath.c_str(), std::strerror(ok ? errno : err));
-    ::unlink(tmpl.c_str());
+  return true;
+}
+
+}  // namespace
+
+bool FileUtils::writeFileAtomic(const std::string& fullPath, const void* data, std::size_t size, std::string* error) {
+  const auto fail = [&](const std::string& reason) {
+    if (error) *error = reason;
     return false;
-  }
+  };
+  std::string targetPath, reason;
+  if (!writeTarget(fullPath, targetPath, reason)) return fail(reason);
+  const fs::path target(targetPath);
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::string tmp;
+  const int fd = createLockedTemporary(dir, target, tmp);
+  if (fd < 0) return fail(std::strerror(errno));
+  // The lock is held until the rename is done, so the temporary is never taken for one a killed writer left.
+  bool ok = writeAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0 && ::fchmod(fd, 0644) == 0 &&
+            ::rename(tmp.c_str(), targetPath.c_str()) == 0;
+  const int err = errno;
+  if (!ok) ::unlink(tmp.c_str());
+  ::close(fd);
+  if (!ok) return fail(std::strerror(err));
   // Make the rename itself durable.
-  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }
   return true;
+}
+
+int FileUtils::removeStaleTemporaries(const std::string& fullPath) {
+  const fs::path target(fullPath);
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string prefix = temporaryPrefix(target);
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    // mkstemp's six characters follow the prefix.
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string path = it->path().string();
+    const FdGuard file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC)};
+    struct stat st {};
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    // A running writer holds the lock; the lock of a killed one went with its process.
+    if (::flock(file.fd, LOCK_EX | LOCK_NB) != 0) continue;
+    struct stat now {};
+    if (::lstat(path.c_str(), &now) == 0 && now.st_ino == st.st_ino && now.st_dev == st.st_dev &&
+        ::unlink(path.c_str()) == 0)
+      ++removed;
+  }
+  return removed;
 }

@@ -9,12 +9,24 @@
 #include <string>
 #include <vector>
 
+// Outcome of a whole-file read: what went wrong, and a short phrase saying so for messages ("no such file",
+// "not a regular file (a directory)", ...). True when the file was read.
+struct FileRead {
+  enum class Status { Ok, Missing, NotRegularFile, TooLarge, Changed, Unreadable };
+  Status status = Status::Ok;
+  std::string reason;
+  explicit operator bool() const { return status == Status::Ok; }
+};
+
 class FileUtils {
  public:
   static FileUtils* getInstance();
 
-  // Files larger than this are refused by getDataFromFile (a damaged or hostile file must not exhaust memory).
+  // Files larger than this are refused unless a reader names a smaller limit of its own (a damaged or hostile
+  // file must not exhaust memory).
   static constexpr std::size_t kMaxFileSize = 64u * 1024u * 1024u;
+  // Limit of the engine's readable text assets: layouts, sprite sheets, the animation manifest, fonts, effects.
+  static constexpr std::size_t kMaxTextAssetSize = 4u * 1024u * 1024u;
 
   void setSearchPaths(const std::vector<std::string>& paths);
   void addSearchPath(const std::string& path, bool front = false);
@@ -38,15 +50,36 @@ class FileUtils {
 
   // Whole file, looked up by fullPathForFilename. Empty for a missing, unreadable or oversized file.
   std::string getDataFromFile(const std::string& name) const;
-  // As above, telling a missing or unreadable file (false) from an empty one (true, empty out).
-  bool readFile(const std::string& name, std::string& out) const;
+  // As above, telling a missing or unreadable file from an empty one (read, empty out). An absolute or
+  // explicitly relative name is read as it is, so a folder or FIFO there is reported as what it is.
+  FileRead readFile(const std::string& name, std::string& out, std::size_t limit = kMaxFileSize) const;
 
-  // Atomic write: temporary file beside the target, flushed to disk, renamed over it. On failure the old
-  // file is untouched, the temporary is removed and false is returned.
-  static bool writeFileAtomic(const std::string& fullPath, const void* data, std::size_t size);
-  static bool writeFileAtomic(const std::string& fullPath, const std::string& data) {
-    return writeFileAtomic(fullPath, data.data(), data.size());
+  // Reads the file at path itself (no lookup; a relative path is taken from the working folder). Anything
+  // that is not a regular file (folder, FIFO, device, socket, or a link to one) is refused without blocking
+  // on it; reading stops at limit, so a file longer than that, or one growing past it while it is read, is
+  // TooLarge; a file whose size changes while it is read is Changed. out is empty unless the read worked.
+  static FileRead readPath(const std::string& path, std::string& out, std::size_t limit = kMaxFileSize);
+
+  // Atomic write: temporary file beside the target, flushed to disk, renamed over it. A target that exists
+  // and is not a regular file is refused; a link to a regular file is written through, so the link stays.
+  // On failure the old file is untouched, the temporary is removed, false is returned and, when error is
+  // given, it receives the reason (nothing is logged: the caller says what failed, once).
+  static bool writeFileAtomic(const std::string& fullPath, const void* data, std::size_t size,
+                              std::string* error = nullptr);
+  static bool writeFileAtomic(const std::string& fullPath, const std::string& data, std::string* error = nullptr) {
+    return writeFileAtomic(fullPath, data.data(), data.size(), error);
   }
+  // Removes the temporary files that writes of fullPath left behind when they were cut off (the process
+  // killed between creating its temporary and the rename). A temporary whose writer still runs is kept:
+  // every writer holds a lock on its temporary until the rename is done. Returns how many were removed.
+  static int removeStaleTemporaries(const std::string& fullPath);
+
+  // Length of a UTF-8 byte-order mark at the start of text (0 or 3). Any readable file we read may start with
+  // one, as some editors write it: it is skipped, never an error.
+  static std::size_t byteOrderMarkLength(const std::string& text);
+  // The first character of text after a byte-order mark and blanks; '\0' when there is none. Tells a readable
+  // document ('{', '<') from an encrypted one.
+  static char firstTextCharacter(const std::string& text);
 
   static bool isAbsolutePath(const std::string& path);
   static bool createDirectories(const std::string& path);

@@ -5,15 +5,58 @@
 
 #include <rapidjson/error/en.h>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 namespace JsonUtil {
 
-bool parseObject(const std::string& text, rapidjson::Document& doc, const std::string& what) {
-  doc.Parse(text.c_str(), text.size());
+int nestingDepth(const std::string& text) {
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (const char ch : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (ch == '\\')
+        escaped = true;
+      else if (ch == '"')
+        inString = false;
+      continue;
+    }
+    if (ch == '"') {
+      inString = true;
+    } else if (ch == '[' || ch == '{') {
+      if (++depth > deepest) deepest = depth;
+    } else if ((ch == ']' || ch == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+bool parseDocument(const std::string& text, rapidjson::Document& doc, std::string& error, int maxDepth) {
+  doc.SetNull();
+  if (nestingDepth(text) > maxDepth) {
+    error = "nested too deeply (more than " + std::to_string(maxDepth) + " levels)";
+    return false;
+  }
+  const std::size_t skip = FileUtils::byteOrderMarkLength(text);
+  doc.Parse<rapidjson::kParseIterativeFlag>(text.data() + skip, text.size() - skip);
   if (doc.HasParseError()) {
-    SV_LOGE("%s: JSON error at offset %zu: %s", what.c_str(), doc.GetErrorOffset(),
-            rapidjson::GetParseError_En(doc.GetParseError()));
+    std::string what = rapidjson::GetParseError_En(doc.GetParseError());
+    if (!what.empty() && what.back() == '.') what.pop_back();
+    error = "not JSON (" + what + ", at offset " + std::to_string(doc.GetErrorOffset() + skip) + ")";
+    doc.SetNull();
+    return false;
+  }
+  error.clear();
+  return true;
+}
+
+bool parseObject(const std::string& text, rapidjson::Document& doc, const std::string& what) {
+  std::string error;
+  if (!parseDocument(text, doc, error)) {
+    SV_LOGE("%s: %s", what.c_str(), error.c_str());
     return false;
   }
   if (!doc.IsObject()) {

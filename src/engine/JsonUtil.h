@@ -9,7 +9,19 @@
 
 namespace JsonUtil {
 
-// Parses text; false (and one log line naming what) when it is not a JSON object.
+// Nesting allowed in a document unless its reader names a limit of its own.
+constexpr int kMaxDepth = 256;
+
+// Depth of bracket nesting of a JSON text (strings skipped). Documents deeper than a reader's limit are refused
+// before parsing: copying or printing them would recurse without bound.
+int nestingDepth(const std::string& text);
+
+// Parses a whole document: a byte-order mark (FileUtils::byteOrderMarkLength) is skipped, nesting beyond maxDepth is refused, and the parse is
+// iterative. False with the reason in error: "nested too deeply (more than N levels)" or
+// "not JSON (<what>, at offset N)", the offset counted in the file's own bytes.
+bool parseDocument(const std::string& text, rapidjson::Document& doc, std::string& error, int maxDepth = kMaxDepth);
+
+// parseDocument, and the top level must be an object; false (and one log line naming what) otherwise.
 bool parseObject(const std::string& text, rapidjson::Document& doc, const std::string& what);
 
 std::string getString(const rapidjson::Value& obj, const char* key, const std::string& fallback = {});

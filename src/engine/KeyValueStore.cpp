@@ -27,12 +27,19 @@ void KeyValueStore::ensureLoaded() {
   values_.clear();
   loaded_ = true;
   loadedFrom_ = path;
+  FileUtils::removeStaleTemporaries(path);
   std::string text;
-  if (!FileUtils::getInstance()->readFile(path, text) || text.empty()) return;
+  const FileRead read = FileUtils::readPath(path, text, kMaxFileSize);
+  if (!read) {
+    if (read.status != FileRead::Status::Missing)
+      SV_LOGE("key-value store %s: %s; defaults from here on", path.c_str(), read.reason.c_str());
+    return;
+  }
+  if (text.empty()) return;
   rapidjson::Document doc;
   if (!JsonUtil::parseObject(text, doc, "key-value store " + path)) return;  // defaults from here on
   for (auto m = doc.MemberBegin(); m != doc.MemberEnd(); ++m) {
-    const std::string key = m->name.GetString();
+    const std::string key(m->name.GetString(), m->name.GetStringLength());
     const auto& v = m->value;
     if (v.IsBool()) {
       values_[key] = v.GetBool();
@@ -126,8 +133,9 @@ bool KeyValueStore::flush() {
   }
   w.EndObject();
   const std::string path = getFilePath();
-  if (!FileUtils::writeFileAtomic(path, buf.GetString(), buf.GetSize())) {
-    SV_LOGE("KeyValueStore: could not write %s", path.c_str());
+  std::string error;
+  if (!FileUtils::writeFileAtomic(path, buf.GetString(), buf.GetSize(), &error)) {
+    SV_LOGE("key-value store %s could not be written: %s", path.c_str(), error.c_str());
     return false;
   }
   return true;

@@ -3,6 +3,7 @@
 // object in "KeyValueStore.json" in the writable folder. Setters change memory; flush writes the file
 // (atomically). The store follows the writable folder: a new folder means the store is read again.
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <variant>
@@ -11,6 +12,8 @@ class KeyValueStore {
  public:
   static KeyValueStore* getInstance();
   static constexpr const char* kFileName = "KeyValueStore.json";
+  // A larger file is not read (its keys read as their defaults).
+  static constexpr std::size_t kMaxFileSize = 1024u * 1024u;
 
   bool getBoolForKey(const std::string& key, bool fallback = false);
   int getIntegerForKey(const std::string& key, int fallback = 0);

@@ -43,12 +43,24 @@ std::shared_ptr<const BitmapFontInfo> BitmapFontInfo::load(const std::string& fi
   auto it = cache.find(path);
   if (!path.empty() && it != cache.end()) return it->second;
   std::string text;
-  if (path.empty() || !FileUtils::getInstance()->readFile(path, text)) {
-    SV_LOGW("Label: bitmap font '%s' not found", file.c_str());
+  const FileRead read = path.empty() ? FileRead{FileRead::Status::Missing, "no such file"}
+                                     : FileUtils::readPath(path, text, FileUtils::kMaxTextAssetSize);
+  if (!read) {
+    SV_LOGW("Label: bitmap font '%s': %s", file.c_str(), read.reason.c_str());
     return nullptr;
   }
+  auto info = parse(text);
+  if (!info) {
+    SV_LOGW("Label: bitmap font '%s' has no glyphs", file.c_str());
+    return nullptr;
+  }
+  cache[path] = info;
+  return info;
+}
+
+std::shared_ptr<const BitmapFontInfo> BitmapFontInfo::parse(const std::string& text) {
   auto info = std::make_shared<BitmapFontInfo>();
-  std::istringstream in(text);
+  std::istringstream in(text.substr(FileUtils::byteOrderMarkLength(text)));
   std::string line;
   while (std::getline(in, line)) {
     line.insert(0, " ");
@@ -59,11 +71,7 @@ std::shared_ptr<const BitmapFontInfo> BitmapFontInfo::load(const std::string& fi
       info->advances[static_cast<std::uint32_t>(id)] = static_cast<float>(adv);
     }
   }
-  if (info->lineHeight <= 0 && info->advances.empty()) {
-    SV_LOGW("Label: bitmap font '%s' has no glyphs", file.c_str());
-    return nullptr;
-  }
-  cache[path] = info;
+  if (info->lineHeight <= 0 && info->advances.empty()) return nullptr;
   return info;
 }
 

@@ -16,7 +16,10 @@ enum class TextVAlignment { Top, Center, Bottom };
 struct BitmapFontInfo {
   float lineHeight = 0;
   std::map<std::uint32_t, float> advances;
+  // By file name, cached by full path; null (one log line) for a missing, unreadable or glyph-less file.
   static std::shared_ptr<const BitmapFontInfo> load(const std::string& file);
+  // From the text of a ".fnt" file (a byte-order mark at its start is skipped); null when it has no glyphs.
+  static std::shared_ptr<const BitmapFontInfo> parse(const std::string& text);
 };
 
 class Label : public Node {

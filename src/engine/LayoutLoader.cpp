@@ -231,8 +231,8 @@ NodePtr LayoutLoader::createNode(const std::string& name) {
     return nullptr;
   }
   std::string text;
-  if (!FileUtils::getInstance()->readFile(file, text)) {
-    SV_LOGE("LayoutLoader: layout '%s' not found (%s)", name.c_str(), file.c_str());
+  if (const FileRead read = FileUtils::getInstance()->readFile(file, text, FileUtils::kMaxTextAssetSize); !read) {
+    SV_LOGE("LayoutLoader: layout '%s' (%s): %s", name.c_str(), file.c_str(), read.reason.c_str());
     return nullptr;
   }
   return createNodeFromText(text, file);

@@ -27,8 +27,8 @@ bool ParticleSystem::readDuration(const std::string& text, float& out) {
 
 std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& file) {
   std::string text;
-  if (!FileUtils::getInstance()->readFile(file, text)) {
-    SV_LOGW("ParticleSystem: effect file '%s' not found", file.c_str());
+  if (const FileRead read = FileUtils::getInstance()->readFile(file, text, FileUtils::kMaxTextAssetSize); !read) {
+    SV_LOGW("ParticleSystem: effect file '%s': %s", file.c_str(), read.reason.c_str());
     return nullptr;
   }
   auto p = std::make_shared<ParticleSystem>();

@@ -28,8 +28,8 @@ void SkeletonManifest::clear() {
 bool SkeletonManifest::load(const std::string& file) {
   loaded_ = true;
   std::string text;
-  if (!FileUtils::getInstance()->readFile(file, text)) {
-    SV_LOGE("SkeletonManifest: '%s' not found", file.c_str());
+  if (const FileRead read = FileUtils::getInstance()->readFile(file, text, FileUtils::kMaxTextAssetSize); !read) {
+    SV_LOGE("SkeletonManifest: '%s': %s", file.c_str(), read.reason.c_str());
     return false;
   }
   return loadFromText(text, file);

@@ -102,8 +102,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& name, const st
   if (isSpriteFramesWithFileLoaded(name)) return true;
   const std::string file = sheetFileFor(name);
   std::string text;
-  if (!FileUtils::getInstance()->readFile(file, text)) {
-    SV_LOGW("SpriteFrameCache: sheet '%s' not found", file.c_str());
+  if (const FileRead read = FileUtils::getInstance()->readFile(file, text, FileUtils::kMaxTextAssetSize); !read) {
+    SV_LOGW("SpriteFrameCache: sheet '%s': %s", file.c_str(), read.reason.c_str());
     return false;
   }
   rapidjson::Document doc;
