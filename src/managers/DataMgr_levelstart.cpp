@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "config/ChocolateCfg.h"
+#include "config/LevelCheck.h"
 #include "config/ResourceCfg.h"
 #include "config/TileCfg.h"
 #include "engine/Log.h"
@@ -46,10 +47,8 @@ void DataMgr::resetLevelState() {
 bool DataMgr::loadDataFromFile() {
   resetLevelState();
   levelparser parser;
-  if (!parser.loadJsonForLevel(board_.gameLevel)) {
-    SV_LOGE("level %d: level file could not be loaded", board_.gameLevel);
-    return false;
-  }
+  // The reader has said why in its one log line.
+  if (!parser.loadJsonForLevel(board_.gameLevel)) return false;
   return loadLevel(parser.getLevelData());
 }
 
@@ -245,6 +244,11 @@ void DataMgr::readRefillQueues(const LevelData& level) {
 
 bool DataMgr::loadLevel(const LevelData& level) {
   resetLevelState();
+  if (const std::string why = LevelCheck::unplayableReason(level, *ChocolateCfg::GetInstance()); !why.empty()) {
+    SV_LOGE("level %d cannot be played: %s", board_.gameLevel, why.c_str());
+    clearBoardCells();  // no board of an earlier level stays behind the refused one
+    return false;
+  }
   readSchedules(level);
   bool needsSpecialEffects = readPieceList(level);
   readStoneList(level);

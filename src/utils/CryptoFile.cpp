@@ -33,23 +33,24 @@ bool apply(std::string& bytes, KeyKind kind, bool encrypting) {
 bool encrypt(std::string& bytes, KeyKind key) { return apply(bytes, key, true); }
 bool decrypt(std::string& bytes, KeyKind key) { return apply(bytes, key, false); }
 
-bool read(const std::string& name, KeyKind key, std::string& doc) {
-  if (!FileUtils::getInstance()->readFile(name, doc) || doc.empty()) {
-    doc.clear();
-    return false;
-  }
-  if (!decrypt(doc, key)) {
-    doc.clear();
-    return false;
-  }
-  return true;
+FileRead read(const std::string& name, KeyKind key, std::string& doc, std::size_t limit) {
+  FileRead file = FileUtils::getInstance()->readFile(name, doc, limit);
+  if (file && doc.empty()) file = {FileRead::Status::Missing, "empty file"};
+  if (file && !decrypt(doc, key))
+    file = {FileRead::Status::Unreadable, std::string("the key setting ") + Keys::settingName(key) + " is missing"};
+  if (!file) doc.clear();
+  return file;
 }
 
-bool write(const std::string& fullPath, const std::string& doc, KeyKind key) {
-  if (doc.empty()) return false;
+bool write(const std::string& fullPath, const std::string& doc, KeyKind key, std::string* error) {
+  const auto fail = [&](const std::string& reason) {
+    if (error) *error = reason;
+    return false;
+  };
+  if (doc.empty()) return fail("nothing to write");
   std::string bytes = doc;
-  if (!encrypt(bytes, key)) return false;
-  return FileUtils::writeFileAtomic(fullPath, bytes);
+  if (!encrypt(bytes, key)) return fail(std::string("the key setting ") + Keys::settingName(key) + " is missing");
+  return FileUtils::writeFileAtomic(fullPath, bytes, error);
 }
 
 bool isSafeFileId(const std::string& id) {

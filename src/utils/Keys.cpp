@@ -35,23 +35,22 @@ void load() {
   if (path.empty()) {
     if (const char* env = std::getenv("SORVELLE_KEYS"); env != nullptr && *env != '\0') path = env;
   }
-  // The packaged copy only: a file in the player's writable folder must not replace the keys.
-  if (path.empty()) path = FileUtils::getInstance()->fullPathInSearchPaths("keys.conf");
   std::string text;
-  const bool found = !path.empty() && FileUtils::getInstance()->readFile(path, text);
-  if (!found) {
-    SV_LOGE("key settings file %s not found", path.empty() ? "keys.conf (on the asset paths)" : path.c_str());
+  FileRead read;
+  if (!path.empty()) {
+    read = FileUtils::readPath(path, text, Keys::kMaxFileSize);
+  } else {
+    // The packaged copy only: a file in the player's writable folder must not replace the keys.
+    path = FileUtils::getInstance()->fullPathInSearchPaths("keys.conf");
+    read = path.empty() ? FileRead{FileRead::Status::Missing, "no such file"}
+                        : FileUtils::readPath(path, text, Keys::kMaxFileSize);
+  }
+  if (!read) {
+    SV_LOGE("key settings file %s: %s", path.empty() ? "keys.conf (on the asset paths)" : path.c_str(),
+            read.reason.c_str());
     return;
   }
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    line = trim(line);
-    if (line.empty() || line[0] == '#') continue;
-    const auto eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    s.values[trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
-  }
+  s.values = Keys::parse(text);
 }
 
 }  // namespace
@@ -81,6 +80,20 @@ std::optional<std::string> get(KeyKind kind) {
     return std::nullopt;
   }
   return it->second;
+}
+
+std::map<std::string, std::string> parse(const std::string& text) {
+  std::map<std::string, std::string> values;
+  std::istringstream lines(text.substr(FileUtils::byteOrderMarkLength(text)));
+  std::string line;
+  while (std::getline(lines, line)) {
+    line = trim(line);
+    if (line.empty() || line[0] == '#') continue;
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    values[trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
+  }
+  return values;
 }
 
 void setFile(const std::string& path) {

@@ -2,6 +2,8 @@
 // Key texts of the encrypted files and the application token. They are settings, read from "keys.conf"
 // (found on the search paths, or at the path in SORVELLE_KEYS), never literals in the code, never logged.
 
+#include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -19,6 +21,9 @@ enum class KeyKind {
 
 namespace Keys {
 
+// A key settings file larger than this is refused.
+constexpr std::size_t kMaxFileSize = 64u * 1024u;
+
 // The key text, or nothing when the settings file or the entry is missing (one error line is logged,
 // naming the entry, never a value).
 std::optional<std::string> get(KeyKind kind);
@@ -26,7 +31,13 @@ std::optional<std::string> get(KeyKind kind);
 // Setting name of a kind, as written in keys.conf.
 const char* settingName(KeyKind kind);
 
-// Reads the settings from this file from now on (tests and tools); empty restores the default lookup.
+// Reads the settings from this file from now on (tests and tools); empty restores the default lookup. A
+// relative path is taken from the working folder, as SORVELLE_KEYS is.
 void setFile(const std::string& path);
+
+// The settings of a keys.conf text: "NAME = VALUE" lines (blanks around both trimmed); blank lines, lines
+// starting with '#' and lines without '=' are skipped; a byte-order mark at the start is ignored; a later
+// line for the same name wins.
+std::map<std::string, std::string> parse(const std::string& text);
 
 }  // namespace Keys

@@ -99,8 +99,10 @@ void PlayerDefault::setPlayerID(const char* key, const char* value) {
   if (!key || !value) return;
   const std::string path = pathForID(std::string());
   auto doc = openDocument(path, KeyKind::XmlPlayer, kRootName);
-  if (!doc || !storeValue(*doc, key, value)) return;
-  writeDocument(path, *doc, KeyKind::XmlPlayer);
+  std::string reason;
+  if (!doc) return;  // said by openDocument
+  if (!storeValue(*doc, key, value, &reason) || !writeDocument(path, *doc, KeyKind::XmlPlayer, &reason))
+    SV_LOGE("guest file %s: %s not stored: %s", path.c_str(), key, reason.c_str());
 }
 
 std::string PlayerDefault::getPlayerID(const char* key, const char* defaultValue) {

@@ -8,10 +8,13 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "utils/CryptoFile.h"
+#include "utils/XmlParser.h"
 
 using tinyxml2::XMLDocument;
 using tinyxml2::XMLElement;
@@ -39,6 +42,55 @@ const char* loadStatusText(SettingsStore::LoadStatus s) {
   return "?";
 }
 
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The text of a value as it must be printed to read back unchanged. Besides the three markup characters, XML
+// parsing turns a carriage return into a line feed, drops a text made only of blanks and has no place for
+// most control characters: those are written as character references, which parse back to the character.
+std::string escapeValue(const char* value) {
+  bool allBlank = *value != '\0';
+  for (const char* p = value; *p; ++p) allBlank = allBlank && isBlank(*p);
+  std::string out;
+  for (const char* p = value; *p; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c == '&') {
+      out += "&amp;";
+    } else if (c == '<') {
+      out += "&lt;";
+    } else if (c == '>') {
+      out += "&gt;";
+    } else if ((c < 0x20 && c != '\n' && c != '\t') || (allBlank && p == value)) {
+      out += "&#" + std::to_string(c) + ";";
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+// The library's indented printer, with values written by escapeValue.
+class StorePrinter : public tinyxml2::XMLPrinter {
+ public:
+  bool Visit(const tinyxml2::XMLText& text) override {
+    PushText("");  // places the text exactly as the library's own text printing does
+    const std::string escaped = escapeValue(text.Value());
+    Write(escaped.data(), escaped.size());
+    return true;
+  }
+};
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+Entries entriesOf(const XMLDocument& doc) {
+  Entries entries;
+  SettingsStore::forEachEntry(doc, [&](const std::string& k, const std::string& v) { entries.emplace_back(k, v); });
+  return entries;
+}
+
+std::string keySettingMissing(KeyKind key) {
+  return std::string("the key setting ") + Keys::settingName(key) + " is missing";
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(const char* rootName, KeyKind key) : rootName_(rootName), key_(key) {}
@@ -53,43 +105,78 @@ std::unique_ptr<XMLDocument> SettingsStore::newDocument(const char* rootName) {
   return doc;
 }
 
+const char* SettingsStore::shapeProblem(const XMLDocument& doc) {
+  const XMLElement* root = nullptr;
+  for (const tinyxml2::XMLNode* n = doc.FirstChild(); n; n = n->NextSibling()) {
+    if (n->ToDeclaration() || n->ToComment()) continue;
+    if (const XMLElement* e = n->ToElement()) {
+      if (root) return "more than one root element";
+      root = e;
+      continue;
+    }
+    return n->ToText() ? "text beside the root element" : "markup beside the root element";
+  }
+  if (!root) return "no root element";
+  if (root->FirstAttribute()) return "attributes on the root element";
+  for (const tinyxml2::XMLNode* n = root->FirstChild(); n; n = n->NextSibling()) {
+    if (n->ToComment()) continue;
+    const XMLElement* e = n->ToElement();
+    if (!e) return n->ToText() ? "text between the keys" : "markup between the keys";
+    if (e->FirstAttribute()) return "a key with attributes";
+    const tinyxml2::XMLNode* content = e->FirstChild();
+    if (content && (!content->ToText() || content->NextSibling())) return "a key holding more than text";
+  }
+  return nullptr;
+}
+
 SettingsStore::LoadStatus SettingsStore::readDocument(const std::string& fullPath, KeyKind key,
-                                                      std::unique_ptr<XMLDocument>& doc) {
+                                                      std::unique_ptr<XMLDocument>& doc, std::string* reason) {
   doc.reset();
-  std::error_code ec;
+  const auto because = [reason](LoadStatus s, std::string why) {
+    if (reason) *reason = std::move(why);
+    return s;
+  };
   std::string data;
-  if (!FileUtils::getInstance()->readFile(fullPath, data))
-    return std::filesystem::exists(fullPath, ec) ? LoadStatus::Damaged : LoadStatus::Missing;
-  if (data.empty()) return LoadStatus::Damaged;
-  if (!CryptoFile::decrypt(data, key)) return LoadStatus::NoKey;
+  const FileRead read = FileUtils::readPath(fullPath, data, kMaxStoreSize);
+  if (read.status == FileRead::Status::Missing) return because(LoadStatus::Missing, read.reason);
+  if (!read) return because(LoadStatus::Damaged, read.reason);
+  if (data.empty()) return because(LoadStatus::Damaged, "damaged (empty file)");
+  if (!CryptoFile::decrypt(data, key)) return because(LoadStatus::NoKey, keySettingMissing(key));
   auto parsed = std::make_unique<XMLDocument>();
-  if (parsed->Parse(data.data(), data.size()) != tinyxml2::XML_SUCCESS || !parsed->RootElement())
-    return LoadStatus::Damaged;
+  if (parsed->Parse(data.data(), data.size()) != tinyxml2::XML_SUCCESS || !parsed->RootElement()) {
+    // Decrypted text that is no markup at all means a wrong key or cut-off ciphertext, not an XML fault.
+    return because(LoadStatus::Damaged, startsAsMarkup(data)
+                                            ? "damaged (not XML: " + xmlErrorText(*parsed) + ")"
+                                            : std::string("damaged (truncated, encrypted with another key, or not XML)"));
+  }
+  if (const char* problem = shapeProblem(*parsed))
+    return because(LoadStatus::Damaged, std::string("damaged (not a settings store: ") + problem + ")");
   doc = std::move(parsed);
   return LoadStatus::Loaded;
 }
 
 std::unique_ptr<XMLDocument> SettingsStore::openDocument(const std::string& fullPath, KeyKind key,
                                                          const char* rootName, LoadStatus* status) {
+  FileUtils::removeStaleTemporaries(fullPath);
   std::unique_ptr<XMLDocument> doc;
-  const LoadStatus s = readDocument(fullPath, key, doc);
+  std::string reason;
+  const LoadStatus s = readDocument(fullPath, key, doc, &reason);
   if (status) *status = s;
   switch (s) {
     case LoadStatus::Loaded: return doc;
     case LoadStatus::Missing: return newDocument(rootName);
     case LoadStatus::NoKey:
-      SV_LOGE("settings store %s: no key to read it with; its settings are not available", fullPath.c_str());
+      SV_LOGE("settings store %s: %s; its settings are not available", fullPath.c_str(), reason.c_str());
       return nullptr;
     case LoadStatus::Damaged: break;
   }
   const std::string aside = moveAside(fullPath);
   if (aside.empty()) {
-    SV_LOGE("settings store %s is damaged and cannot be moved aside; it is left untouched and not written",
-            fullPath.c_str());
+    SV_LOGE("settings store %s: %s, and it cannot be moved aside; it is left untouched and not written",
+            fullPath.c_str(), reason.c_str());
     return nullptr;
   }
-  SV_LOGE("settings store %s is damaged (empty, truncated or not a document); kept as %s, starting afresh",
-          fullPath.c_str(), aside.c_str());
+  SV_LOGE("settings store %s: %s; kept as %s, starting afresh", fullPath.c_str(), reason.c_str(), aside.c_str());
   return newDocument(rootName);
 }
 
@@ -97,7 +184,7 @@ std::string SettingsStore::moveAside(const std::string& fullPath) {
   std::error_code ec;
   for (int n = 1; n < 10000; ++n) {
     const std::string candidate = fullPath + ".damaged-" + std::to_string(n);
-    if (std::filesystem::exists(candidate, ec) || ec) continue;
+    if (std::filesystem::symlink_status(candidate, ec).type() != std::filesystem::file_type::not_found) continue;
     std::filesystem::rename(fullPath, candidate, ec);
     return ec ? std::string() : candidate;
   }
@@ -105,7 +192,7 @@ std::string SettingsStore::moveAside(const std::string& fullPath) {
 }
 
 std::string SettingsStore::printDocument(const XMLDocument& doc) {
-  tinyxml2::XMLPrinter printer;  // indented form
+  StorePrinter printer;  // indented form
   doc.Print(&printer);
   return std::string(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0));
 }
@@ -116,12 +203,23 @@ long writeCount = 0;
 
 long SettingsStore::getWriteCount() { return writeCount; }
 
-bool SettingsStore::writeDocument(const std::string& fullPath, const XMLDocument& doc, KeyKind key) {
+bool SettingsStore::writeDocument(const std::string& fullPath, const XMLDocument& doc, KeyKind key,
+                                  std::string* reason) {
   ++writeCount;
-  if (!CryptoFile::write(fullPath, printDocument(doc), key)) {
-    SV_LOGE("settings store %s could not be written", fullPath.c_str());
+  const auto fail = [reason](std::string why) {
+    if (reason) *reason = std::move(why);
     return false;
-  }
+  };
+  const std::string text = printDocument(doc);
+  if (text.size() > kMaxStoreSize)
+    return fail("the store would be too large to read back (more than " + std::to_string(kMaxStoreSize) + " bytes)");
+  // What is written must be what the next read finds.
+  XMLDocument back;
+  if (back.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS || shapeProblem(back) ||
+      entriesOf(back) != entriesOf(doc))
+    return fail("the store would not read back as it was set");
+  std::string error;
+  if (!CryptoFile::write(fullPath, text, key, &error)) return fail(error);
   return true;
 }
 
@@ -135,14 +233,18 @@ const char* SettingsStore::findValue(const XMLDocument& doc, const char* key) {
   return (text && *text) ? text : nullptr;
 }
 
-bool SettingsStore::storeValue(XMLDocument& doc, const char* key, const char* value) {
-  if (!key || !value) return false;
-  if (!isElementName(key)) {
-    SV_LOGW("settings key '%s' is not a usable name; value not stored", key);
+bool SettingsStore::storeValue(XMLDocument& doc, const char* key, const char* value, std::string* reason) {
+  const auto fail = [reason](std::string why) {
+    if (reason) *reason = std::move(why);
     return false;
-  }
+  };
+  if (!key || !value) return fail("no key or no value");
+  if (!isElementName(key))
+    return fail("a key must be a letter or '_' followed by letters, digits, '_', '-' or '.'");
+  if (std::char_traits<char>::length(value) > kMaxValueLength)
+    return fail("the value is longer than " + std::to_string(kMaxValueLength) + " bytes");
   XMLElement* root = doc.RootElement();
-  if (!root) return false;
+  if (!root) return fail("the store has no root element");
   XMLElement* el = root->FirstChildElement(key);
   if (!el) el = root->InsertNewChildElement(key);
   el->SetText(value);
@@ -250,7 +352,10 @@ void SettingsStore::setDocument(std::unique_ptr<XMLDocument> doc) { doc_ = std::
 
 bool SettingsStore::writeTo(const std::string& path) {
   if (!doc_ || !mayWriteTo(path)) return false;
-  return writeDocument(path, *doc_, key_);
+  std::string reason;
+  if (writeDocument(path, *doc_, key_, &reason)) return true;
+  SV_LOGE("settings store %s could not be written: %s", path.c_str(), reason.c_str());
+  return false;
 }
 
 void SettingsStore::written() {
@@ -264,7 +369,11 @@ bool SettingsStore::flush() {
 
 bool SettingsStore::storeOnly(const char* key, const char* value) {
   if (!key || !value) return false;
-  return storeValue(*document(), key, value);
+  std::string reason;
+  if (storeValue(*document(), key, value, &reason)) return true;
+  // The key may come from outside: its length is said, not its text.
+  SV_LOGW("settings key of %zu characters not stored: %s", std::char_traits<char>::length(key), reason.c_str());
+  return false;
 }
 
 void SettingsStore::forEachEntry(const XMLDocument& doc,

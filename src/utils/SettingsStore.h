@@ -3,10 +3,16 @@
 // the value. The document is read whole on first use and kept in memory; every change rewrites the whole
 // file (atomically) unless the flush switch is off, in which case changes wait for flush().
 //
-// A file that exists but cannot be used (empty, truncated, undecryptable, not XML) is renamed aside to
-// "<name>.damaged-<n>" and a fresh document takes its place, so the player keeps playing and the damaged
-// copy stays for support.
+// A file that exists but cannot be used (empty, truncated, undecryptable, not XML, not shaped as a store,
+// too large, or not a regular file at all) is renamed aside to "<name>.damaged-<n>" and a fresh document takes
+// its place, so the player keeps playing and the damaged copy stays for support.
+//
+// Whatever is written reads back as it was set: values are printed so that XML cannot alter them (carriage
+// returns, control characters and all-blank values as character references), and every document is parsed
+// back before it is written; one that would not read back the same, or would be too large to read, is not
+// written.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,9 +28,14 @@ class SettingsStore {
   enum class LoadStatus {
     Loaded,       // the file was read and parsed
     Missing,      // no file: a fresh document
-    Damaged,      // the file exists but holds no usable document
+    Damaged,      // the file exists but holds no usable document (the reason says why)
     NoKey,        // the key setting is missing: nothing can be read or written
   };
+
+  // Store files larger than this are not read, and no document that would print larger is written.
+  static constexpr std::size_t kMaxStoreSize = 4u * 1024u * 1024u;
+  // Longest value a key may hold.
+  static constexpr std::size_t kMaxValueLength = 256u * 1024u;
 
   SettingsStore(const char* rootName, KeyKind key);
   virtual ~SettingsStore();
@@ -61,25 +72,36 @@ class SettingsStore {
 
   // A new document: declaration and an empty root element.
   static std::unique_ptr<tinyxml2::XMLDocument> newDocument(const char* rootName);
-  // Reads and parses the container at fullPath into doc (left null unless Loaded).
+  // Reads and parses the store file at fullPath (the path itself, no lookup) into doc (left null unless
+  // Loaded). Not Loaded: reason, when given, says why in one phrase ("damaged (empty file)", "not a regular
+  // file (a directory)", "too large (more than N bytes)", ...).
   static LoadStatus readDocument(const std::string& fullPath, KeyKind key,
-                                 std::unique_ptr<tinyxml2::XMLDocument>& doc);
+                                 std::unique_ptr<tinyxml2::XMLDocument>& doc, std::string* reason = nullptr);
   // As readDocument, but a damaged file is renamed aside and a fresh document is returned (Missing); a
   // missing file also gives a fresh document. Null only when the key is missing or the damaged file cannot
-  // be moved (then nothing must be written over it).
+  // be moved (then nothing must be written over it). Temporary files that cut-off writes left beside the
+  // store are removed first.
   static std::unique_ptr<tinyxml2::XMLDocument> openDocument(const std::string& fullPath, KeyKind key,
                                                              const char* rootName, LoadStatus* status = nullptr);
+  // Why a parsed document is not shaped as a store (one root element of key elements holding text only, no
+  // text or other markup beside the root); null when it is.
+  static const char* shapeProblem(const tinyxml2::XMLDocument& doc);
   // Keys and values of a document, in document order.
   static void forEachEntry(const tinyxml2::XMLDocument& doc,
                            const std::function<void(const std::string& key, const std::string& value)>& fn);
-  // The indented text of a document.
+  // The indented text of a document, every value in a form that reads back unchanged.
   static std::string printDocument(const tinyxml2::XMLDocument& doc);
-  static bool writeDocument(const std::string& fullPath, const tinyxml2::XMLDocument& doc, KeyKind key);
+  // Prints, checks that the text reads back as the same entries and is not too large, encrypts and writes
+  // atomically. False (with the reason, when asked for; nothing logged) when anything fails.
+  static bool writeDocument(const std::string& fullPath, const tinyxml2::XMLDocument& doc, KeyKind key,
+                            std::string* reason = nullptr);
   // Value of key in doc, or null when the element or its text is missing or empty.
   static const char* findValue(const tinyxml2::XMLDocument& doc, const char* key);
-  // Sets key in doc: changes an existing element's text or appends a new element. False when the document
-  // has no root or the key is not a usable element name.
-  static bool storeValue(tinyxml2::XMLDocument& doc, const char* key, const char* value);
+  // Sets key in doc: changes an existing element's text or appends a new element. False (with the reason,
+  // when asked for) when the document has no root, the key is not a usable element name or the value is
+  // longer than kMaxValueLength.
+  static bool storeValue(tinyxml2::XMLDocument& doc, const char* key, const char* value,
+                         std::string* reason = nullptr);
   // Renames a damaged file to the first free "<path>.damaged-<n>"; the new path, or empty on failure.
   static std::string moveAside(const std::string& fullPath);
 

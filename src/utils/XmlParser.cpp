@@ -21,44 +21,79 @@ bool parseInto(tinyxml2::XMLDocument& doc, const std::string& bytes) {
   return doc.Parse(bytes.data(), bytes.size()) == tinyxml2::XML_SUCCESS && doc.RootElement() != nullptr;
 }
 
+const char* xmlErrorPhrase(tinyxml2::XMLError e) {
+  switch (e) {
+    case tinyxml2::XML_ERROR_PARSING_ELEMENT: return "a malformed element";
+    case tinyxml2::XML_ERROR_PARSING_ATTRIBUTE: return "a malformed attribute";
+    case tinyxml2::XML_ERROR_PARSING_TEXT: return "malformed text";
+    case tinyxml2::XML_ERROR_PARSING_CDATA: return "a malformed CDATA section";
+    case tinyxml2::XML_ERROR_PARSING_COMMENT: return "a malformed comment";
+    case tinyxml2::XML_ERROR_PARSING_DECLARATION: return "a malformed declaration";
+    case tinyxml2::XML_ERROR_PARSING_UNKNOWN: return "malformed markup";
+    case tinyxml2::XML_ERROR_EMPTY_DOCUMENT: return "no root element";
+    case tinyxml2::XML_ERROR_MISMATCHED_ELEMENT: return "an end tag that does not match";
+    case tinyxml2::XML_ELEMENT_DEPTH_EXCEEDED: return "elements nested too deeply";
+    default: return "malformed XML";
+  }
+}
+
 }  // namespace
+
+std::string xmlErrorText(const tinyxml2::XMLDocument& doc) {
+  if (!doc.Error()) return "no root element";
+  std::string text = xmlErrorPhrase(doc.ErrorID());
+  if (doc.ErrorID() == tinyxml2::XML_ELEMENT_DEPTH_EXCEEDED)
+    text += " (more than " + std::to_string(TINYXML2_MAX_ELEMENT_DEPTH) + " levels)";
+  if (doc.ErrorLineNum() > 0) text += ", line " + std::to_string(doc.ErrorLineNum());
+  return text;
+}
+
+bool startsAsMarkup(const std::string& bytes) { return FileUtils::firstTextCharacter(bytes) == '<'; }
 
 int XmlParser::OpenText(const std::string& bytes, bool decrypt, const std::string& label) {
   CloseFile();
   path_ = label;
   if (bytes.empty()) {
     error_ = "empty file";
-    SV_LOGW("XmlParser: %s: empty file", label.c_str());
-    return 0;
+  } else if (bytes.size() > kMaxTableSize) {
+    error_ = "too large (more than " + std::to_string(kMaxTableSize) + " bytes)";
+  } else {
+    auto doc = std::make_unique<tinyxml2::XMLDocument>();
+    if (parseInto(*doc, bytes)) {
+      doc_ = std::move(doc);
+      error_.clear();
+      return 1;
+    }
+    error_ = "not XML (" + xmlErrorText(*doc) + ")";
+    if (decrypt) {
+      std::string plain = bytes;
+      const bool keyed = CryptoFile::decrypt(plain, KeyKind::Cfg);
+      if (keyed && parseInto(*doc, plain)) {
+        doc_ = std::move(doc);
+        error_.clear();
+        return 1;
+      }
+      // Text that starts as markup is a readable table with a fault, and its own error is the one to report;
+      // otherwise the decrypted text tells whether the key was right.
+      if (!startsAsMarkup(bytes)) {
+        error_ = !keyed                 ? std::string("the key setting ") + Keys::settingName(KeyKind::Cfg) + " is missing"
+                 : startsAsMarkup(plain) ? "not XML (" + xmlErrorText(*doc) + ")"
+                                         : std::string("neither readable XML nor encrypted with the table key");
+      }
+    }
   }
-  if (bytes.size() > kMaxTableSize) {
-    error_ = "file too large";
-    SV_LOGW("XmlParser: %s: file of %zu bytes is too large", label.c_str(), bytes.size());
-    return 0;
-  }
-  auto doc = std::make_unique<tinyxml2::XMLDocument>();
-  bool ok = parseInto(*doc, bytes);
-  if (!ok && decrypt) {
-    std::string plain = bytes;
-    ok = CryptoFile::decrypt(plain, KeyKind::Cfg) && parseInto(*doc, plain);
-  }
-  if (!ok) {
-    error_ = doc->Error() ? doc->ErrorName() : "no root element";
-    SV_LOGW("XmlParser: %s: not a readable table (%s)", label.c_str(), error_.c_str());
-    return 0;
-  }
-  error_.clear();
-  doc_ = std::move(doc);
-  return 1;
+  SV_LOGW("XmlParser: %s: %s", label.c_str(), error_.c_str());
+  return 0;
 }
 
 int XmlParser::OpenFile(const std::string& path, int /*flag*/, bool decrypt) {
   std::string bytes;
-  if (!FileUtils::getInstance()->readFile(path, bytes)) {
+  const FileRead read = FileUtils::getInstance()->readFile(path, bytes, kMaxTableSize);
+  if (!read) {
     CloseFile();
     path_ = path;
-    error_ = "missing or unreadable file";
-    SV_LOGW("XmlParser: %s: missing or unreadable file", path.c_str());
+    error_ = read.reason;
+    SV_LOGW("XmlParser: %s: %s", path.c_str(), error_.c_str());
     return 0;
   }
   return OpenText(bytes, decrypt, path);

@@ -48,7 +48,8 @@ class XmlParser {
 
   bool isOpen() const { return doc_ != nullptr; }
   const std::string& getPath() const { return path_; }
-  // The parse error of the last failed open (empty when none).
+  // Why the last open failed, as one phrase ("not XML (an end tag that does not match, line 3)", "too large
+  // (more than N bytes)", ...); empty when it worked.
   const std::string& getError() const { return error_; }
 
  private:
@@ -56,6 +57,13 @@ class XmlParser {
   std::string path_;
   std::string error_;
 };
+
+// Why doc failed to parse, as a phrase ("an end tag that does not match, line 3"); "no root element" for a
+// document that parsed to nothing.
+std::string xmlErrorText(const tinyxml2::XMLDocument& doc);
+// Whether bytes start as a readable document does (markup, after a byte-order mark and blanks); an encrypted
+// one almost never does.
+bool startsAsMarkup(const std::string& bytes);
 
 // Record field helpers: a missing attribute reads as 0 or as an empty text; a malformed number reads as
 // 0 (atoi rules: leading digits count, anything else is 0).

@@ -4,14 +4,15 @@
 #include <cstdio>
 #include <set>
 
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #include <tinyxml2.h>
 
 #include "engine/FileUtils.h"
+#include "engine/JsonUtil.h"
 #include "engine/Log.h"
 #include "utils/CryptoFile.h"
+#include "utils/XmlParser.h"
 
 namespace {
 
@@ -53,30 +54,6 @@ bool isPlainXml(const std::string& bytes) {
 
 }  // namespace
 
-int jsonNestingDepth(const std::string& text) {
-  int depth = 0, deepest = 0;
-  bool inString = false, escaped = false;
-  for (const char ch : text) {
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (ch == '\\')
-        escaped = true;
-      else if (ch == '"')
-        inString = false;
-      continue;
-    }
-    if (ch == '"') {
-      inString = true;
-    } else if (ch == '[' || ch == '{') {
-      if (++depth > deepest) deepest = depth;
-    } else if ((ch == ']' || ch == '}') && depth > 0) {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
 levelparser::levelparser() { doc_.SetObject(); }
 
 std::string levelparser::levelFileName(int level) {
@@ -92,10 +69,11 @@ bool levelparser::loadJsonForLevel(int level, bool /*flag*/) {
 
 bool levelparser::loadJson(const std::string& fileName) {
   std::string bytes;
-  if (!FileUtils::getInstance()->readFile(fileName, bytes) || bytes.empty()) {
+  const FileRead read = FileUtils::getInstance()->readFile(fileName, bytes, kMaxLevelSize);
+  if (!read || bytes.empty()) {
     doc_.SetObject();
-    issues_.assign(1, "missing or empty file");
-    SV_LOGW("level %s: missing or empty file", fileName.c_str());
+    issues_.assign(1, read ? std::string("empty file") : read.reason);
+    SV_LOGW("level %s: %s", fileName.c_str(), issues_.front().c_str());
     return false;
   }
   if (!CryptoFile::decrypt(bytes, KeyKind::Level)) {
@@ -111,23 +89,14 @@ bool levelparser::loadJsonText(const std::string& text, const std::string& label
   issues_.clear();
   doc_.SetObject();
   if (text.empty() || text.size() > kMaxLevelSize) {
-    issue(label, text.empty() ? "empty document" : "document too large");
-    return false;
-  }
-  if (jsonNestingDepth(text) > kMaxDepth) {
-    issue(label, "document nested too deeply");
+    issue(label, text.empty() ? std::string("empty document")
+                              : "too large (more than " + std::to_string(kMaxLevelSize) + " bytes)");
     return false;
   }
   rapidjson::Document parsed;
-  parsed.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-  if (parsed.HasParseError() || !parsed.IsObject()) {
-    char msg[160];
-    if (parsed.HasParseError())
-      std::snprintf(msg, sizeof msg, "not JSON (%s at offset %zu)", rapidjson::GetParseError_En(parsed.GetParseError()),
-                    parsed.GetErrorOffset());
-    else
-      std::snprintf(msg, sizeof msg, "not a JSON object");
-    issue(label, msg);
+  std::string error;
+  if (!JsonUtil::parseDocument(text, parsed, error, kMaxDepth) || !parsed.IsObject()) {
+    issue(label, error.empty() ? "not a JSON object" : error);
     return false;
   }
   doc_.Swap(parsed);
@@ -251,7 +220,7 @@ void levelparser::normalise(const std::string& label) {
 
 bool levelparser::isLevelFileExist(int level) const {
   std::string bytes;
-  return FileUtils::getInstance()->readFile(levelFileName(level), bytes) && !bytes.empty();
+  return FileUtils::getInstance()->readFile(levelFileName(level), bytes, kMaxLevelSize) && !bytes.empty();
 }
 
 const Value& levelparser::get(const char* key) const {
@@ -374,7 +343,11 @@ bool levelparser::saveDataToFile(const std::string& fileName, const std::string&
     SV_LOGW("saveDataToFile: refusing file name '%s'", fileName.c_str());
     return false;
   }
-  return CryptoFile::write(FileUtils::getInstance()->getWritablePath() + fileName, bytes, KeyKind::Config);
+  const std::string path = FileUtils::getInstance()->getWritablePath() + fileName;
+  std::string error;
+  if (CryptoFile::write(path, bytes, KeyKind::Config, &error)) return true;
+  SV_LOGE("%s could not be written: %s", path.c_str(), error.c_str());
+  return false;
 }
 
 bool levelparser::cipherConfigFile() {
@@ -384,7 +357,8 @@ bool levelparser::cipherConfigFile() {
   for (const char* name : kTables) {
     std::string bytes;
     const FileUtils* fu = FileUtils::getInstance();
-    if (!fu->readFile(name, bytes) && !fu->readFile(std::string("config/") + name, bytes)) {
+    if (!fu->readFile(name, bytes, XmlParser::kMaxTableSize) &&
+        !fu->readFile(std::string("config/") + name, bytes, XmlParser::kMaxTableSize)) {
       SV_LOGW("cipherConfigFile: %s not found", name);
       all = false;
       continue;
@@ -428,19 +402,23 @@ StarTable levelparser::initStarData() {
 
 bool levelparser::loadStarData(StarTable& table) {
   std::string text;
-  if (!CryptoFile::read("Stars.crypto", KeyKind::Config, text)) return false;
+  const FileRead read = CryptoFile::read("Stars.crypto", KeyKind::Config, text, kMaxLevelSize);
+  if (!read) {
+    // No stars file yet is the normal first start; anything else is worth a line.
+    if (read.status != FileRead::Status::Missing) SV_LOGW("Stars.crypto: %s; rebuilding", read.reason.c_str());
+    return false;
+  }
   return loadStarDataText(text, table);
 }
 
 bool levelparser::loadStarDataText(const std::string& text, StarTable& table) {
-  if (text.size() > kMaxLevelSize || jsonNestingDepth(text) > kMaxDepth) {
-    SV_LOGW("Stars.crypto: refused (too large or nested too deeply)");
-    return false;
-  }
   rapidjson::Document d;
-  d.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-  if (d.HasParseError() || !d.IsObject() || !d.HasMember("stars") || !d["stars"].IsArray()) {
-    SV_LOGW("Stars.crypto: unreadable; rebuilding");
+  std::string error;
+  if (text.size() > kMaxLevelSize) error = "too large";
+  else if (JsonUtil::parseDocument(text, d, error, kMaxDepth) && (!d.IsObject() || !d.HasMember("stars") || !d["stars"].IsArray()))
+    error = "no \"stars\" list";
+  if (!error.empty()) {
+    SV_LOGW("Stars.crypto: %s; rebuilding", error.c_str());
     return false;
   }
   for (const auto& e : d["stars"].GetArray()) {
@@ -470,6 +448,9 @@ bool levelparser::saveStarData(const StarTable& table) {
   }
   w.EndArray();
   w.EndObject();
-  return CryptoFile::write(FileUtils::getInstance()->getWritablePath() + "Stars.crypto", buf.GetString(),
-                           KeyKind::Config);
+  const std::string path = FileUtils::getInstance()->getWritablePath() + "Stars.crypto";
+  std::string error;
+  if (CryptoFile::write(path, buf.GetString(), KeyKind::Config, &error)) return true;
+  SV_LOGE("%s could not be written: %s", path.c_str(), error.c_str());
+  return false;
 }

@@ -145,7 +145,3 @@ class levelparser : public Singleton<levelparser> {
   std::vector<std::string> issues_;
   int currentLevel_ = 0;
 };
-
-// Depth of bracket nesting of a JSON text (strings skipped). Used to refuse documents that would make
-// the parser or the document's destructor recurse without bound.
-int jsonNestingDepth(const std::string& text);

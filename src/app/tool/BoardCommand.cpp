@@ -39,7 +39,7 @@ int run(const std::vector<std::string>& args) {
   model.init();
   std::string error;
   if (!BoardOutput::loadLevelArgument(model, level, error)) {
-    std::fprintf(stderr, "sorvelle-tool board: %s\n", error.c_str());
+    if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
   model.startLevel(seed);

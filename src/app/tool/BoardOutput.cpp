@@ -1,17 +1,20 @@
 #include "app/tool/BoardOutput.h"
 
 #include <cstdio>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <vector>
+
+#include "app/tool/DataFiles.h"
+#include "config/CfgLoader.h"
 
 #include "config/ChocolateCfg.h"
 #include "config/ImageCfg.h"
+#include "config/LevelCheck.h"
 #include "config/ResourceCfg.h"
 #include "config/TileCfg.h"
 #include "managers/DataMgr.h"
 #include "managers/Replay.h"
+#include "utils/XmlParser.h"
 #include "utils/levelparser.h"
 
 namespace BoardOutput {
@@ -27,15 +30,32 @@ bool parseSeed(const std::string& text, std::int64_t& seed) {
   return used == text.size();
 }
 
+namespace {
+
+// Why a table the board needs did not load: not on the asset paths, or its reader's reason.
+void reportTable(const char* name) {
+  const std::string path = CfgLoader::resolve(name);
+  if (path.empty()) {
+    std::fprintf(stderr, "%s: not found on the asset paths (see --assets)\n", name);
+    return;
+  }
+  XmlParser parser;
+  parser.OpenFile(path, 1, true);
+  std::fprintf(stderr, "%s: %s\n", path.c_str(), parser.getError().empty() ? "no records" : parser.getError().c_str());
+}
+
+}  // namespace
+
 bool loadTables() {
   ChocolateCfg::GetInstance()->clear();
   TileCfg::GetInstance()->clear();
   ImageCfg::GetInstance()->clear();
   ResourceCfg::GetInstance()->clear();
-  if (!ChocolateCfg::GetInstance()->init() || !TileCfg::GetInstance()->init()) {
-    std::fprintf(stderr, "sorvelle-tool: the piece and layer tables (chocolate.xml, tile.xml) were not found\n");
-    return false;
-  }
+  const bool pieces = ChocolateCfg::GetInstance()->init();
+  const bool layers = TileCfg::GetInstance()->init();
+  if (!pieces) reportTable("chocolate.xml");
+  if (!layers) reportTable("tile.xml");
+  if (!pieces || !layers) return false;
   // Images and resources only name things; a missing table leaves names empty.
   ImageCfg::GetInstance()->init();
   ResourceCfg::GetInstance()->init();
@@ -47,37 +67,53 @@ bool allDigits(const std::string& s) {
   return !s.empty() && s.size() <= 6 && s.find_first_not_of("0123456789") == std::string::npos;
 }
 
-bool endsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 int levelNumberOfPath(const std::string& path) {
   static const std::regex pattern("Level_([0-9]{1,6})\\.[A-Za-z]+$");
   std::smatch m;
   return std::regex_search(path, m, pattern) ? std::stoi(m[1].str()) : 0;
 }
+
+// The parser's document for LEVEL, or false with "LABEL: reason" in error.
+bool parseLevel(levelparser& parser, const std::string& level, std::string& label, std::string& error) {
+  if (allDigits(level)) {
+    label = "level " + level + " (" + levelparser::levelFileName(std::stoi(level)) + ")";
+    if (parser.loadJsonForLevel(std::stoi(level))) return true;
+    error = label + ": " + parser.getLoadIssues().front();
+    return false;
+  }
+  label = level;
+  std::string bytes, text;
+  if (!DataFiles::readRaw(level, bytes, DataFiles::levelLimit())) return false;  // said by readRaw
+  if (bytes.empty()) {
+    error = level + ": empty file";
+    return false;
+  }
+  if (!DataFiles::plainLevelText(level, bytes, text, error)) {
+    error = level + ": " + error;
+    return false;
+  }
+  if (parser.loadJsonText(text, level)) return true;
+  error = level + ": " + parser.getLoadIssues().front();
+  return false;
+}
+
 }  // namespace
 
 bool loadLevelArgument(DataMgr& model, const std::string& level, std::string& error) {
-  if (allDigits(level)) {
-    model.setGameLevel(std::stoi(level));
-    if (model.loadDataFromFile()) return true;
-    error = "level " + level + ": " + levelparser::levelFileName(model.getGameLevel()) + " could not be loaded";
+  levelparser parser;
+  model.setGameLevel(allDigits(level) ? std::stoi(level) : levelNumberOfPath(level));
+  std::string label;
+  error.clear();
+  if (!parseLevel(parser, level, label, error)) return false;
+  // What the reader repaired, one line each; the board is still shown.
+  for (const std::string& issue : parser.getLoadIssues()) std::fprintf(stderr, "%s: %s\n", label.c_str(), issue.c_str());
+  const LevelData data = parser.getLevelData();
+  if (const std::string why = LevelCheck::unplayableReason(data, *ChocolateCfg::GetInstance()); !why.empty()) {
+    error = label + ": cannot be played: " + why;
     return false;
   }
-  model.setGameLevel(levelNumberOfPath(level));
-  levelparser parser;
-  bool loaded = false;
-  if (endsWith(level, ".json")) {
-    std::ifstream in(level, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    loaded = in && parser.loadJsonText(text.str(), level);
-  } else {
-    loaded = parser.loadJson(level);
-  }
-  if (!loaded || !model.loadLevel(parser.getLevelData())) {
-    error = level + ": not a readable level file";
+  if (!model.loadLevel(data)) {
+    error = label + ": the level could not be started";
     return false;
   }
   return true;

@@ -18,10 +18,11 @@ bool parseSeed(const std::string& text, std::int64_t& seed);
 // when the piece or layer table is missing.
 bool loadTables();
 
-// LEVEL is a level number ("Level_%d.crypto" on the search paths) or a file path: readable JSON when it ends in
-// ".json", else an encrypted level file. Sets the model's game level (0 for a path not named "Level_%d...") and
-// loads the level (DataMgr::loadLevel; the start of play is DataMgr::startLevel). False, with a message in
-// error, when the level cannot be loaded.
+// LEVEL is a level number ("Level_%d.crypto" on the search paths) or a file path (from the working folder):
+// readable JSON when it ends in ".json", else readable JSON or an encrypted level file. Sets the model's game
+// level (0 for a path not named "Level_%d...") and loads the level (DataMgr::loadLevel; the start of play is
+// DataMgr::startLevel); what the reader repaired is printed, one line each. False when the level cannot be
+// loaded or played, with the one line "LEVEL: reason" in error (empty when that line was printed already).
 bool loadLevelArgument(DataMgr& model, const std::string& level, std::string& error);
 
 // One line per row of short cell tokens: "--" hole, "##" blocked cell, "." a cell without a piece, else the

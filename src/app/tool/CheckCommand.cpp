@@ -12,22 +12,29 @@ int run(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: sorvelle-tool check level|table FILE\n");
     return 2;
   }
+  const bool level = args[0] == "level";
   const std::string& path = args[1];
   std::string bytes;
-  if (!DataFiles::readRaw(path, bytes)) return 1;
+  if (!DataFiles::readRaw(path, bytes, level ? DataFiles::levelLimit() : DataFiles::tableLimit())) return 1;
   if (bytes.empty()) {
     std::fprintf(stderr, "%s: empty file\n", path.c_str());
     return 1;
   }
+  std::string text, error;
+  const bool readable = level ? DataFiles::plainLevelText(path, bytes, text, error) : DataFiles::plainTableText(bytes, text, error);
+  if (!readable) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+    return 1;
+  }
   std::vector<std::string> problems;
   std::string tableName = "level";
-  if (args[0] == "level") {
+  if (level) {
     // Piece identities are checked against the chocolate table of the assets, when there is one.
     ChocolateCfg::GetInstance()->clear();
     ChocolateCfg::GetInstance()->init();
-    problems = DataFiles::checkLevelText(DataFiles::plainLevelText(bytes), path);
+    problems = DataFiles::checkLevelText(text, path);
   } else {
-    problems = DataFiles::checkTableText(DataFiles::plainTableText(bytes), &tableName);
+    problems = DataFiles::checkTableText(text, &tableName);
   }
   for (const auto& p : problems) std::fprintf(stderr, "%s: %s\n", path.c_str(), p.c_str());
   if (!problems.empty()) return 1;

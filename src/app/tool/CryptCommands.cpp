@@ -13,14 +13,14 @@ int run(bool encrypting, const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: sorvelle-tool %s KIND IN [OUT]   (KIND: %s)\n", verb, DataFiles::kindList());
     return 2;
   }
-  const auto key = DataFiles::keyForKind(args[0]);
-  if (!key) {
+  const auto kind = DataFiles::fileKind(args[0]);
+  if (!kind) {
     std::fprintf(stderr, "%s: unknown kind '%s' (one of %s)\n", verb, args[0].c_str(), DataFiles::kindList());
     return 2;
   }
   std::string bytes;
-  if (!DataFiles::readRaw(args[1], bytes)) return 1;
-  const bool ok = encrypting ? CryptoFile::encrypt(bytes, *key) : CryptoFile::decrypt(bytes, *key);
+  if (!DataFiles::readRaw(args[1], bytes, kind->limit)) return 1;
+  const bool ok = encrypting ? CryptoFile::encrypt(bytes, kind->key) : CryptoFile::decrypt(bytes, kind->key);
   if (!ok) {
     std::fprintf(stderr, "%s: the key setting of kind '%s' is missing\n", verb, args[0].c_str());
     return 1;

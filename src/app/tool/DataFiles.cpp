@@ -1,45 +1,41 @@
 #include "app/tool/DataFiles.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include <rapidjson/document.h>
 #include <tinyxml2.h>
 
 #include "config/ChocolateCfg.h"
+#include "config/LevelCheck.h"
 #include "engine/FileUtils.h"
+#include "engine/JsonUtil.h"
 #include "utils/CryptoFile.h"
+#include "utils/SettingsStore.h"
 #include "utils/XmlParser.h"
 #include "utils/levelparser.h"
 
 namespace DataFiles {
 
-std::optional<KeyKind> keyForKind(const std::string& kind) {
-  if (kind == "level") return KeyKind::Level;
-  if (kind == "config") return KeyKind::Cfg;
-  if (kind == "stars") return KeyKind::Config;
-  if (kind == "friends") return KeyKind::Friends;
-  if (kind == "emails") return KeyKind::Emails;
-  if (kind == "settings") return KeyKind::Xml;
+std::optional<FileKind> fileKind(const std::string& kind) {
+  if (kind == "level") return FileKind{KeyKind::Level, levelparser::kMaxLevelSize};
+  if (kind == "config") return FileKind{KeyKind::Cfg, XmlParser::kMaxTableSize};
+  if (kind == "stars") return FileKind{KeyKind::Config, levelparser::kMaxLevelSize};
+  if (kind == "friends") return FileKind{KeyKind::Friends, SettingsStore::kMaxStoreSize};
+  if (kind == "emails") return FileKind{KeyKind::Emails, SettingsStore::kMaxStoreSize};
+  if (kind == "settings") return FileKind{KeyKind::Xml, SettingsStore::kMaxStoreSize};
   return std::nullopt;
 }
 
 const char* kindList() { return "level, config, stars, friends, emails, settings"; }
 
-bool readRaw(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "%s: cannot read the file\n", path.c_str());
-    return false;
-  }
-  bytes.assign(std::istreambuf_iterator<char>(in), {});
-  if (in.bad()) {
-    std::fprintf(stderr, "%s: read error\n", path.c_str());
-    return false;
-  }
-  return true;
+std::size_t levelLimit() { return levelparser::kMaxLevelSize; }
+std::size_t tableLimit() { return XmlParser::kMaxTableSize; }
+
+bool readRaw(const std::string& path, std::string& bytes, std::size_t limit) {
+  const FileRead read = FileUtils::readPath(path, bytes, limit);
+  if (!read) std::fprintf(stderr, "%s: %s\n", path.c_str(), read.reason.c_str());
+  return static_cast<bool>(read);
 }
 
 bool writeRaw(const std::string& path, const std::string& bytes) {
@@ -48,8 +44,9 @@ bool writeRaw(const std::string& path, const std::string& bytes) {
     if (!ok) std::fprintf(stderr, "cannot write to standard output\n");
     return ok;
   }
-  if (!FileUtils::writeFileAtomic(path, bytes)) {
-    std::fprintf(stderr, "%s: cannot write the file\n", path.c_str());
+  std::string error;
+  if (!FileUtils::writeFileAtomic(path, bytes, &error)) {
+    std::fprintf(stderr, "%s: cannot be written: %s\n", path.c_str(), error.c_str());
     return false;
   }
   return true;
@@ -57,11 +54,22 @@ bool writeRaw(const std::string& path, const std::string& bytes) {
 
 namespace {
 
+bool endsWith(const std::string& s, const char* tail) {
+  const std::size_t n = std::char_traits<char>::length(tail);
+  return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+// Whether text starts as a readable JSON document does (after a byte-order mark and blanks).
+bool startsAsJson(const std::string& text) {
+  const char first = FileUtils::firstTextCharacter(text);
+  return first == '{' || first == '[';
+}
+
 bool parsesAsJsonObject(const std::string& text) {
-  if (text.size() > levelparser::kMaxLevelSize || jsonNestingDepth(text) > levelparser::kMaxDepth) return false;
+  if (text.size() > levelparser::kMaxLevelSize) return false;
   rapidjson::Document d;
-  d.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-  return !d.HasParseError() && d.IsObject();
+  std::string error;
+  return JsonUtil::parseDocument(text, d, error, levelparser::kMaxDepth) && d.IsObject();
 }
 
 bool parsesAsXml(const std::string& text) {
@@ -69,17 +77,41 @@ bool parsesAsXml(const std::string& text) {
   return d.Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS && d.RootElement() != nullptr;
 }
 
-std::string plainOr(const std::string& bytes, KeyKind key, bool (*parses)(const std::string&)) {
-  if (parses(bytes)) return bytes;
+// Readable bytes as they are, else decrypted; when neither parses, the version whose fault is worth reporting.
+bool plainOr(const std::string& bytes, KeyKind key, bool (*parses)(const std::string&),
+             bool (*startsReadable)(const std::string&), const char* neither, std::string& text, std::string& error) {
+  text = bytes;
+  if (parses(bytes)) return true;
   std::string plain = bytes;
-  if (!CryptoFile::decrypt(plain, key)) return bytes;
-  return plain;
+  if (!CryptoFile::decrypt(plain, key)) {
+    if (startsReadable(bytes)) return true;
+    error = std::string("the key setting ") + Keys::settingName(key) + " is missing";
+    return false;
+  }
+  if (parses(plain) || (!startsReadable(bytes) && startsReadable(plain))) {
+    text = plain;
+    return true;
+  }
+  if (startsReadable(bytes)) return true;
+  error = neither;
+  return false;
 }
 
 }  // namespace
 
-std::string plainLevelText(const std::string& bytes) { return plainOr(bytes, KeyKind::Level, parsesAsJsonObject); }
-std::string plainTableText(const std::string& bytes) { return plainOr(bytes, KeyKind::Cfg, parsesAsXml); }
+bool plainLevelText(const std::string& path, const std::string& bytes, std::string& text, std::string& error) {
+  if (endsWith(path, ".json")) {
+    text = bytes;
+    return true;
+  }
+  return plainOr(bytes, KeyKind::Level, parsesAsJsonObject, startsAsJson,
+                 "neither readable JSON nor a level encrypted with the level key", text, error);
+}
+
+bool plainTableText(const std::string& bytes, std::string& text, std::string& error) {
+  return plainOr(bytes, KeyKind::Cfg, parsesAsXml, startsAsMarkup,
+                 "neither readable XML nor a table encrypted with the table key", text, error);
+}
 
 std::vector<std::string> checkLevelText(const std::string& text, const std::string& label) {
   levelparser parser;
@@ -87,7 +119,11 @@ std::vector<std::string> checkLevelText(const std::string& text, const std::stri
   if (!parser.loadJsonText(text, label)) return parser.getLoadIssues();
   problems = parser.getLoadIssues();
   const rapidjson::Document& doc = parser.getDocument();
-  if (!doc.HasMember("tiles")) problems.emplace_back("no \"tiles\" grid");
+  const LevelData level = parser.getLevelData();
+  if (!doc.HasMember("tiles"))
+    problems.emplace_back("no \"tiles\" grid");
+  else if (!LevelCheck::hasBoardCell(level))
+    problems.emplace_back(LevelCheck::kNoBoardCell);
   if (parser.getLevelChocolates().Empty()) problems.emplace_back("no pieces in \"chocolates\"");
   if (parser.getLevelValue() <= 0) problems.emplace_back("the number of moves (\"value\") must be above 0");
   const auto s = parser.getStarScores();
@@ -95,17 +131,14 @@ std::vector<std::string> checkLevelText(const std::string& text, const std::stri
   // Piece identities are checked against the chocolate table when one is loaded.
   const ChocolateCfg* table = ChocolateCfg::GetInstance();
   if (table->size() > 0 && !parser.getLevelChocolates().Empty()) {
-    bool base = false;
     for (const auto& v : parser.getLevelChocolates().GetArray()) {
       const ChocolateInfo* e = table->getChocolateInfoForOriginID(v.GetInt());
       if (!e)
         problems.push_back("piece " + std::to_string(v.GetInt()) + " of \"chocolates\" is not in the chocolate table");
       else if (!e->hasType(kChocolateTypeBase | kChocolateTypeCane | kChocolateTypeListed | kChocolateTypeExtra))
         problems.push_back("piece " + std::to_string(v.GetInt()) + " of \"chocolates\" is not a kind a level lists");
-      else if (e->hasType(kChocolateTypeBase))
-        base = true;
     }
-    if (!base) problems.emplace_back("\"chocolates\" lists no base colour");
+    if (!LevelCheck::hasBaseColour(level, *table)) problems.emplace_back(LevelCheck::kNoBaseColour);
   }
   return problems;
 }
@@ -146,7 +179,7 @@ std::vector<std::string> checkTableText(const std::string& text, std::string* ta
   std::vector<std::string> problems;
   XmlParser parser;
   if (!parser.OpenText(text, false, "table")) {
-    problems.push_back("not XML (" + parser.getError() + ")");
+    problems.push_back(parser.getError());
     return problems;
   }
   // The table is recognised by its first section.

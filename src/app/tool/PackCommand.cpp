@@ -19,8 +19,10 @@
 #include "app/tool/ToolCommand.h"
 #include "config/ChocolateCfg.h"
 #include "engine/FileUtils.h"
+#include "engine/JsonUtil.h"
 #include "utils/CryptoFile.h"
 #include "utils/Keys.h"
+#include "utils/levelparser.h"
 
 namespace fs = std::filesystem;
 
@@ -31,9 +33,11 @@ bool report(const std::string& path, const std::vector<std::string>& problems) {
   return problems.empty();
 }
 
+// A checked level: it parses (a byte-order mark is dropped here).
 std::string compactJson(const std::string& text) {
   rapidjson::Document d;
-  d.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+  std::string error;
+  JsonUtil::parseDocument(text, d, error, levelparser::kMaxDepth);
   rapidjson::StringBuffer buf;
   rapidjson::Writer<rapidjson::StringBuffer> w(buf);
   d.Accept(w);
@@ -52,7 +56,8 @@ bool packTables(const fs::path& src, const fs::path& out, int& count) {
   fs::create_directories(out / "config", ec);
   for (const auto& f : files) {
     std::string bytes;
-    if (!DataFiles::readRaw(f.string(), bytes) || !report(f.string(), DataFiles::checkTableText(bytes))) {
+    if (!DataFiles::readRaw(f.string(), bytes, DataFiles::tableLimit()) ||
+        !report(f.string(), DataFiles::checkTableText(bytes))) {
       ok = false;
       continue;
     }
@@ -76,8 +81,7 @@ bool packLevels(const fs::path& src, const fs::path& out, int& count) {
   const std::regex name("Level_([1-9][0-9]{0,3})\\.json");
   // The pieces of a level are checked against the chocolate table being packed.
   ChocolateCfg::GetInstance()->clear();
-  std::string table;
-  if (DataFiles::readRaw((src / "config" / "chocolate.xml").string(), table)) {
+  if (fs::exists(src / "config" / "chocolate.xml", ec)) {
     FileUtils* fu = FileUtils::getInstance();
     const auto saved = fu->getSearchPaths();
     fu->setSearchPaths({(src / "config").string()});
@@ -89,7 +93,8 @@ bool packLevels(const fs::path& src, const fs::path& out, int& count) {
     const std::string file = e.path().filename().string();
     if (!std::regex_match(file, m, name)) continue;
     std::string text;
-    if (!DataFiles::readRaw(e.path().string(), text) || !report(e.path().string(), DataFiles::checkLevelText(text, e.path().string()))) {
+    if (!DataFiles::readRaw(e.path().string(), text, DataFiles::levelLimit()) ||
+        !report(e.path().string(), DataFiles::checkLevelText(text, e.path().string()))) {
       ok = false;
       continue;
     }
@@ -115,11 +120,13 @@ bool copyPlainFolders(const fs::path& src, const fs::path& out, int& count) {
         name[0] == '.')
       continue;
     for (const auto& e : fs::recursive_directory_iterator(top.path(), ec)) {
-      if (!e.is_regular_file(ec) || e.path().extension() == ".md") continue;
+      if (e.is_directory(ec) || e.path().extension() == ".md") continue;
       const fs::path target = out / fs::relative(e.path(), src, ec);
       fs::create_directories(target.parent_path(), ec);
       std::string bytes;
-      ok = DataFiles::readRaw(e.path().string(), bytes) && DataFiles::writeRaw(target.string(), bytes) && ok;
+      // readRaw refuses (and names) a FIFO, device or socket among the sources.
+      ok = DataFiles::readRaw(e.path().string(), bytes, FileUtils::kMaxFileSize) &&
+           DataFiles::writeRaw(target.string(), bytes) && ok;
       ++count;
     }
   }
@@ -156,7 +163,8 @@ int run(const std::vector<std::string>& args) {
   stamps.save();
   if (haveKeys) {
     std::string bytes;
-    ok = DataFiles::readRaw(keys.string(), bytes) && DataFiles::writeRaw((out / "keys.conf").string(), bytes) && ok;
+    ok = DataFiles::readRaw(keys.string(), bytes, Keys::kMaxFileSize) &&
+         DataFiles::writeRaw((out / "keys.conf").string(), bytes) && ok;
   }
   std::printf("pack: %d tables, %d levels, %d other files, %d sheets of %d frames, %d pictures (%d drawn), %d sounds (%d rendered, %d "
               "spoken) -> %s%s\n",

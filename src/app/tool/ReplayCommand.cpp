@@ -50,7 +50,7 @@ int run(const std::vector<std::string>& args) {
   DataMgr& model = *DataMgr::GetInstance();
   model.init();
   if (!BoardOutput::loadLevelArgument(model, level, error)) {
-    std::fprintf(stderr, "sorvelle-tool replay: %s\n", error.c_str());
+    if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
   std::fputs(BoardOutput::replayLoaded(model, seed, moves, json).c_str(), stdout);

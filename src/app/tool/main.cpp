@@ -1,11 +1,13 @@
 // sorvelle-tool: the command-line tool for level designers and support.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/tool/ToolCommand.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 
 std::vector<ToolCommand>& toolCommands() {
   static std::vector<ToolCommand> commands;
@@ -32,6 +34,9 @@ void printUsage(std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Every command reports each problem itself, in one line naming the file; the library's own log lines
+  // would say the same things a second time. They are shown only when SORVELLE_LOG asks for them.
+  if (std::getenv("SORVELLE_LOG") == nullptr) Log::setSink([](LogLevel, const std::string&) {});
   std::vector<std::string> args(argv + 1, argv + argc);
   FileUtils* fu = FileUtils::getInstance();
   std::string assets = SORVELLE_DEFAULT_ASSETS;
