@@ -303,6 +303,37 @@ TEST_F(LevelStartTest, LoadsAnEncryptedLevelFileByNumber) {
   Keys::setFile("");
 }
 
+TEST_F(LevelStartTest, ALevelWithNoBoardCellOrNoBaseColourIsRefusedWithOneLogLine) {
+  const std::string empty = grid([](int, int) { return 0; });
+  struct Case {
+    const char* name;
+    std::string json;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"empty document", "{}", "the \"tiles\" grid has no board cell"},
+      {"only holes", R"({"tiles":)" + empty + R"(,"chocolates":[1,2,3],"value":9})", "the \"tiles\" grid has no board cell"},
+      {"no pieces", R"({"tiles":)" + fullTiles() + R"(,"chocolates":[],"value":9})", "\"chocolates\" lists no base colour"},
+      {"fruit and canes only", R"({"tiles":)" + fullTiles() + R"(,"chocolates":[9,7,8],"value":9})",
+       "\"chocolates\" lists no base colour"},
+      {"pieces the table does not know", R"({"tiles":)" + fullTiles() + R"(,"chocolates":[4242],"value":9})",
+       "\"chocolates\" lists no base colour"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    loadPlainLevel();  // a board of an earlier level
+    ASSERT_NE(model.tileAtRowColumn(4, 4), nullptr);
+    logs.clear();
+    EXPECT_FALSE(loadLevel(c.json));
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find(c.reason), std::string::npos) << logs[0];
+    for (int r = 0; r < 9; ++r)
+      for (int col = 0; col < 9; ++col) EXPECT_EQ(model.tileAtRowColumn(r, col), nullptr);
+  }
+  // One base colour among others of no colour is enough.
+  EXPECT_TRUE(loadLevel(R"({"tiles":)" + fullTiles() + R"(,"chocolates":[9,2],"value":9})"));
+}
+
 TEST_F(LevelStartTest, ResetEmptiesTheBoardAndFreesEveryRecord) {
   start("layers.json", 1);
   ASSERT_TRUE(model.detectPossibleSwaps());

@@ -10,6 +10,7 @@
 
 #include "engine/FileUtils.h"
 #include "support/TempDir.h"
+#include "support/ToolProcess.h"
 #include "utils/BoardGeometry.h"
 #include "utils/CryptoFile.h"
 #include "utils/Keys.h"
@@ -276,6 +277,134 @@ TEST_F(ToolTest, PackEncryptsTheSourcesAndRefusesBadOnes) {
   EXPECT_NE(bad.rc, 0);
   EXPECT_NE(bad.err.find("Level_4.json"), std::string::npos);
   EXPECT_FALSE(fs::exists(out / "Level_4.crypto"));
+}
+
+// A full 9 x 9 grid of one cell value.
+std::string tilesOf(int value) {
+  std::string row = "[";
+  for (int c = 0; c < 9; ++c) row += (c ? "," : "") + std::to_string(value);
+  row += "]";
+  std::string grid = "[";
+  for (int r = 0; r < 9; ++r) grid += (r ? "," : "") + row;
+  return grid + "]";
+}
+
+std::string levelWith(const std::string& tiles, const std::string& chocolates) {
+  return R"({"tiles":)" + tiles + R"(,"chocolates":)" + chocolates + R"(,"score":[[10,20,30]],"value":9})";
+}
+
+TEST_F(ToolTest, EachFailureIsOneLineWithItsTrueCause) {
+  const std::string badJson = "{\"tiles\": [1,2,\n \"x\": }";
+  dir.write("bad.json", badJson);
+  dir.write("bad.level", badJson);  // readable, though not named .json: its own error, not a decryption's
+  std::string cut = levelWith(tilesOf(1), "[1,2,3]");
+  ASSERT_TRUE(CryptoFile::encrypt(cut, KeyKind::Level));
+  dir.write("cut.crypto", cut.substr(0, 64));
+  std::string binary;
+  for (int i = 0; i < 300; ++i) binary += static_cast<char>((i * 131 + 7) & 0xFF);
+  dir.write("binary.bin", binary);
+  std::string deep;
+  for (int i = 0; i < 200; ++i) deep += "<a>";
+  for (int i = 0; i < 200; ++i) deep += "</a>";
+  dir.write("deep.xml", deep);
+  std::string deepEncrypted = deep;
+  ASSERT_TRUE(CryptoFile::encrypt(deepEncrypted, KeyKind::Cfg));
+  dir.write("deep-encrypted.xml", deepEncrypted);
+  dir.write("mismatch.xml", "<config>\n<images></config>");
+  dir.write("empty-level.json", "{}");
+  dir.write("holes.json", levelWith(tilesOf(0), "[1,2,3]"));
+  dir.write("colourless.json", levelWith(tilesOf(1), "[9,10]"));
+
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> lines;
+  };
+  const std::string d = dir.path();
+  const Case cases[] = {
+      {{"check", "level", d + "bad.json"},
+       {d + "bad.json: not JSON (Missing a comma or ']' after an array element, at offset 20)"}},
+      {{"check", "level", d + "bad.level"},
+       {d + "bad.level: not JSON (Missing a comma or ']' after an array element, at offset 20)"}},
+      {{"check", "level", d + "binary.bin"}, {d + "binary.bin: neither readable JSON nor a level encrypted with the level key"}},
+      {{"board", d + "binary.bin", "--seed", "1"},
+       {d + "binary.bin: neither readable JSON nor a level encrypted with the level key"}},
+      {{"check", "table", d + "deep.xml"},
+       {d + "deep.xml: not XML (elements nested too deeply (more than 100 levels), line 1)"}},
+      {{"check", "table", d + "deep-encrypted.xml"},
+       {d + "deep-encrypted.xml: not XML (elements nested too deeply (more than 100 levels), line 1)"}},
+      {{"check", "table", d + "mismatch.xml"}, {d + "mismatch.xml: not XML (an end tag that does not match, line 2)"}},
+      {{"check", "table", d + "binary.bin"}, {d + "binary.bin: neither readable XML nor a table encrypted with the table key"}},
+      {{"board", "77", "--seed", "1"}, {"level 77 (Level_77.crypto): no such file"}},
+      {{"board", d + "empty-level.json", "--seed", "1"},
+       {d + "empty-level.json: cannot be played: the \"tiles\" grid has no board cell"}},
+      {{"replay", d + "holes.json", "--seed", "1", "--moves", "4,4,4,5"},
+       {d + "holes.json: cannot be played: the \"tiles\" grid has no board cell"}},
+      {{"board", d + "colourless.json", "--seed", "1"},
+       {d + "colourless.json: cannot be played: \"chocolates\" lists no base colour"}},
+      {{"check", "level", d + "holes.json"}, {d + "holes.json: the \"tiles\" grid has no board cell"}},
+      {{"decrypt", "level", d + "missing.crypto"}, {d + "missing.crypto: no such file"}},
+      {{"encrypt", "level", d + "bad.json", d + "no/such/folder/out"},
+       {d + "no/such/folder/out: cannot be written: No such file or directory"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);
+    const Result r = run(c.args);
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.err, [&] {
+      std::string all;
+      for (const auto& l : c.lines) all += l + "\n";
+      return all;
+    }());
+  }
+  // A truncated encrypted level decrypts to the start of a level: the fault is in its text.
+  const Result truncated = run({"check", "level", d + "cut.crypto"});
+  EXPECT_EQ(truncated.rc, 1);
+  EXPECT_EQ(truncated.err.rfind(d + "cut.crypto: not JSON (", 0), 0u) << truncated.err;
+  EXPECT_EQ(std::count(truncated.err.begin(), truncated.err.end(), '\n'), 1);
+  // Two tables missing are two problems, one line each.
+  TempDir noAssets;
+  const ToolRun bare = runToolProcess({"--assets", noAssets.path(), "--data", d, "board", "1", "--seed", "1"});
+  EXPECT_EQ(bare.rc, 1);
+  EXPECT_EQ(bare.err, "chocolate.xml: not found on the asset paths (see --assets)\n"
+                      "tile.xml: not found on the asset paths (see --assets)\n");
+}
+
+TEST_F(ToolTest, AByteOrderMarkIsAcceptedByEveryReader) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string level = levelWith(tilesOf(1), "[1,2,3,4]");
+  const std::string table = R"(<config><chocolates><c id="1" type="1"/><c id="2" type="1"/><c id="3" type="1"/>)"
+                            R"(<c id="4" type="1"/></chocolates></config>)";
+  dir.write("level.json", bom + level);
+  dir.write("Level_5.json", bom + level);
+  dir.write("table.xml", bom + table);
+  std::string encryptedLevel = bom + level;
+  ASSERT_TRUE(CryptoFile::encrypt(encryptedLevel, KeyKind::Level));
+  dir.write("Level_5.crypto", encryptedLevel);
+  EXPECT_EQ(run({"check", "level", dir.file("level.json")}).rc, 0);
+  EXPECT_EQ(run({"check", "level", dir.file("Level_5.crypto")}).rc, 0);
+  EXPECT_EQ(run({"check", "table", dir.file("table.xml")}).rc, 0);
+  const Result board = run({"board", dir.file("Level_5.json"), "--seed", "2"});
+  EXPECT_EQ(board.rc, 0) << board.err;
+  EXPECT_EQ(board.out, run({"board", dir.file("Level_5.crypto"), "--seed", "2"}).out);
+
+  // Packed, the level loses its mark with the rest of its layout; the table is packed as it is.
+  namespace fs = std::filesystem;
+  fs::create_directories(dir.file("src/levels"));
+  fs::create_directories(dir.file("src/config"));
+  fs::copy_file(dir.file("level.json"), dir.file("src/levels/Level_2.json"));
+  fs::copy_file(dir.file("table.xml"), dir.file("src/config/chocolate.xml"));
+  fs::copy_file(keysFile(), dir.file("src/keys.conf"));
+  const Result pack = run({"pack", dir.file("src"), dir.file("out")});
+  ASSERT_EQ(pack.rc, 0) << pack.err;
+  const std::string packed = referenceCipher(dir.read("out/Level_2.crypto"), key(KeyKind::Level), false);
+  EXPECT_EQ(packed.rfind("{\"tiles\":", 0), 0u) << packed;
+
+  // The key settings file too.
+  dir.write("keys-with-mark.conf", bom + dir.read("src/keys.conf"));
+  const ToolRun withMark = runToolProcess({"--data", dir.path(), "decrypt", "level", dir.file("Level_5.crypto")}, {},
+                                          {"SORVELLE_KEYS=" + dir.file("keys-with-mark.conf")});
+  EXPECT_EQ(withMark.rc, 0) << withMark.err;
+  EXPECT_EQ(withMark.out, bom + level);
 }
 
 }  // namespace
