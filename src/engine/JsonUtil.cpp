@@ -41,7 +41,7 @@ bool parseDocument(const std::string& text, rapidjson::Document& doc, std::strin
     return false;
   }
   const std::size_t skip = FileUtils::byteOrderMarkLength(text);
-  doc.Parse<rapidjson::kParseIterativeFlag>(text.data() + skip, text.size() - skip);
+  doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag>(text.data() + skip, text.size() - skip);
   if (doc.HasParseError()) {
     std::string what = rapidjson::GetParseError_En(doc.GetParseError());
     if (!what.empty() && what.back() == '.') what.pop_back();

@@ -16,9 +16,10 @@ constexpr int kMaxDepth = 256;
 // before parsing: copying or printing them would recurse without bound.
 int nestingDepth(const std::string& text);
 
-// Parses a whole document: a byte-order mark (FileUtils::byteOrderMarkLength) is skipped, nesting beyond maxDepth is refused, and the parse is
-// iterative. False with the reason in error: "nested too deeply (more than N levels)" or
-// "not JSON (<what>, at offset N)", the offset counted in the file's own bytes.
+// Parses a whole document: a byte-order mark (FileUtils::byteOrderMarkLength) is skipped, nesting beyond
+// maxDepth is refused, the parse is iterative, and numbers are read to the nearest double (so that a number
+// written by rapidjson reads back as the same number). False with the reason in error: "nested too deeply
+// (more than N levels)" or "not JSON (<what>, at offset N)", the offset counted in the file's own bytes.
 bool parseDocument(const std::string& text, rapidjson::Document& doc, std::string& error, int maxDepth = kMaxDepth);
 
 // parseDocument, and the top level must be an object; false (and one log line naming what) otherwise.

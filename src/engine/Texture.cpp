@@ -106,6 +106,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& name, const st
     SV_LOGW("SpriteFrameCache: sheet '%s': %s", file.c_str(), read.reason.c_str());
     return false;
   }
+  return addSpriteFramesFromText(text, name, file, textureFile);
+}
+
+bool SpriteFrameCache::addSpriteFramesFromText(const std::string& text, const std::string& name,
+                                               const std::string& file, const std::string& textureFile) {
   rapidjson::Document doc;
   if (!JsonUtil::parseObject(text, doc, "sheet " + file)) return false;
   std::string texture = textureFile.empty() ? JsonUtil::getString(doc, "texture") : textureFile;

@@ -89,6 +89,10 @@ class SpriteFrameCache {
   bool addSpriteFramesWithFile(const std::string& name);
   // As above, with the sheet's picture named by the caller instead of by the sheet.
   bool addSpriteFramesWithFile(const std::string& name, const std::string& textureFile);
+  // A sheet from its text: name is what it was asked for by (its frames are removed by that name), file the
+  // sheet's path (a picture named without a folder is beside it). False (one log line) for a damaged sheet.
+  bool addSpriteFramesFromText(const std::string& text, const std::string& name, const std::string& file,
+                               const std::string& textureFile = {});
   bool isSpriteFramesWithFileLoaded(const std::string& name) const;
   void addSpriteFrame(const SpriteFrame& frame);
   const SpriteFrame* getSpriteFrameByName(const std::string& name) const;

@@ -140,7 +140,20 @@ SettingsStore::LoadStatus SettingsStore::readDocument(const std::string& fullPat
   const FileRead read = FileUtils::readPath(fullPath, data, kMaxStoreSize);
   if (read.status == FileRead::Status::Missing) return because(LoadStatus::Missing, read.reason);
   if (!read) return because(LoadStatus::Damaged, read.reason);
-  if (data.empty()) return because(LoadStatus::Damaged, "damaged (empty file)");
+  return parseDocument(data, key, doc, reason);
+}
+
+SettingsStore::LoadStatus SettingsStore::parseDocument(const std::string& bytes, KeyKind key,
+                                                       std::unique_ptr<XMLDocument>& doc, std::string* reason) {
+  doc.reset();
+  const auto because = [reason](LoadStatus s, std::string why) {
+    if (reason) *reason = std::move(why);
+    return s;
+  };
+  if (bytes.size() > kMaxStoreSize)
+    return because(LoadStatus::Damaged, "too large (more than " + std::to_string(kMaxStoreSize) + " bytes)");
+  if (bytes.empty()) return because(LoadStatus::Damaged, "damaged (empty file)");
+  std::string data = bytes;
   if (!CryptoFile::decrypt(data, key)) return because(LoadStatus::NoKey, keySettingMissing(key));
   auto parsed = std::make_unique<XMLDocument>();
   if (parsed->Parse(data.data(), data.size()) != tinyxml2::XML_SUCCESS || !parsed->RootElement()) {

@@ -77,6 +77,9 @@ class SettingsStore {
   // file (a directory)", "too large (more than N bytes)", ...).
   static LoadStatus readDocument(const std::string& fullPath, KeyKind key,
                                  std::unique_ptr<tinyxml2::XMLDocument>& doc, std::string* reason = nullptr);
+  // The same for the bytes of a store file already read (Missing is never the result).
+  static LoadStatus parseDocument(const std::string& bytes, KeyKind key, std::unique_ptr<tinyxml2::XMLDocument>& doc,
+                                  std::string* reason = nullptr);
   // As readDocument, but a damaged file is renamed aside and a fresh document is returned (Missing); a
   // missing file also gives a fresh document. Null only when the key is missing or the damaged file cannot
   // be moved (then nothing must be written over it). Temporary files that cut-off writes left beside the

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <random>
 
 #include "EngineFixture.h"
 #include "engine/JsonUtil.h"
@@ -119,6 +122,25 @@ TEST_F(ReadersTest, ParseErrorsGiveTheOffsetInTheFile) {
   EXPECT_EQ(error, "nested too deeply (more than 2 levels)");
   EXPECT_TRUE(JsonUtil::parseDocument("[[1]]", doc, error, 2));
   EXPECT_EQ(JsonUtil::nestingDepth(R"({"a":"[[[[","b":[{}]})"), 3) << "brackets in strings do not count";
+}
+
+TEST_F(ReadersTest, KeyValueStoreNumbersReadBackExactly) {
+  // rapidjson's quick number reading is off by a unit in the last place for some numbers its writer prints
+  // (79 / 7 is one): a value saved and read again must not drift.
+  std::vector<double> values = {79.0 / 7.0, 1.0 / 3.0, 0.1, 1e300, 5e-324, -2.5e-10, 123456789.123456789};
+  std::mt19937_64 rng(7);
+  for (int i = 0; i < 500; ++i) {
+    double d;
+    const std::uint64_t bits = rng();
+    std::memcpy(&d, &bits, sizeof d);
+    if (std::isfinite(d)) values.push_back(d);
+  }
+  KeyValueStore* kv = KeyValueStore::getInstance();
+  for (std::size_t i = 0; i < values.size(); ++i) kv->setDoubleForKey("d" + std::to_string(i), values[i]);
+  ASSERT_TRUE(kv->flush());
+  kv->reset();
+  for (std::size_t i = 0; i < values.size(); ++i)
+    ASSERT_EQ(kv->getDoubleForKey("d" + std::to_string(i), 0), values[i]) << i;
 }
 
 TEST_F(ReadersTest, KeyValueStoreKeysMayHoldAnyByte) {

@@ -1,8 +1,12 @@
 #pragma once
 // Shared bits of the fuzz targets.
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <string>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 namespace FuzzSupport {
@@ -15,6 +19,17 @@ inline void silenceLogs() {
     return true;
   }();
   (void)done;
+}
+
+// A fresh folder of the fuzzer's own in memory-backed storage where there is one (file writes are part of what
+// some targets exercise; on a disk their flushes would slow the fuzzer down).
+inline std::string scratchFolder() {
+  static const std::string path = [] {
+    std::string tmpl = std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/sorvelle-fuzz-XXXXXX";
+    const char* dir = ::mkdtemp(tmpl.data());
+    return std::string(dir ? dir : "/tmp") + "/";
+  }();
+  return path;
 }
 
 // Keeps a computed value alive so the reads that produced it are not optimised away.
