@@ -34,6 +34,12 @@ int nestingDepth(const std::string& text) {
   return deepest;
 }
 
+std::string parseErrorText(rapidjson::ParseErrorCode code, std::size_t offset) {
+  std::string what = rapidjson::GetParseError_En(code);
+  if (!what.empty() && what.back() == '.') what.pop_back();
+  return "not JSON (" + what + ", at offset " + std::to_string(offset) + ")";
+}
+
 bool parseDocument(const std::string& text, rapidjson::Document& doc, std::string& error, int maxDepth) {
   doc.SetNull();
   if (nestingDepth(text) > maxDepth) {
@@ -41,11 +47,9 @@ bool parseDocument(const std::string& text, rapidjson::Document& doc, std::strin
     return false;
   }
   const std::size_t skip = FileUtils::byteOrderMarkLength(text);
-  doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag>(text.data() + skip, text.size() - skip);
+  doc.Parse<rapidjson::kParseIterativeFlag>(text.data() + skip, text.size() - skip);
   if (doc.HasParseError()) {
-    std::string what = rapidjson::GetParseError_En(doc.GetParseError());
-    if (!what.empty() && what.back() == '.') what.pop_back();
-    error = "not JSON (" + what + ", at offset " + std::to_string(doc.GetErrorOffset() + skip) + ")";
+    error = parseErrorText(doc.GetParseError(), doc.GetErrorOffset() + skip);
     doc.SetNull();
     return false;
   }

@@ -17,9 +17,14 @@ constexpr int kMaxDepth = 256;
 int nestingDepth(const std::string& text);
 
 // Parses a whole document: a byte-order mark (FileUtils::byteOrderMarkLength) is skipped, nesting beyond
-// maxDepth is refused, the parse is iterative, and numbers are read to the nearest double (so that a number
-// written by rapidjson reads back as the same number). False with the reason in error: "nested too deeply
-// (more than N levels)" or "not JSON (<what>, at offset N)", the offset counted in the file's own bytes.
+// maxDepth is refused, and the parse is iterative. False with the reason in error: "nested too deeply (more
+// than N levels)" or "not JSON (<what>, at offset N)", the offset counted in the file's own bytes.
+//
+// Numbers are read by rapidjson's quick conversion, which may be a unit in the last place off; a reader that
+// must give back exactly the number it wrote reads the number's text itself (the key-value store does).
+// "not JSON (<what>, at offset N)".
+std::string parseErrorText(rapidjson::ParseErrorCode code, std::size_t offset);
+
 bool parseDocument(const std::string& text, rapidjson::Document& doc, std::string& error, int maxDepth = kMaxDepth);
 
 // parseDocument, and the top level must be an object; false (and one log line naming what) otherwise.

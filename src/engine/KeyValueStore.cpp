@@ -1,7 +1,12 @@
 #include "engine/KeyValueStore.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -29,28 +34,84 @@ void KeyValueStore::ensureLoaded() {
   loadedFrom_ = path;
   FileUtils::removeStaleTemporaries(path);
   std::string text;
-  const FileRead read = FileUtils::readPath(path, text, kMaxFileSize);
-  if (!read) {
-    if (read.status != FileRead::Status::Missing)
-      SV_LOGE("key-value store %s: %s; defaults from here on", path.c_str(), read.reason.c_str());
+  const FileRead file = FileUtils::readPath(path, text, kMaxFileSize);
+  if (!file) {
+    if (file.status != FileRead::Status::Missing)
+      SV_LOGE("key-value store %s: %s; defaults from here on", path.c_str(), file.reason.c_str());
     return;
   }
   if (text.empty()) return;
-  rapidjson::Document doc;
-  if (!JsonUtil::parseObject(text, doc, "key-value store " + path)) return;  // defaults from here on
-  for (auto m = doc.MemberBegin(); m != doc.MemberEnd(); ++m) {
-    const std::string key(m->name.GetString(), m->name.GetStringLength());
-    const auto& v = m->value;
-    if (v.IsBool()) {
-      values_[key] = v.GetBool();
-    } else if (v.IsInt64()) {
-      values_[key] = static_cast<long long>(v.GetInt64());
-    } else if (v.IsNumber()) {
-      values_[key] = v.GetDouble();
-    } else if (v.IsString()) {
-      values_[key] = std::string(v.GetString(), v.GetStringLength());
-    }
+  std::string error;
+  if (!read(text, values_, error)) {
+    values_.clear();
+    SV_LOGE("key-value store %s: %s; defaults from here on", path.c_str(), error.c_str());
   }
+}
+
+namespace {
+
+// The members of the top-level object, as they are read. Numbers come as their text and are converted here,
+// correctly rounded, so that a double reads back as the one that was written; nested values are skipped.
+class ValueReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ValueReader> {
+ public:
+  using Value = std::variant<bool, long long, double, std::string>;
+  explicit ValueReader(std::map<std::string, Value>& out) : out_(out) {}
+
+  bool Default() { return depth_ > 0; }  // null, or anything outside the object
+  bool StartObject() { return ++depth_, true; }
+  bool EndObject(rapidjson::SizeType) { return --depth_, true; }
+  bool StartArray() { return depth_ > 0 && (++depth_, true); }
+  bool EndArray(rapidjson::SizeType) { return --depth_, true; }
+  bool Key(const char* s, rapidjson::SizeType n, bool) {
+    if (depth_ == 1) key_.assign(s, n);
+    return true;
+  }
+  bool Bool(bool b) { return store(b); }
+  bool String(const char* s, rapidjson::SizeType n, bool) { return store(std::string(s, n)); }
+  bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
+    const std::string text(s, n);
+    if (text.find_first_of(".eE") == std::string::npos) {
+      errno = 0;
+      const long long whole = std::strtoll(text.c_str(), nullptr, 10);
+      if (errno != ERANGE) return store(whole);
+    }
+    const double d = std::strtod(text.c_str(), nullptr);
+    return !std::isfinite(d) || store(d);  // a number beyond double range is left out
+  }
+
+ private:
+  template <typename T>
+  bool store(T v) {
+    if (depth_ == 0) return false;  // the top level is no object
+    if (depth_ == 1) out_[key_] = std::move(v);
+    return true;
+  }
+  std::map<std::string, Value>& out_;
+  std::string key_;
+  int depth_ = 0;
+};
+
+}  // namespace
+
+bool KeyValueStore::read(const std::string& text, std::map<std::string, Value>& values, std::string& error) {
+  values.clear();
+  if (JsonUtil::nestingDepth(text) > JsonUtil::kMaxDepth) {
+    error = "nested too deeply (more than " + std::to_string(JsonUtil::kMaxDepth) + " levels)";
+    return false;
+  }
+  const std::size_t skip = FileUtils::byteOrderMarkLength(text);
+  rapidjson::MemoryStream bytes(text.data() + skip, text.size() - skip);
+  rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(bytes);
+  ValueReader handler(values);
+  rapidjson::Reader reader;
+  constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+  if (reader.Parse<kFlags>(in, handler).IsError()) {
+    error = reader.GetParseErrorCode() == rapidjson::kParseErrorTermination
+                ? std::string("top level is not an object")
+                : JsonUtil::parseErrorText(reader.GetParseErrorCode(), reader.GetErrorOffset() + skip);
+    return false;
+  }
+  return true;
 }
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool fallback) {

@@ -34,6 +34,8 @@ class KeyValueStore {
  private:
   using Value = std::variant<bool, long long, double, std::string>;
   KeyValueStore() = default;
+  // The values of a store file's text; false with the reason for a text that is no JSON object.
+  static bool read(const std::string& text, std::map<std::string, Value>& values, std::string& error);
   void ensureLoaded();
   std::map<std::string, Value> values_;
   std::string loadedFrom_;
