@@ -18,6 +18,9 @@ fi
 export SORVELLE_KEYS="$SRC/assets/keys.conf"
 DIR="$(mktemp -d "${TMPDIR:-/var/tmp}/sorvelle-kill-XXXXXX")"
 trap 'rm -rf "$DIR"' EXIT
+# A copy of its own, so that a rebuild while the test runs does not pull the program away under it.
+cp "$TOOL" "$DIR/sorvelle-tool"
+TOOL="$DIR/sorvelle-tool"
 STORE="$DIR/XmlDefault.crypto"
 KEYS=20
 
