@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <rapidjson/error/en.h>
 
@@ -76,11 +77,20 @@ std::string getString(const rapidjson::Value& obj, const char* key, const std::s
   return {it->value.GetString(), it->value.GetStringLength()};
 }
 
+namespace {
+
+// Every number of our readable assets ends up in a float: beyond float range it would become infinite.
+bool isUsable(double v) { return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max(); }
+
+}  // namespace
+
+bool isUsableNumber(const rapidjson::Value& v) { return v.IsNumber() && isUsable(v.GetDouble()); }
+
 double getNumber(const rapidjson::Value& obj, const char* key, double fallback) {
   auto it = obj.FindMember(key);
   if (it == obj.MemberEnd() || !it->value.IsNumber()) return fallback;
   const double v = it->value.GetDouble();
-  return std::isfinite(v) ? v : fallback;
+  return isUsable(v) ? v : fallback;
 }
 
 int getInt(const rapidjson::Value& obj, const char* key, int fallback) {
@@ -102,7 +112,7 @@ bool numbers(const rapidjson::Value& obj, const char* key, double* out, unsigned
   auto it = obj.FindMember(key);
   if (it == obj.MemberEnd() || !it->value.IsArray() || it->value.Size() != n) return false;
   for (unsigned i = 0; i < n; ++i) {
-    if (!it->value[i].IsNumber() || !std::isfinite(it->value[i].GetDouble())) return false;
+    if (!it->value[i].IsNumber() || !isUsable(it->value[i].GetDouble())) return false;
     out[i] = it->value[i].GetDouble();
   }
   return true;
@@ -114,7 +124,7 @@ Vec2 getVec2(const rapidjson::Value& obj, const char* key, const Vec2& fallback)
   double v[2];
   if (numbers(obj, key, v, 2)) return {static_cast<float>(v[0]), static_cast<float>(v[1])};
   auto it = obj.FindMember(key);
-  if (it != obj.MemberEnd() && it->value.IsNumber()) {
+  if (it != obj.MemberEnd() && it->value.IsNumber() && isUsable(it->value.GetDouble())) {
     const float s = static_cast<float>(it->value.GetDouble());
     return {s, s};
   }

@@ -30,6 +30,11 @@ bool parseDocument(const std::string& text, rapidjson::Document& doc, std::strin
 // parseDocument, and the top level must be an object; false (and one log line naming what) otherwise.
 bool parseObject(const std::string& text, rapidjson::Document& doc, const std::string& what);
 
+// A number that is finite and within float range.
+bool isUsableNumber(const rapidjson::Value& v);
+
+// Member readers: the fallback for a missing member, one of another type, or a number that is not finite or
+// beyond float range (every number of our assets ends up in a float).
 std::string getString(const rapidjson::Value& obj, const char* key, const std::string& fallback = {});
 double getNumber(const rapidjson::Value& obj, const char* key, double fallback);
 int getInt(const rapidjson::Value& obj, const char* key, int fallback);

@@ -64,7 +64,7 @@ bool SkeletonManifest::loadFromText(const std::string& text, const std::string& 
     auto anims = s.FindMember("animations");
     if (anims != s.MemberEnd() && anims->value.IsObject()) {
       for (auto a = anims->value.MemberBegin(); a != anims->value.MemberEnd(); ++a) {
-        if (!a->value.IsNumber() || !std::isfinite(a->value.GetDouble()) || a->value.GetDouble() < 0) {
+        if (!JsonUtil::isUsableNumber(a->value) || a->value.GetDouble() < 0) {
           SV_LOGW("SkeletonManifest: %s: length of '%s' in '%s' is not a non-negative number", what.c_str(),
                   a->name.GetString(), info.json.c_str());
           continue;

@@ -54,6 +54,7 @@ bool write(const std::string& fullPath, const std::string& doc, KeyKind key, std
 }
 
 bool isSafeFileId(const std::string& id) {
+  if (id.size() > kMaxFileIdLength) return false;
   for (const char ch : id) {
     const bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
                     ch == '_' || ch == '-';

@@ -24,7 +24,9 @@ FileRead read(const std::string& name, KeyKind key, std::string& doc, std::size_
 bool write(const std::string& fullPath, const std::string& doc, KeyKind key, std::string* error = nullptr);
 
 // An identifier from outside (player id, friend id) may become part of a file name only when it is empty
-// or made of ASCII letters, digits, '_' and '-'.
+// or made of ASCII letters, digits, '_' and '-', and no longer than kMaxFileIdLength: every name made of it
+// ("fb<id>.crypto", "Friends_<id>.crypto", their temporaries and damaged copies) then fits a file name.
+constexpr std::size_t kMaxFileIdLength = 128;
 bool isSafeFileId(const std::string& id);
 
 }  // namespace CryptoFile

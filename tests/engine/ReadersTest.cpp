@@ -124,6 +124,23 @@ TEST_F(ReadersTest, ParseErrorsGiveTheOffsetInTheFile) {
   EXPECT_EQ(JsonUtil::nestingDepth(R"({"a":"[[[[","b":[{}]})"), 3) << "brackets in strings do not count";
 }
 
+TEST_F(ReadersTest, NumbersBeyondFloatRangeReadAsTheirDefaults) {
+  // Every number of a layout, sheet or manifest ends up in a float, where 1e300 would be infinite.
+  NodePtr node = LayoutLoader::createNodeFromText(
+      R"({"root":{"type":"Node","size":[1e300,5],"position":[1e39,2],"scale":-1e40,"rotation":1e300,"tag":7}})", "t");
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->getContentSize(), Size(0, 0));
+  EXPECT_EQ(node->getPosition(), Vec2(0, 0));
+  EXPECT_FLOAT_EQ(node->getScaleX(), 1);
+  EXPECT_FLOAT_EQ(node->getRotation(), 0);
+  EXPECT_EQ(node->getTag(), 7);
+  ASSERT_TRUE(SkeletonManifest::getInstance()->loadFromText(
+      R"({"skeletons":[{"json":"a.json","animations":{"long":1e300,"fine":2}}]})", "t"));
+  EXPECT_LT(SkeletonManifest::getInstance()->getAnimationDuration("a.json", "long"), 0) << "refused, not infinite";
+  EXPECT_FLOAT_EQ(SkeletonManifest::getInstance()->getAnimationDuration("a.json", "fine"), 2);
+  logs.clear();
+}
+
 TEST_F(ReadersTest, KeyValueStoreNumbersReadBackExactly) {
   // rapidjson's quick number reading is off by a unit in the last place for some numbers its writer prints
   // (79 / 7 is one): a value saved and read again must not drift.

@@ -38,4 +38,12 @@ inline void consume(long value) {
   sink = value;
 }
 
+// A number read from the input as a sum term, whatever its size (a cast of a huge one would be undefined).
+inline long fold(double value) {
+  unsigned long bits = 0;
+  static_assert(sizeof bits == sizeof value);
+  __builtin_memcpy(&bits, &value, sizeof bits);
+  return static_cast<long>(bits >> 1);
+}
+
 }  // namespace FuzzSupport

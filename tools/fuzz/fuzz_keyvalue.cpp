@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kv->reset();
   long sum = 0;
   for (const char* key : {"OPEN_MUSIC", "OPEN_EFFECT", "OPEN_NOTIFI", "a", ""}) {
-    sum += kv->getBoolForKey(key, true) + kv->getIntegerForKey(key, 3) + static_cast<long>(kv->getDoubleForKey(key, 1.5)) +
+    sum += kv->getBoolForKey(key, true) + kv->getIntegerForKey(key, 3) + FuzzSupport::fold(kv->getDoubleForKey(key, 1.5)) +
            static_cast<long>(kv->getStringForKey(key, "d").size()) + kv->hasKey(key);
   }
   FuzzSupport::consume(sum);

@@ -2,6 +2,7 @@
 // among the engine's sample layouts), which is then walked.
 #include <cstddef>
 #include <cstdint>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -20,7 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!root) return 0;
   long sum = 0;
   std::function<void(Node*)> walk = [&](Node* n) {
-    sum += static_cast<long>(n->getName().size()) + n->getTag() + static_cast<long>(n->getContentSize().width);
+    sum += static_cast<long>(n->getName().size()) + n->getTag() + FuzzSupport::fold(n->getContentSize().width);
+    // Numbers of the file end up in floats: none may turn infinite on the way.
+    if (!std::isfinite(n->getContentSize().width) || !std::isfinite(n->getPosition().x) || !std::isfinite(n->getScaleX()))
+      __builtin_trap();
     for (const auto& child : n->getChildren()) walk(child.get());
   };
   walk(root.get());

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (++track > 3) break;
     }
     for (int frame = 0; frame < 240; ++frame) s->update(1.0f / 60.0f);
-    sum += events + static_cast<long>(s->getAnimationDuration("idle"));
+    sum += events + FuzzSupport::fold(s->getAnimationDuration("idle"));
   }
   FuzzSupport::consume(sum);
   return 0;

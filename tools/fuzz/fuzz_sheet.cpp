@@ -18,16 +18,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sum += static_cast<long>(frames->getSpriteFrameCount());
     for (const char* name : {"star.png", "a.png", ""}) {
       if (const SpriteFrame* f = frames->getSpriteFrameByName(name))
-        sum += static_cast<long>(f->rect.size.width + f->originalSize.height + f->offset.x) + f->rotated;
+        sum += FuzzSupport::fold(f->rect.size.width + f->originalSize.height + f->offset.x) + f->rotated;
     }
     frames->removeSpriteFramesFromFile("fuzz.plist");
     if (frames->getSpriteFrameCount() != 0) __builtin_trap();  // every frame of the sheet went with it
   }
   if (const auto font = BitmapFontInfo::parse(text)) {
-    sum += static_cast<long>(font->lineHeight);
+    sum += FuzzSupport::fold(font->lineHeight);
     for (const unsigned char c : text) {
       const auto it = font->advances.find(c);
-      if (it != font->advances.end()) sum += static_cast<long>(it->second);
+      if (it != font->advances.end()) sum += FuzzSupport::fold(it->second);
     }
   }
   FuzzSupport::consume(sum);
