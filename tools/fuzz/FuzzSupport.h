@@ -43,7 +43,7 @@ inline long fold(double value) {
   unsigned long bits = 0;
   static_assert(sizeof bits == sizeof value);
   __builtin_memcpy(&bits, &value, sizeof bits);
-  return static_cast<long>(bits >> 1);
+  return static_cast<long>(bits & 0xFFFF);
 }
 
 }  // namespace FuzzSupport
