@@ -2,8 +2,8 @@
 # Kills the store writer at random instants and checks that nothing saved is lost (not part of the tests: it
 # takes minutes and wants a real disk).
 #   tools/store-kill-test.sh [KILLS] [TOOL]
-# KILLS (default 1000) runs of "sorvelle-tool store FILE set KEY VALUE" are each killed (SIGKILL) at a random
-# instant of its run. After each, the store must read, every value known to be saved must still be there, and the
+# Runs of "sorvelle-tool store FILE set KEY VALUE" are killed (SIGKILL) at a random instant of their run until
+# KILLS (default 1000) kills have landed (a run that ends before its kill counts as finished, not killed). After each, the store must read, every value known to be saved must still be there, and the
 # key being set must hold its old or its new value. The temporaries that killed writes leave behind are counted;
 # the next open of the store must remove them. Exit status 0 when nothing was lost and at most one temporary was
 # left after the final open.
@@ -37,11 +37,11 @@ done
 start=$(date +%s%N)
 for ((i = 0; i < 20; ++i)); do store set Probe "$i" >/dev/null; done
 run_us=$((($(date +%s%N) - start) / 20000))
-window_us=$((run_us * 12 / 10 + 1))
-echo "one write takes about ${run_us} us; kills are spread over ${window_us} us"
+window_us=$((run_us + 1))
+echo "one write takes about ${run_us} us; kills are spread over that time"
 
 killed=0 finished=0 losses=0 unreadable=0 left_by_kills=0 most=0
-for ((i = 1; i <= KILLS; ++i)); do
+for ((i = 1; killed < KILLS && i <= 20 * KILLS; ++i)); do
   k=$((i % KEYS))
   # The tool itself in the background (not a function, whose subshell would take the kill instead).
   "$TOOL" --data "$DIR" store "$STORE" set "K$k" "$i" >/dev/null 2>&1 &
@@ -78,7 +78,7 @@ before=$(temporaries)
 store set Final 1 >/dev/null
 after=$(temporaries)
 
-echo "runs $KILLS: killed $killed, finished before the kill $finished"
+echo "runs $((i - 1)): killed $killed, finished before the kill $finished"
 echo "losses $losses, unreadable stores $unreadable"
 echo "temporaries: left by killed writes $left_by_kills in all, at most $most at once; before the final open $before, after it $after"
 ((losses == 0 && unreadable == 0 && after <= 1))
