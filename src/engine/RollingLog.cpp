@@ -10,7 +10,11 @@ void RollingLog::open() {
   path_ = FileUtils::getInstance()->getWritablePath() + fileName_;
   lines_.clear();
   std::string text;
-  if (FileUtils::getInstance()->readFile(path_, text)) {
+  // A log is kept to its last lines; a file far beyond that (or no file at all) starts the log afresh.
+  const FileRead read = FileUtils::readPath(path_, text, FileUtils::kMaxTextAssetSize);
+  if (!read && read.status != FileRead::Status::Missing)
+    SV_LOGW("%s: %s; the log starts afresh", path_.c_str(), read.reason.c_str());
+  if (read) {
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line))
@@ -36,5 +40,6 @@ void RollingLog::append(std::string line) {
     text += l;
     text += '\n';
   }
-  if (!FileUtils::writeFileAtomic(path_, text)) SV_LOGW("could not write %s", path_.c_str());
+  std::string error;
+  if (!FileUtils::writeFileAtomic(path_, text, &error)) SV_LOGW("%s could not be written: %s", path_.c_str(), error.c_str());
 }

@@ -423,7 +423,7 @@ TEST_F(Stores, PlayerIdThatCannotNameAFileStoresNothingOnDisk) {
   PlayerDefault::setPlayerID(SettingKeys::kPlayerID, "earlier");
   const auto before = files();
   // The last is too long to fit a file name ("File name too long" at every save).
-  for (const std::string id : {std::string("../../etc/x"), std::string("a/b"), std::string("id with space"),
+  for (const std::string& id : {std::string("../../etc/x"), std::string("a/b"), std::string("id with space"),
                                std::string("\xc3\xa9t\xc3\xa9"), std::string(300, '7')}) {
     SCOPED_TRACE(id);
     logLines.clear();

@@ -141,10 +141,10 @@ TEST_F(CryptoFileTest, KeysComeFromThePackagedCopyNeverTheWritableFolder) {
 
 TEST_F(CryptoFileTest, SafeFileIds) {
   const std::string longest(CryptoFile::kMaxFileIdLength, '7');
-  for (const std::string ok : {std::string(), std::string("abc"), std::string("A-b_9"), std::string("1234567890"), longest})
+  for (const std::string& ok : {std::string(), std::string("abc"), std::string("A-b_9"), std::string("1234567890"), longest})
     EXPECT_TRUE(CryptoFile::isSafeFileId(ok)) << ok;
   // Too long for the names made of it (the file system refuses a name of more than 255 bytes).
-  for (const std::string bad : {std::string("../x"), std::string("a/b"), std::string("a b"), std::string("a.b"),
+  for (const std::string& bad : {std::string("../x"), std::string("a/b"), std::string("a b"), std::string("a.b"),
                                 std::string("\xc3\xa9"), std::string("x\n"), longest + "7"})
     EXPECT_FALSE(CryptoFile::isSafeFileId(bad)) << bad;
 }
