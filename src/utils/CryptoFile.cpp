@@ -37,7 +37,7 @@ FileRead read(const std::string& name, KeyKind key, std::string& doc, std::size_
   FileRead file = FileUtils::getInstance()->readFile(name, doc, limit);
   if (file && doc.empty()) file = {FileRead::Status::Missing, "empty file"};
   if (file && !decrypt(doc, key))
-    file = {FileRead::Status::Unreadable, std::string("the key setting ") + Keys::settingName(key) + " is missing"};
+    file = {FileRead::Status::Unreadable, Keys::missingText(key)};
   if (!file) doc.clear();
   return file;
 }
@@ -49,7 +49,7 @@ bool write(const std::string& fullPath, const std::string& doc, KeyKind key, std
   };
   if (doc.empty()) return fail("nothing to write");
   std::string bytes = doc;
-  if (!encrypt(bytes, key)) return fail(std::string("the key setting ") + Keys::settingName(key) + " is missing");
+  if (!encrypt(bytes, key)) return fail(Keys::missingText(key));
   return FileUtils::writeFileAtomic(fullPath, bytes, error);
 }
 

@@ -72,6 +72,8 @@ const char* settingName(KeyKind kind) {
   return "";
 }
 
+std::string missingText(KeyKind kind) { return std::string("the key setting ") + settingName(kind) + " is missing"; }
+
 std::optional<std::string> get(KeyKind kind) {
   if (!store().loaded) load();
   const auto it = store().values.find(settingName(kind));

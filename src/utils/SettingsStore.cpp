@@ -87,8 +87,11 @@ Entries entriesOf(const XMLDocument& doc) {
   return entries;
 }
 
-std::string keySettingMissing(KeyKind key) {
-  return std::string("the key setting ") + Keys::settingName(key) + " is missing";
+// Says why through reason, when the caller asked, and gives back the caller's result.
+template <typename T>
+T because(std::string* reason, std::string why, T result) {
+  if (reason) *reason = std::move(why);
+  return result;
 }
 
 }  // namespace
@@ -132,38 +135,31 @@ const char* SettingsStore::shapeProblem(const XMLDocument& doc) {
 SettingsStore::LoadStatus SettingsStore::readDocument(const std::string& fullPath, KeyKind key,
                                                       std::unique_ptr<XMLDocument>& doc, std::string* reason) {
   doc.reset();
-  const auto because = [reason](LoadStatus s, std::string why) {
-    if (reason) *reason = std::move(why);
-    return s;
-  };
   std::string data;
   const FileRead read = FileUtils::readPath(fullPath, data, kMaxStoreSize);
-  if (read.status == FileRead::Status::Missing) return because(LoadStatus::Missing, read.reason);
-  if (!read) return because(LoadStatus::Damaged, read.reason);
+  if (read.status == FileRead::Status::Missing) return because(reason, read.reason, LoadStatus::Missing);
+  if (!read) return because(reason, read.reason, LoadStatus::Damaged);
   return parseDocument(data, key, doc, reason);
 }
 
 SettingsStore::LoadStatus SettingsStore::parseDocument(const std::string& bytes, KeyKind key,
                                                        std::unique_ptr<XMLDocument>& doc, std::string* reason) {
   doc.reset();
-  const auto because = [reason](LoadStatus s, std::string why) {
-    if (reason) *reason = std::move(why);
-    return s;
-  };
   if (bytes.size() > kMaxStoreSize)
-    return because(LoadStatus::Damaged, "too large (more than " + std::to_string(kMaxStoreSize) + " bytes)");
-  if (bytes.empty()) return because(LoadStatus::Damaged, "damaged (empty file)");
+    return because(reason, "too large (more than " + std::to_string(kMaxStoreSize) + " bytes)", LoadStatus::Damaged);
+  if (bytes.empty()) return because(reason, "damaged (empty file)", LoadStatus::Damaged);
   std::string data = bytes;
-  if (!CryptoFile::decrypt(data, key)) return because(LoadStatus::NoKey, keySettingMissing(key));
+  if (!CryptoFile::decrypt(data, key)) return because(reason, Keys::missingText(key), LoadStatus::NoKey);
   auto parsed = std::make_unique<XMLDocument>();
   if (parsed->Parse(data.data(), data.size()) != tinyxml2::XML_SUCCESS || !parsed->RootElement()) {
     // Decrypted text that is no markup at all means a wrong key or cut-off ciphertext, not an XML fault.
-    return because(LoadStatus::Damaged, startsAsMarkup(data)
-                                            ? "damaged (not XML: " + xmlErrorText(*parsed) + ")"
-                                            : std::string("damaged (truncated, encrypted with another key, or not XML)"));
+    return because(reason,
+                   startsAsMarkup(data) ? "damaged (not XML: " + xmlErrorText(*parsed) + ")"
+                                        : std::string("damaged (truncated, encrypted with another key, or not XML)"),
+                   LoadStatus::Damaged);
   }
   if (const char* problem = shapeProblem(*parsed))
-    return because(LoadStatus::Damaged, std::string("damaged (not a settings store: ") + problem + ")");
+    return because(reason, std::string("damaged (not a settings store: ") + problem + ")", LoadStatus::Damaged);
   doc = std::move(parsed);
   return LoadStatus::Loaded;
 }
@@ -219,10 +215,7 @@ long SettingsStore::getWriteCount() { return writeCount; }
 bool SettingsStore::writeDocument(const std::string& fullPath, const XMLDocument& doc, KeyKind key,
                                   std::string* reason) {
   ++writeCount;
-  const auto fail = [reason](std::string why) {
-    if (reason) *reason = std::move(why);
-    return false;
-  };
+  const auto fail = [reason](std::string why) { return because(reason, std::move(why), false); };
   const std::string text = printDocument(doc);
   if (text.size() > kMaxStoreSize)
     return fail("the store would be too large to read back (more than " + std::to_string(kMaxStoreSize) + " bytes)");
@@ -247,10 +240,7 @@ const char* SettingsStore::findValue(const XMLDocument& doc, const char* key) {
 }
 
 bool SettingsStore::storeValue(XMLDocument& doc, const char* key, const char* value, std::string* reason) {
-  const auto fail = [reason](std::string why) {
-    if (reason) *reason = std::move(why);
-    return false;
-  };
+  const auto fail = [reason](std::string why) { return because(reason, std::move(why), false); };
   if (!key || !value) return fail("no key or no value");
   if (!isElementName(key))
     return fail("a key must be a letter or '_' followed by letters, digits, '_', '-' or '.'");

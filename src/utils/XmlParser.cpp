@@ -76,7 +76,7 @@ int XmlParser::OpenText(const std::string& bytes, bool decrypt, const std::strin
       // Text that starts as markup is a readable table with a fault, and its own error is the one to report;
       // otherwise the decrypted text tells whether the key was right.
       if (!startsAsMarkup(bytes)) {
-        error_ = !keyed                 ? std::string("the key setting ") + Keys::settingName(KeyKind::Cfg) + " is missing"
+        error_ = !keyed                 ? Keys::missingText(KeyKind::Cfg)
                  : startsAsMarkup(plain) ? "not XML (" + xmlErrorText(*doc) + ")"
                                          : std::string("neither readable XML nor encrypted with the table key");
       }

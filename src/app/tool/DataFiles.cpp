@@ -85,7 +85,7 @@ bool plainOr(const std::string& bytes, KeyKind key, bool (*parses)(const std::st
   std::string plain = bytes;
   if (!CryptoFile::decrypt(plain, key)) {
     if (startsReadable(bytes)) return true;
-    error = std::string("the key setting ") + Keys::settingName(key) + " is missing";
+    error = Keys::missingText(key);
     return false;
   }
   if (parses(plain) || (!startsReadable(bytes) && startsReadable(plain))) {
