@@ -6,7 +6,6 @@
 
 #include "app/tool/DataFiles.h"
 #include "config/CfgLoader.h"
-
 #include "config/ChocolateCfg.h"
 #include "config/ImageCfg.h"
 #include "config/LevelCheck.h"
