@@ -11,6 +11,7 @@ namespace {
 
 struct KeyStore {
   std::string overridePath;
+  std::string fileProblem;  // why the settings file could not be read; empty when it was
   bool loaded = false;
   std::map<std::string, std::string> values;
 };
@@ -31,6 +32,7 @@ void load() {
   KeyStore& s = store();
   s.loaded = true;
   s.values.clear();
+  s.fileProblem.clear();
   std::string path = s.overridePath;
   if (path.empty()) {
     if (const char* env = std::getenv("SORVELLE_KEYS"); env != nullptr && *env != '\0') path = env;
@@ -46,8 +48,9 @@ void load() {
                         : FileUtils::readPath(path, text, Keys::kMaxFileSize);
   }
   if (!read) {
-    SV_LOGE("key settings file %s: %s", path.empty() ? "keys.conf (on the asset paths)" : path.c_str(),
-            read.reason.c_str());
+    s.fileProblem = "key settings file " + (path.empty() ? std::string("keys.conf (on the asset paths)") : path) +
+                    ": " + read.reason;
+    SV_LOGE("%s", s.fileProblem.c_str());
     return;
   }
   s.values = Keys::parse(text);
@@ -72,7 +75,11 @@ const char* settingName(KeyKind kind) {
   return "";
 }
 
-std::string missingText(KeyKind kind) { return std::string("the key setting ") + settingName(kind) + " is missing"; }
+std::string missingText(KeyKind kind) {
+  if (!store().loaded) load();
+  if (!store().fileProblem.empty()) return store().fileProblem;
+  return std::string("the key setting ") + settingName(kind) + " is missing";
+}
 
 std::optional<std::string> get(KeyKind kind) {
   if (!store().loaded) load();

@@ -30,7 +30,8 @@ std::optional<std::string> get(KeyKind kind);
 
 // Setting name of a kind, as written in keys.conf.
 const char* settingName(KeyKind kind);
-// "the key setting NAME is missing": what a reader says when it has no key to read a file with.
+// What a reader says when it has no key to read a file with: why the settings file could not be read, or
+// "the key setting NAME is missing".
 std::string missingText(KeyKind kind);
 
 // Reads the settings from this file from now on (tests and tools); empty restores the default lookup. A

@@ -1,6 +1,7 @@
 // sorvelle-tool end to end: the data commands run as a separate program on real files.
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -367,6 +368,36 @@ TEST_F(ToolTest, EachFailureIsOneLineWithItsTrueCause) {
   EXPECT_EQ(bare.rc, 1);
   EXPECT_EQ(bare.err, "chocolate.xml: not found on the asset paths (see --assets)\n"
                       "tile.xml: not found on the asset paths (see --assets)\n");
+}
+
+TEST_F(ToolTest, AKeySettingsFileThatCannotBeReadIsTheCauseNamedOnce) {
+  ASSERT_EQ(::mkfifo(dir.file("keys-fifo").c_str(), 0600), 0);
+  std::string store = "<?xml version=\"1.0\"?>\n<xmlDefaultRoot><GC>1</GC></xmlDefaultRoot>\n";
+  ASSERT_TRUE(CryptoFile::encrypt(store, KeyKind::Xml));
+  dir.write("XmlDefault.crypto", store);
+  const std::string level = std::string(SORVELLE_ASSETS) + "/Level_3.crypto";
+  struct Case {
+    std::string keys;
+    std::vector<std::string> args;
+    std::string line;
+  };
+  const std::string missing = dir.file("no-keys.conf"), fifo = dir.file("keys-fifo");
+  const Case cases[] = {
+      {missing, {"decrypt", "level", level}, "decrypt: key settings file " + missing + ": no such file"},
+      {fifo, {"check", "level", level}, level + ": key settings file " + fifo + ": not a regular file (a FIFO)"},
+      {fifo, {"store", dir.file("XmlDefault.crypto")},
+       dir.file("XmlDefault.crypto") + ": key settings file " + fifo + ": not a regular file (a FIFO)"},
+      {missing, {"board", "3", "--seed", "1"}, "key settings file " + missing + ": no such file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    std::vector<std::string> args{"--assets", SORVELLE_ASSETS, "--data", dir.path()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ToolRun r = runToolProcess(args, {}, {"SORVELLE_KEYS=" + c.keys});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.err, c.line + "\n");
+    EXPECT_TRUE(r.out.empty());
+  }
 }
 
 TEST_F(ToolTest, AByteOrderMarkIsAcceptedByEveryReader) {

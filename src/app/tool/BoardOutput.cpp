@@ -13,6 +13,7 @@
 #include "config/TileCfg.h"
 #include "managers/DataMgr.h"
 #include "managers/Replay.h"
+#include "utils/Keys.h"
 #include "utils/XmlParser.h"
 #include "utils/levelparser.h"
 
@@ -31,16 +32,27 @@ bool parseSeed(const std::string& text, std::int64_t& seed) {
 
 namespace {
 
-// Why a table the board needs did not load: not on the asset paths, or its reader's reason.
-void reportTable(const char* name) {
-  const std::string path = CfgLoader::resolve(name);
-  if (path.empty()) {
-    std::fprintf(stderr, "%s: not found on the asset paths (see --assets)\n", name);
+// Why the tables the board needs did not load: not on the asset paths, no table key (the cause of every failure,
+// said once), or each reader's own reason.
+void reportTables(const std::vector<const char*>& names) {
+  std::vector<std::string> found;
+  for (const char* name : names) {
+    const std::string path = CfgLoader::resolve(name);
+    if (path.empty())
+      std::fprintf(stderr, "%s: not found on the asset paths (see --assets)\n", name);
+    else
+      found.push_back(path);
+  }
+  if (found.empty()) return;
+  if (!Keys::get(KeyKind::Cfg)) {
+    std::fprintf(stderr, "%s\n", Keys::missingText(KeyKind::Cfg).c_str());
     return;
   }
-  XmlParser parser;
-  parser.OpenFile(path, 1, true);
-  std::fprintf(stderr, "%s: %s\n", path.c_str(), parser.getError().empty() ? "no records" : parser.getError().c_str());
+  for (const std::string& path : found) {
+    XmlParser parser;
+    parser.OpenFile(path, 1, true);
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), parser.getError().empty() ? "no records" : parser.getError().c_str());
+  }
 }
 
 }  // namespace
@@ -52,9 +64,13 @@ bool loadTables() {
   ResourceCfg::GetInstance()->clear();
   const bool pieces = ChocolateCfg::GetInstance()->init();
   const bool layers = TileCfg::GetInstance()->init();
-  if (!pieces) reportTable("chocolate.xml");
-  if (!layers) reportTable("tile.xml");
-  if (!pieces || !layers) return false;
+  if (!pieces || !layers) {
+    std::vector<const char*> failed;
+    if (!pieces) failed.push_back("chocolate.xml");
+    if (!layers) failed.push_back("tile.xml");
+    reportTables(failed);
+    return false;
+  }
   // Images and resources only name things; a missing table leaves names empty.
   ImageCfg::GetInstance()->init();
   ResourceCfg::GetInstance()->init();

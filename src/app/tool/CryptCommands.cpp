@@ -22,7 +22,7 @@ int run(bool encrypting, const std::vector<std::string>& args) {
   if (!DataFiles::readRaw(args[1], bytes, kind->limit)) return 1;
   const bool ok = encrypting ? CryptoFile::encrypt(bytes, kind->key) : CryptoFile::decrypt(bytes, kind->key);
   if (!ok) {
-    std::fprintf(stderr, "%s: the key setting of kind '%s' is missing\n", verb, args[0].c_str());
+    std::fprintf(stderr, "%s: %s\n", verb, Keys::missingText(kind->key).c_str());
     return 1;
   }
   return DataFiles::writeRaw(args.size() == 3 ? args[2] : std::string(), bytes) ? 0 : 1;
