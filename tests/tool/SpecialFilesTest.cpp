@@ -18,16 +18,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Appends to a file from its own thread until stopped (or until a cap, to bound the disk it uses). It starts
-// above every limit a command reads with, so whatever instant a command reads at, the file is too large.
+// Appends to a file from its own thread until stopped (or until a cap, to bound the disk it uses).
 class GrowingFile {
  public:
-  explicit GrowingFile(const std::string& path) : path_(path) {
-    std::ofstream(path, std::ios::binary) << std::string(kStart, 'g');
-    thread_ = std::thread([this] {
+  GrowingFile(const std::string& path, std::size_t start) : path_(path) {
+    std::ofstream(path, std::ios::binary) << std::string(start, 'g');
+    thread_ = std::thread([this, start] {
       std::ofstream out(path_, std::ios::binary | std::ios::app);
       const std::string chunk(64 * 1024, 'g');
-      for (std::size_t size = kStart; !stop_ && size < kCap; size += chunk.size()) {
+      for (std::size_t size = start; !stop_ && size < kCap; size += chunk.size()) {
         out << chunk << std::flush;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
@@ -39,7 +38,6 @@ class GrowingFile {
   }
 
  private:
-  static constexpr std::size_t kStart = 4u * 1024u * 1024u + 1u;
   static constexpr std::size_t kCap = 24u * 1024u * 1024u;
   std::string path_;
   std::atomic<bool> stop_{false};
@@ -98,22 +96,35 @@ TEST_F(SpecialFiles, EveryCommandEndsAtOnceWithOneLine) {
   fs::create_symlink(folder, toFolder);
   fs::create_symlink(fifo, toFifo);
   fs::create_symlink("/dev/zero", toZero);
-  const std::string growing = place("growing");
-  const GrowingFile writer(growing);
+  // One starts above every limit a command reads with: whenever a command reads it, it is too large. The other
+  // starts empty, so a command may read it at any size while it grows; its content is no document of any kind,
+  // so every command that reads a document must refuse it (an encryption takes any bytes, and is left out).
+  const std::string growing = place("growing"), growingFromEmpty = place("growing-from-empty");
+  const GrowingFile writer(growing, 4u * 1024u * 1024u + 1u), fromEmpty(growingFromEmpty, 0);
 
-  const std::pair<const char*, std::string> kinds[] = {
-      {"folder", folder}, {"FIFO", fifo},         {"/dev/zero", "/dev/zero"}, {"link to a folder", toFolder},
-      {"link to a FIFO", toFifo}, {"link to /dev/zero", toZero}, {"growing file", growing},
+  // What the one line may say: the reader's refusal, or that the argument is not of a kind the command takes
+  // at all (a store name, a pack source folder).
+  const std::vector<std::string> special = {"not a regular file (", "is not a folder", "not a settings store name"};
+  const std::vector<std::string> large = {"too large (", "changed while it was read", "is not a folder"};
+  std::vector<std::string> anySize = large;
+  for (const char* r : {"empty file", "damaged (", "not JSON (", "not XML (", "neither readable"}) anySize.push_back(r);
+  struct Kind {
+    const char* name;
+    std::string path;
+    const std::vector<std::string>& reasons;
   };
-  // What the one line may say: the reader's refusal, or that the name or kind of argument is not one the
-  // command takes at all (a store name, a pack source folder).
-  const char* const reasons[] = {"not a regular file (", "too large (", "changed while it was read", "is not a folder",
-                                 "not a settings store name"};
-  for (const auto& [kind, path] : kinds) {
+  const Kind kinds[] = {
+      {"folder", folder, special},           {"FIFO", fifo, special},
+      {"/dev/zero", "/dev/zero", special},   {"link to a folder", toFolder, special},
+      {"link to a FIFO", toFifo, special},   {"link to /dev/zero", toZero, special},
+      {"growing file", growing, large},      {"file growing from empty", growingFromEmpty, anySize},
+  };
+  for (const auto& [kind, path, reasons] : kinds) {
     for (const Command& command : kCommands) {
       SCOPED_TRACE(std::string(command.name) + " on a " + kind);
       // pack takes a folder: a folder is no special case for it.
       if (std::string(command.name) == "pack" && std::string(kind).find("folder") != std::string::npos) continue;
+      if (path == growingFromEmpty && std::string(command.name).find("crypt") != std::string::npos) continue;
       const ToolRun r = run(command.args(path, scratch.path()));
       ASSERT_FALSE(r.killed) << "still running after " << kDeadlineSeconds << " s";
       EXPECT_GT(r.rc, 0);
@@ -121,7 +132,7 @@ TEST_F(SpecialFiles, EveryCommandEndsAtOnceWithOneLine) {
       ASSERT_EQ(lines.size(), 1u) << r.err;
       EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
       bool known = false;
-      for (const char* reason : reasons) known = known || lines[0].find(reason) != std::string::npos;
+      for (const std::string& reason : reasons) known = known || lines[0].find(reason) != std::string::npos;
       EXPECT_TRUE(known) << lines[0];
       EXPECT_TRUE(r.out.empty()) << r.out;
     }
