@@ -249,7 +249,9 @@ int createLockedTemporary(const fs::path& dir, const fs::path& target, std::stri
     const int fd = ::mkstemp(path.data());
     if (fd < 0) return -1;
     struct stat st {};
-    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+    const bool locked = ::flock(fd, LOCK_EX) == 0;
+    if (locked && ::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+    if (!locked) ::unlink(path.c_str());  // a lock that could not be taken: this temporary is not ours to keep
     ::close(fd);
   }
   errno = EAGAIN;
