@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
            static_cast<long>(kv->getStringForKey(key, "d").size()) + kv->hasKey(key);
   }
   FuzzSupport::consume(sum);
-  // A key and a value from the input itself, any bytes.
-  const std::string key = bytes.substr(0, bytes.size() / 2), value = bytes.substr(bytes.size() / 2);
+  // A key and a value from the input itself, any bytes (the key apart from the number's).
+  const std::string key = "s" + bytes.substr(0, bytes.size() / 2), value = bytes.substr(bytes.size() / 2);
   kv->setStringForKey(key, value);
   kv->setDoubleForKey("d", static_cast<double>(size) / 7.0);
   if (!kv->flush()) __builtin_trap();
