@@ -45,7 +45,8 @@ TEST(PackPipeline, ADamagedSourceFailsThePackWithOneClearLine) {
       {"art/ui/broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><circle", "not a readable SVG"},
       {"art/ui/sizeless.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"4\" height=\"4\"/></svg>", "width and height"},
       {"art/pictures/empty.svg", "", "not a readable SVG"},
-      {"sound/effects/notjson.json", "{\"length\": ", "not a JSON object"},
+      {"sound/effects/notjson.json", "{\"length\": ", "not JSON (Invalid value, at offset 11)"},
+      {"sound/effects/list.json", "[1, 2]", "not a JSON object"},
       {"sound/effects/wave.json", R"({"voices": [{"wave": "sinus", "decay": 0.1}]})", "unknown wave 'sinus'"},
       {"sound/effects/note.json", R"({"voices": [{"notes": "C4 H4", "step": 0.1}]})", "unknown note 'H4'"},
       {"sound/effects/range.json", R"({"voices": [{"freq": 99999, "decay": 0.1}]})", "\"freq\" must lie between"},
@@ -81,8 +82,8 @@ TEST(PackPipeline, AFolderOrAPipeWhereASourceBelongsIsReportedNotWaitedFor) {
   EXPECT_EQ(r.rc, 1);
   const auto errors = lines(r.err);
   ASSERT_EQ(errors.size(), 2u) << r.err;
-  EXPECT_EQ(errors[0], (src / "art/ui/folder.svg").string() + ": cannot read the file");
-  EXPECT_EQ(errors[1], (src / "sound/pipe.json").string() + ": cannot read the file");
+  EXPECT_EQ(errors[0], (src / "art/ui/folder.svg").string() + ": not a regular file (a directory)");
+  EXPECT_EQ(errors[1], (src / "sound/pipe.json").string() + ": not a regular file (a FIFO)");
 }
 
 TEST(PackPipeline, AFrameNameDrawnByTwoSheetsIsRefused) {

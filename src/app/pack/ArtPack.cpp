@@ -30,8 +30,9 @@ bool hasSuffix(const std::string& s, const std::string& suffix) {
 bool writeFile(const fs::path& p, const std::string& bytes) {
   std::error_code ec;
   fs::create_directories(p.parent_path(), ec);
-  if (!FileUtils::writeFileAtomic(p.string(), bytes)) {
-    std::fprintf(stderr, "%s: cannot write the file\n", p.string().c_str());
+  std::string error;
+  if (!FileUtils::writeFileAtomic(p.string(), bytes, &error)) {
+    std::fprintf(stderr, "%s: cannot be written: %s\n", p.string().c_str(), error.c_str());
     return false;
   }
   return true;
@@ -59,9 +60,9 @@ bool readSources(const std::vector<fs::path>& files, std::vector<Source>& out) {
   bool ok = true;
   for (const auto& f : files) {
     Source s{f, targetName(f.filename().string()), {}};
-    std::error_code ec;
-    if (!fs::is_regular_file(f, ec) || !readWholeFile(f.string(), s.text)) {
-      problem(f, "cannot read the file");
+    std::string reason;
+    if (!readWholeFile(f.string(), s.text, FileUtils::kMaxTextAssetSize, &reason)) {
+      problem(f, reason);
       ok = false;
       continue;
     }

@@ -22,16 +22,10 @@ std::uint64_t hashBytes(const std::string& bytes, std::uint64_t seed) {
   return h;
 }
 
-bool readWholeFile(const std::string& path, std::string& out) {
-  out.clear();
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  char buf[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  const bool ok = std::ferror(f) == 0;
-  std::fclose(f);
-  return ok;
+bool readWholeFile(const std::string& path, std::string& out, std::size_t limit, std::string* reason) {
+  const FileRead read = FileUtils::readPath(path, out, limit);
+  if (!read && reason) *reason = read.reason;
+  return static_cast<bool>(read);
 }
 
 PackStamps::PackStamps(std::string packedFolder) : folder_(std::move(packedFolder)) {

@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "engine/FileUtils.h"
+
 class PackStamps {
  public:
   explicit PackStamps(std::string packedFolder);
@@ -24,5 +26,7 @@ class PackStamps {
 // 64-bit FNV-1a, chained: hashBytes(b, hashBytes(a)) hashes a then b.
 std::uint64_t hashBytes(const std::string& bytes, std::uint64_t seed = 1469598103934665603ull);
 
-// A whole file by its path as given (never through the asset search paths); false when it cannot be read.
-bool readWholeFile(const std::string& path, std::string& out);
+// A whole file by its path as given (never through the asset search paths), at most limit bytes; false when it
+// cannot be read, with the reason ("not a regular file (a FIFO)", "too large (...)", ...) when asked for.
+bool readWholeFile(const std::string& path, std::string& out, std::size_t limit = FileUtils::kMaxFileSize,
+                   std::string* reason = nullptr);

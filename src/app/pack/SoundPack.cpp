@@ -245,8 +245,8 @@ bool pack(const fs::path& soundDir, const fs::path& out, PackStamps& stamps, Sta
     ++stats.sounds;
     std::string text, error;
     Synth::Recipe recipe;
-    if (!fs::is_regular_file(file, ec) || !readWholeFile(file.string(), text)) {
-      std::fprintf(stderr, "%s: cannot read the file\n", file.string().c_str());
+    if (!readWholeFile(file.string(), text, FileUtils::kMaxTextAssetSize, &error)) {
+      std::fprintf(stderr, "%s: %s\n", file.string().c_str(), error.c_str());
       ok = false;
       continue;
     }
@@ -274,8 +274,9 @@ bool pack(const fs::path& soundDir, const fs::path& out, PackStamps& stamps, Sta
     if (!speech.empty()) ++stats.spoken;
     const std::string bytes = encodeOgg(Synth::render(recipe, speech));
     ++stats.rendered;
-    if (bytes.empty() || !FileUtils::writeFileAtomic((out / name).string(), bytes)) {
-      std::fprintf(stderr, "%s: cannot write %s\n", file.string().c_str(), (out / name).string().c_str());
+    if (bytes.empty() || !FileUtils::writeFileAtomic((out / name).string(), bytes, &error)) {
+      std::fprintf(stderr, "%s: cannot write %s%s%s\n", file.string().c_str(), (out / name).string().c_str(),
+                   error.empty() ? "" : ": ", error.c_str());
       ok = false;
       continue;
     }

@@ -7,6 +7,8 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/JsonUtil.h"
+
 namespace Synth {
 
 namespace {
@@ -347,9 +349,8 @@ bool parse(const std::string& json, Recipe& out, std::string& error) {
   out = {};
   Parser p;
   rapidjson::Document doc;
-  doc.Parse(json.data(), json.size());
-  if (doc.HasParseError() || !doc.IsObject()) {
-    error = "not a JSON object";
+  if (!JsonUtil::parseDocument(json, doc, error) || !doc.IsObject()) {
+    if (error.empty()) error = "not a JSON object";
     return false;
   }
   double length = 0, tempo = 120, stepsPerBeat = 4;
