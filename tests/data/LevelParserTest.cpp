@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "config/ChocolateCfg.h"
 #include "data/DataTestSupport.h"
 #include "managers/DataMgr.h"
 #include "utils/levelparser.h"
@@ -344,7 +345,11 @@ TEST_F(LevelParserTest, AMalformedScheduleElementCostsOnlyItself) {
 TEST_F(LevelParserTest, AnimalScheduleFillsTheModelListExceptInAnimalLevels) {
   DataMgr model;
   model.init();
-  const std::string animals = R"("animals":[[2,[25,1]],[4,[25,2],[26,1]],[6,[25,1]]])";
+  // A level the model can deal: a board, and base colours the piece table knows.
+  ChocolateCfg::GetInstance()->clear();
+  ASSERT_TRUE(ChocolateCfg::GetInstance()->init(std::string(SORVELLE_FIXTURES) + "/board/chocolate.xml"));
+  const std::string animals =
+      R"("tiles":)" + gridJson(-1, -1, 0, 1) + R"(,"chocolates":[1,2,3],"animals":[[2,[25,1]],[4,[25,2],[26,1]],[6,[25,1]]])";
   struct Case {
     int type;
     std::vector<AnimalListEntry> expected;
@@ -369,6 +374,7 @@ TEST_F(LevelParserTest, AnimalScheduleFillsTheModelListExceptInAnimalLevels) {
     ASSERT_NE(model.getAnimalSchedule().find(4), nullptr);
     EXPECT_EQ(model.getAnimalSchedule().find(4)->at(25), 2);
   }
+  ChocolateCfg::GetInstance()->clear();
 }
 
 TEST_F(LevelParserTest, LevelFilesAreReadByNumberThroughTheSearchPaths) {
