@@ -25,7 +25,7 @@ void openAndSet(DataMgr& model, const std::string& folder, const std::string& by
   put(folder + "fb.crypto", bytes);
   XmlDefault::destroyInstance();
   PlayerDefault::destroyInstance();
-  model.initPlayerData();  // start-up: reads the guest file's player id, opens the stores
+  model.initPlayerData();  // start-up: reads the guest file's player id, routes the settings, opens the stores
   long sum = Utils::getIntegerForKey(SettingKeys::kCoins, 0) + Utils::getIntegerForKey(SettingKeys::kPlayMaxLevel, 1);
   sum += static_cast<long>(Utils::getStringForKey(SettingKeys::kActivityIDs, "").size());
   FuzzSupport::consume(sum);
@@ -46,7 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static DataMgr model;
   static const bool ready = [] {
     FileUtils::getInstance()->setWritablePath(folder);
-    Utils::bindModel(&model);
     return true;
   }();
   (void)ready;
