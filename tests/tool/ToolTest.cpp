@@ -335,7 +335,7 @@ TEST_F(ToolTest, EachFailureIsOneLineWithItsTrueCause) {
        {d + "deep-encrypted.xml: not XML (elements nested too deeply (more than 100 levels), line 1)"}},
       {{"check", "table", d + "mismatch.xml"}, {d + "mismatch.xml: not XML (an end tag that does not match, line 2)"}},
       {{"check", "table", d + "binary.bin"}, {d + "binary.bin: neither readable XML nor a table encrypted with the table key"}},
-      {{"board", "77", "--seed", "1"}, {"level 77 (Level_77.crypto): no such file"}},
+      {{"board", "999", "--seed", "1"}, {"level 999 (Level_999.crypto): no such file"}},
       {{"board", d + "empty-level.json", "--seed", "1"},
        {d + "empty-level.json: cannot be played: the \"tiles\" grid has no board cell"}},
       {{"replay", d + "holes.json", "--seed", "1", "--moves", "4,4,4,5"},
