@@ -55,6 +55,7 @@ FileUtils::FileUtils() : writablePath_(defaultWritablePath()) {}
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
   searchPaths_.clear();
   for (const auto& p : paths) searchPaths_.push_back(withSlash(p));
+  ++generation_;
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
@@ -65,11 +66,13 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     searchPaths_.insert(searchPaths_.begin(), p);
   else
     searchPaths_.push_back(p);
+  ++generation_;
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
   writablePath_ = withSlash(path);
   writableReady_ = false;
+  ++generation_;
 }
 
 const std::string& FileUtils::getWritablePath() {
@@ -81,7 +84,10 @@ const std::string& FileUtils::getWritablePath() {
   return writablePath_;
 }
 
-void FileUtils::setCachePath(const std::string& path) { cachePath_ = path.empty() ? path : withSlash(path); }
+void FileUtils::setCachePath(const std::string& path) {
+  cachePath_ = path.empty() ? path : withSlash(path);
+  ++generation_;
+}
 
 bool FileUtils::isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
 

@@ -19,6 +19,8 @@ class FileUtils {
   void setSearchPaths(const std::vector<std::string>& paths);
   void addSearchPath(const std::string& path, bool front = false);
   const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+  // Bumped whenever a lookup could now find another file (search paths, writable or cache folder).
+  unsigned long getLookupGeneration() const { return generation_; }
 
   // The writable folder; always ends with '/'. Created on first use when missing.
   void setWritablePath(const std::string& path);
@@ -57,4 +59,5 @@ class FileUtils {
   std::string writablePath_;
   std::string cachePath_;
   bool writableReady_ = false;
+  unsigned long generation_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "EngineFixture.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
@@ -133,7 +135,19 @@ TEST_F(ServicesTest, SpriteFramesAndFrameAnimation) {
   auto sprite = Sprite::createWithSpriteFrameName("coin_1.png");
   ASSERT_NE(sprite, nullptr);
   scene->addChild(sprite);
-  EXPECT_EQ(Sprite::createWithSpriteFrameName("nope.png"), nullptr);
+  // A frame found nowhere still gives a sprite: a placeholder of the placeholder size, logged once.
+  std::vector<std::string> lines;
+  Log::setSink([&](LogLevel, const std::string& l) { lines.push_back(l); });
+  auto missing = Sprite::createWithSpriteFrameName("nope.png");
+  auto again = Sprite::create("nope.png");
+  Log::setSink(nullptr);
+  ASSERT_NE(missing, nullptr);
+  EXPECT_TRUE(missing->isPlaceholder());
+  EXPECT_TRUE(again->isPlaceholder());
+  EXPECT_EQ(missing->getContentSize(), Pictures::kPlaceholderSize);
+  EXPECT_EQ(missing->getPictureName(), "nope.png");
+  EXPECT_EQ(lines.size(), 1u) << "one line per missing name";
+  EXPECT_FALSE(sprite->isPlaceholder());
   sprite->runAction(Animate::create({"coin_1.png", "coin_2.png", "coin_3.png"}, 0.1));
   std::vector<std::string> frames;
   for (int i = 0; i < 18; ++i) {
@@ -174,7 +188,16 @@ TEST_F(ServicesTest, LabelsMeasureTheirText) {
   EXPECT_EQ(bm->getContentSize(), Size(14 + 22 + 18, 40));
   bm->setString("1\n00");
   EXPECT_EQ(bm->getContentSize(), Size(44, 80));
-  EXPECT_EQ(Label::createWithBMFont("fonts/missing.fnt", "1"), nullptr);
+  // A bitmap font neither the fonts table nor a file knows is drawn in the default face, logged once.
+  std::vector<std::string> lines;
+  Log::setSink([&](LogLevel, const std::string& l) { lines.push_back(l); });
+  auto unknown = Label::createWithBMFont("fonts/missing.fnt", "1");
+  auto unknown2 = Label::createWithBMFont("fonts/missing.fnt", "22");
+  Log::setSink(nullptr);
+  ASSERT_NE(unknown, nullptr);
+  EXPECT_GT(unknown->getContentSize().width, 0);
+  EXPECT_GT(unknown2->getContentSize().width, unknown->getContentSize().width);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("missing.fnt") != std::string::npos; }), 1);
   auto atlas = Label::createWithCharMap("images/icon.png", 12, 20, '0');
   atlas->setString("123");
   EXPECT_EQ(atlas->getContentSize(), Size(36, 20));
@@ -183,20 +206,41 @@ TEST_F(ServicesTest, LabelsMeasureTheirText) {
   EXPECT_FLOAT_EQ(sys->getContentSize().width, 300);
 }
 
-TEST_F(ServicesTest, ParticleStandInRunsForItsDuration) {
+TEST_F(ServicesTest, ParticlesEmitForTheDurationAndLeaveWithTheLastParticle) {
+  // 40 particles of one second's life, emitted over half a second.
   auto p = ParticleSystem::create("particles/star.plist");
   ASSERT_NE(p, nullptr);
+  EXPECT_FALSE(p->isPlaceholder());
   EXPECT_FLOAT_EQ(p->getDuration(), 0.5f);
+  EXPECT_EQ(p->getConfig().maxParticles, 40);
   p->setAutoRemoveOnFinish(true);
   std::weak_ptr<Node> weak = p;
   scene->addChild(p);
+  ParticleSystem* raw = p.get();
   p.reset();
   app.runFrames(29);
   ASSERT_FALSE(weak.expired());
-  EXPECT_TRUE(std::static_pointer_cast<ParticleSystem>(weak.lock())->isActive());
+  EXPECT_TRUE(raw->isActive());
+  EXPECT_GT(raw->getParticleCount(), 10u);
+  EXPECT_LE(raw->getParticleCount(), 40u);
   app.runFrames(2);
-  EXPECT_TRUE(weak.expired()) << "removed after its duration";
-  EXPECT_EQ(ParticleSystem::create("particles/none.plist"), nullptr);
+  ASSERT_FALSE(weak.expired()) << "emitted particles finish their lives";
+  EXPECT_FALSE(raw->isActive());
+  const std::size_t left = raw->getParticleCount();
+  EXPECT_GT(left, 0u);
+  app.runFrames(30);
+  ASSERT_FALSE(weak.expired());
+  EXPECT_LT(raw->getParticleCount(), left) << "no new particles after the duration";
+  app.runFrames(40);
+  EXPECT_TRUE(weak.expired()) << "removed once the last particle is gone";
+
+  // A missing effect file still shows a (default) burst where it is placed.
+  auto none = ParticleSystem::create("particles/none.plist");
+  ASSERT_NE(none, nullptr);
+  EXPECT_TRUE(none->isPlaceholder());
+  scene->addChild(none);
+  app.runFrames(2);
+  EXPECT_GT(none->getParticleCount(), 0u);
   float d = 0;
   EXPECT_TRUE(ParticleSystem::readDuration(R"({"duration": -1})", d));
   EXPECT_FLOAT_EQ(d, -1);
