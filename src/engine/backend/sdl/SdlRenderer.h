@@ -1,0 +1,178 @@
+#pragma once
+// Draws the engine's node tree with an SDL_Renderer: sprites and frames (anchor, scale, rotation,
+// flip, opacity, colour tint as vertex colours), nine-slice sprites, colour layers, labels, progress
+// bars and radial sweeps, widgets, particles and clipping. Quads are batched: consecutive quads of one
+// texture and blend mode go out as one SDL_RenderGeometry call.
+//
+// Clipping: a layout that clips, and a clipping node whose stencil is a plain rectangle (a colour
+// layer or a sized node, not rotated, not inverted), use the renderer's clip rectangle. Any other
+// stencil (sprites, nine-slices, labels, inverted stencils) is applied as a mask: the children are
+// drawn into an offscreen texture, the stencil's drawn pixels (alpha above the node's threshold, or
+// its whole quads when the threshold is 1) decide which pixels are kept, and the result is drawn over
+// the screen. The mask is computed again only when the stencil's drawing changes.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Picture.h"
+#include "engine/RenderVisitor.h"
+#include "engine/Types.h"
+#include "engine/backend/sdl/SdlFonts.h"
+#include "engine/backend/sdl/SdlTextures.h"
+
+class Label;
+class Sprite;
+struct FontStyle;
+
+class SdlRenderer : public NodeVisitor {
+ public:
+  struct Stats {
+    int drawCalls = 0;   // SDL_RenderGeometry calls (and mask compositions)
+    int quads = 0;
+    int nodes = 0;
+    int maskedClips = 0;
+  };
+
+  explicit SdlRenderer(SDL_Renderer* renderer);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  // Clears to the colour and draws root and its visible subtree for the director's current view.
+  void render(Node* root, const Color4B& clear = {0, 0, 0, 255});
+  const Stats& getStats() const { return stats_; }
+  SdlTextures& getTextures() { return textures_; }
+  SdlFonts& getFonts() { return fonts_; }
+  SDL_Renderer* getSdlRenderer() const { return renderer_; }
+
+  // Device-pixel drawing for overlays drawn after the scene (not scaled by the view).
+  void fillDeviceRect(const SDL_FRect& r, SDL_Color c);
+  void drawDeviceText(const std::string& text, float x, float y, int pixelSize, SDL_Color c);
+  void flush();
+
+  // The picture drawn now, as RGBA rows from the top; false when it cannot be read.
+  bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
+  // Writes the picture drawn now as a PNG file (atomically).
+  bool writePng(const std::string& fullPath);
+
+ private:
+  struct Vertex2 {
+    float x, y;
+  };
+  struct Picture {
+    SDL_Texture* texture = nullptr;
+    float tw = 1, th = 1;
+    Rect rect;
+    bool rotated = false;
+    bool ok = false;
+  };
+  struct MaskCache {
+    std::uint64_t signature = 0;
+    SDL_Rect bounds{0, 0, 0, 0};   // device pixels the mask covers (all kept pixels lie inside)
+    std::vector<std::uint8_t> mask;  // 0 or 255 per device pixel of the output
+    int width = 0, height = 0;
+    std::uint64_t usedFrame = 0;
+  };
+  struct ClipFrame {
+    bool masked = false;
+    bool rect = false;
+    SDL_Rect previousClip{0, 0, 0, 0};
+    bool hadClip = false;
+    SDL_Texture* previousTarget = nullptr;
+    SDL_Texture* target = nullptr;
+    ClippingNode* node = nullptr;
+    AffineTransform stencilWorld;
+  };
+  struct RecordedBatch {
+    SDL_Texture* texture = nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+  };
+
+  // ---- NodeVisitor ----
+  void visitNode(Node& node, const DrawState& state) override;
+  void beginClip(ClippingNode& clip, Node* stencil, const DrawState& stencilState) override;
+  void endClip(ClippingNode& clip) override;
+  void beginRectClip(Node& node, const DrawState& state) override;
+  void endRectClip(Node& node) override;
+
+  // ---- primitives (local coordinates, y up; m maps them to device pixels) ----
+  void pushGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* v, int count, const int* idx,
+                    int indexCount);
+  void quad(SDL_Texture* texture, SDL_BlendMode blend, const AffineTransform& m, const Vertex2 local[4],
+            const SDL_FPoint uv[4], const SDL_Color colour[4]);
+  void solidRect(const AffineTransform& m, const Rect& local, SDL_Color c, SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
+  // Part of a picture: the frame fraction (fx0, fy0)-(fx1, fy1) (y down, untrimmed frame) into the local
+  // rectangle (y up).
+  void pictureRect(const Picture& p, const AffineTransform& m, const Rect& local, float fx0, float fy0, float fx1,
+                   float fy1, SDL_Color c, bool flipX = false, bool flipY = false,
+                   SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
+  void placeholder(const AffineTransform& m, const Size& size, std::uint8_t opacity);
+
+  Picture picture(const std::string& textureName, const Rect& rect, bool rotated);
+  Picture pictureByName(const std::string& name, Size* sizeOut = nullptr);
+  void drawNamedPicture(const std::string& name, const AffineTransform& m, const Size& size, SDL_Color c);
+  void drawNamedNineSlice(const std::string& name, const AffineTransform& m, const Size& size, const Rect& insets,
+                          SDL_Color c);
+  void nineSlice(const Picture& p, const AffineTransform& m, const Size& frameSize, const Size& size,
+                 const Rect& insets, SDL_Color c);
+
+  // ---- node kinds ----
+  void drawSprite(Sprite& s, const AffineTransform& m, const DrawState& st);
+  void drawLabel(Label& l, const AffineTransform& m, const Size& box, SDL_Color tint, std::uint8_t opacity);
+  void drawCharMap(const std::string& file, const std::string& text, int itemW, int itemH, int startChar,
+                   const AffineTransform& m, SDL_Color c);
+  void drawParticles(class ParticleSystem& ps, const AffineTransform& m, const DrawState& st);
+  void drawProgress(class ProgressTimer& p, const AffineTransform& m, const DrawState& st);
+  bool drawWidget(Node& node, const AffineTransform& m, const DrawState& st);
+
+  AffineTransform deviceTransform(const DrawState& st) const;
+  SDL_Texture* dotTexture();
+  SDL_Rect deviceBounds(const AffineTransform& m, const Size& size) const;
+  void setClip(const SDL_Rect* r);
+  // Rectangle stencils: true and the device rectangle when the stencil is one.
+  bool rectStencil(Node* stencil, const AffineTransform& world, SDL_Rect& out) const;
+  SDL_Texture* clipTarget(std::size_t depth);
+  const MaskCache& maskFor(ClippingNode& clip, Node* stencil, const AffineTransform& world);
+
+  SDL_Renderer* renderer_;
+  SdlTextures textures_;
+  SdlFonts fonts_;
+  Stats stats_;
+  int outW_ = 0, outH_ = 0;
+  AffineTransform view_;
+  float viewScale_ = 1;
+  AffineTransform extraWorld_;  // stencil drawing: the clipping node's world
+
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  SDL_Texture* batchTexture_ = nullptr;
+  SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
+  bool batchOpen_ = false;
+  std::vector<RecordedBatch>* recording_ = nullptr;
+  bool solidStencil_ = false;
+
+  std::vector<ClipFrame> clips_;
+  SDL_Rect currentClip_{0, 0, 0, 0};
+  bool hasClip_ = false;
+  std::vector<SDL_Texture*> clipTargets_;
+  int clipTargetW_ = 0, clipTargetH_ = 0;
+  SDL_Texture* stencilTarget_ = nullptr;
+  SDL_Texture* composite_ = nullptr;
+  std::map<const ClippingNode*, MaskCache> masks_;
+  std::uint64_t frame_ = 0;
+
+  struct NamedPicture {
+    Picture picture;
+    Size size;
+  };
+  std::map<std::string, NamedPicture> named_;
+  std::uint64_t namedGeneration_ = 0;
+  std::map<const Node*, std::pair<std::string, std::shared_ptr<Label>>> editLabels_;
+};
