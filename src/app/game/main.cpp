@@ -1,0 +1,116 @@
+// sorvelle: the desktop game. Until the game's start-up is wired in, it opens the gallery (or a full
+// board); `--screenshot FILE.png` runs offscreen and writes one picture.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/game/Showcase.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/backend/sdl/SdlApp.h"
+
+namespace {
+
+void usage(FILE* out) {
+  std::fprintf(out,
+               "usage: sorvelle [--gallery | --board] [--assets DIR] [--size WxH] [--software] [--no-sound]\n"
+               "                [--screenshot FILE.png [--frames N]]\n"
+               "  --gallery          every picture, font, panel, bar, list, particles and sound (default)\n"
+               "  --board            a full 9 x 9 board of pieces\n"
+               "  --assets DIR       the packed asset folder (default: this build's)\n"
+               "  --size WxH         window size in points (default 540x810)\n"
+               "  --screenshot FILE  run offscreen, write the picture as PNG and exit (no display needed)\n"
+               "  --frames N         frames to run before the screenshot (default 60)\n");
+}
+
+bool parseSize(const char* s, int& w, int& h) {
+  char x = 0;
+  char rest = 0;
+  if (std::sscanf(s, "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
+  return w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SdlOptions opt;
+  std::string assets = SORVELLE_DEFAULT_ASSETS;
+  std::string shot;
+  int frames = 60;
+  auto kind = showcase::ShowcaseApp::Kind::Gallery;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](const char* what) -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "sorvelle: %s needs a value\n", what);
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--gallery") {
+      kind = showcase::ShowcaseApp::Kind::Gallery;
+    } else if (a == "--board") {
+      kind = showcase::ShowcaseApp::Kind::Board;
+    } else if (a == "--assets") {
+      assets = value("--assets");
+    } else if (a == "--screenshot") {
+      shot = value("--screenshot");
+    } else if (a == "--frames") {
+      char* end = nullptr;
+      const char* v = value("--frames");
+      const long n = std::strtol(v, &end, 10);
+      if (end == v || *end != '\0' || n < 0 || n > 100000) {
+        std::fprintf(stderr, "sorvelle: --frames wants a number from 0 to 100000, not '%s'\n", v);
+        return 2;
+      }
+      frames = static_cast<int>(n);
+    } else if (a == "--size") {
+      const char* v = value("--size");
+      if (!parseSize(v, opt.width, opt.height)) {
+        std::fprintf(stderr, "sorvelle: --size wants WxH (16 to 8192 each), not '%s'\n", v);
+        return 2;
+      }
+    } else if (a == "--software") {
+      opt.software = true;
+    } else if (a == "--no-sound") {
+      opt.audio = false;
+    } else if (a == "--help" || a == "-h") {
+      usage(stdout);
+      return 0;
+    } else {
+      std::fprintf(stderr, "sorvelle: unknown option '%s'\n", a.c_str());
+      usage(stderr);
+      return 2;
+    }
+  }
+  if (!isDirectory(assets)) {
+    std::fprintf(stderr, "sorvelle: asset folder %s not found\n", assets.c_str());
+    return 1;
+  }
+  if (!shot.empty() && (isDirectory(shot) || shot.back() == '/')) {
+    std::fprintf(stderr, "sorvelle: %s is a folder; give a file name for the screenshot\n", shot.c_str());
+    return 2;
+  }
+  FileUtils::getInstance()->setSearchPaths({assets});
+  if (!shot.empty()) {
+    opt.offscreen = true;
+    opt.audio = false;
+  }
+  SdlApp sdl(opt);
+  if (!sdl.init()) return 1;
+  showcase::ShowcaseApp app(kind);
+  if (!shot.empty()) {
+    const int status = sdl.runForScreenshot(app, frames, shot);
+    if (status == 0) std::printf("sorvelle: screenshot written to %s\n", shot.c_str());
+    return status;
+  }
+  return sdl.run(app);
+}
