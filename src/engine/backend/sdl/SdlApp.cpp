@@ -306,16 +306,8 @@ bool SdlApp::frame() {
   frameMs_.push_back(static_cast<float>(elapsed * 1000.0));
   if (frameMs_.size() > 140) frameMs_.erase(frameMs_.begin());
   const double dt = d->getAnimationInterval();
-  accumulator_ += elapsed;
   renderer_->getTextures().pump();
-  int steps = 0;
-  while (accumulator_ + 1e-4 >= dt && steps < kMaxCatchUp) {
-    d->mainLoop(dt);
-    accumulator_ -= dt;
-    ++steps;
-  }
-  // Too late to catch up: the rest is dropped.
-  if (accumulator_ >= dt) accumulator_ = 0;
+  for (int steps = takeSteps(accumulator_, elapsed, dt); steps > 0; --steps) d->mainLoop(dt);
   draw();
   lastWorkMs_ = static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - now) * 1000.0 / freq);
   present();
@@ -324,6 +316,21 @@ bool SdlApp::frame() {
     if (spent < dt) SDL_Delay(static_cast<Uint32>((dt - spent) * 1000.0));
   }
   return running_;
+}
+
+int SdlApp::takeSteps(double& accumulator, double elapsed, double dt) {
+  if (dt <= 0) return 0;
+  accumulator += std::max(0.0, elapsed);
+  int steps = 0;
+  // A frame a hair early still counts (timers jitter around the vsync interval).
+  while (accumulator + dt * 0.01 >= dt && steps < kMaxCatchUp) {
+    accumulator -= dt;
+    ++steps;
+  }
+  // Too late to catch up: the rest is dropped rather than run later (no spiral).
+  if (accumulator >= dt) accumulator = 0;
+  if (accumulator < 0) accumulator = 0;
+  return steps;
 }
 
 int SdlApp::run(Application& app) {

@@ -1,0 +1,326 @@
+// What the desktop renderer puts on screen, read back pixel by pixel.
+
+#include <cmath>
+
+#include "SdlFixture.h"
+#include "engine/ClippingNode.h"
+#include "engine/Label.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Widget.h"
+
+namespace {
+
+class DrawTest : public SdlTest {};
+
+TEST_F(DrawTest, TintedSpritesShowTheirTintTimesTheirPicture) {
+  writeSolid("white.png", 16, 16, {255, 255, 255, 255});
+  writeSolid("grey.png", 16, 16, {128, 128, 128, 255});
+  struct Case {
+    const char* picture;
+    Color3B tint;
+    std::uint8_t opacity;
+    float rotation;
+    Rgba expected;  // over black
+  };
+  const Case cases[] = {
+      {"white.png", {255, 128, 0}, 255, 0, {255, 128, 0, 255}},
+      {"white.png", {0, 200, 255}, 128, 0, {0, 100, 128, 255}},
+      {"grey.png", {255, 255, 0}, 255, 0, {128, 128, 0, 255}},
+      {"white.png", {40, 255, 40}, 255, 45, {40, 255, 40, 255}},
+  };
+  for (const auto& c : cases) {
+    scene->removeAllChildren();
+    auto s = Sprite::create(c.picture);
+    s->setColor(c.tint);
+    s->setOpacity(c.opacity);
+    s->setRotation(c.rotation);
+    s->setScale(6);
+    s->setPosition(320, 480);
+    scene->addChild(s);
+    draw();
+    EXPECT_TRUE(isNear(atDesign({320, 480}), c.expected.r, c.expected.g, c.expected.b, 3)) << c.picture;
+    EXPECT_TRUE(dark(atDesign({320 + 70, 480}))) << "nothing drawn beyond the picture";
+  }
+}
+
+TEST_F(DrawTest, TheDrawOrderDecidesWhichSpriteIsOnTop) {
+  writeSolid("white.png", 16, 16, {255, 255, 255, 255});
+  auto make = [&](Color3B c, Vec2 at, int z) {
+    auto s = Sprite::create("white.png");
+    s->setColor(c);
+    s->setScale(5);
+    s->setPosition(at);
+    scene->addChild(s, z);
+    return s;
+  };
+  auto red = make({255, 0, 0}, {300, 480}, 1);
+  auto blue = make({0, 0, 255}, {340, 480}, 0);
+  draw();
+  EXPECT_TRUE(isNear(atDesign({320, 480}), 255, 0, 0)) << "higher z on top";
+  red->setLocalZOrder(-1);
+  draw();
+  EXPECT_TRUE(isNear(atDesign({320, 480}), 0, 0, 255));
+  red->setLocalZOrder(0);
+  draw();
+  EXPECT_TRUE(isNear(atDesign({320, 480}), 0, 0, 255)) << "equal z: the later addition on top";
+  blue->setCascadeColorEnabled(false);
+  // A child with a negative z lies under its parent, a child with z 0 over it.
+  auto under = make({0, 255, 0}, {0, 0}, 0);
+  under->removeFromParent();
+  blue->addChild(under, -1);
+  under->setScale(1);
+  under->setPosition(8, 8);
+  draw();
+  EXPECT_TRUE(isNear(atDesign({340, 480}), 0, 0, 255)) << "under its parent";
+  under->setLocalZOrder(1);
+  draw();
+  EXPECT_TRUE(isNear(atDesign({340, 480}), 0, 255, 0));
+}
+
+TEST_F(DrawTest, ClippedChildrenLeaveNothingOutsideTheirClip) {
+  // A round stencil picture: opaque inside radius 20, transparent outside.
+  writePicture("disc.png", 48, 48, [](int x, int y) {
+    const float dx = static_cast<float>(x) - 23.5f, dy = static_cast<float>(y) - 23.5f;
+    return std::sqrt(dx * dx + dy * dy) < 20 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 0};
+  });
+  struct Case {
+    const char* label;
+    std::function<NodePtr()> clipper;  // a container at (320, 480), 200 x 200 design units, clipping
+    bool round;                        // the kept part is the disc (else the square)
+    bool inverted;
+  };
+  auto rectStencil = [] {
+    auto st = Node::create();
+    st->setContentSize({200, 200});
+    st->setPosition(-100, -100);
+    return st;
+  };
+  auto disc = [] {
+    auto d = Sprite::create("disc.png");
+    d->setScale(200.f / 48.f);
+    return d;
+  };
+  const Case cases[] = {
+      {"layout", [] {
+         auto l = ui::Layout::create();
+         l->setContentSize({200, 200});
+         l->setClippingEnabled(true);
+         l->setPosition(220, 380);
+         return NodePtr(l);
+       }, false, false},
+      {"rectangle stencil", [&] {
+         auto c = ClippingNode::create(rectStencil());
+         c->setPosition(320, 480);
+         return NodePtr(c);
+       }, false, false},
+      {"picture stencil", [&] {
+         auto c = ClippingNode::create(disc());
+         c->setAlphaThreshold(0.5f);
+         c->setPosition(320, 480);
+         return NodePtr(c);
+       }, true, false},
+      {"inverted picture stencil", [&] {
+         auto c = ClippingNode::create(disc());
+         c->setAlphaThreshold(0.5f);
+         c->setInverted(true);
+         c->setPosition(320, 480);
+         return NodePtr(c);
+       }, true, true},
+  };
+  for (const auto& c : cases) {
+    scene->removeAllChildren();
+    NodePtr clip = c.clipper();
+    scene->addChild(clip);
+    // A red field far larger than the clip, centred on it.
+    auto field = LayerColor::create({255, 0, 0, 255}, 600, 600);
+    const bool layout = dynamic_cast<ui::Layout*>(clip.get()) != nullptr;
+    field->setPosition(layout ? Vec2{-200, -200} : Vec2{-300, -300});
+    clip->addChild(field);
+    draw();
+    const SDL_Point centre = devicePoint({320, 480});
+    const float scale = Director::getInstance()->getScaleX();
+    const float half = 100 * scale, radius = 200.f / 48.f * 20 * scale;
+    int wrong = 0, kept = 0;
+    for (int y = 0; y < height; y += 2) {
+      for (int x = 0; x < width; x += 2) {
+        const float dx = static_cast<float>(x - centre.x), dy = static_cast<float>(y - centre.y);
+        const float r = std::sqrt(dx * dx + dy * dy);
+        const bool inShape = c.round ? r < radius : std::fabs(dx) < half && std::fabs(dy) < half;
+        const bool onEdge = c.round ? std::fabs(r - radius) < 5 : std::fabs(std::fabs(dx) - half) < 3 || std::fabs(std::fabs(dy) - half) < 3;
+        const bool inField = std::fabs(dx) < 300 * scale - 2 && std::fabs(dy) < 300 * scale - 2;
+        const bool fieldEdge = std::fabs(std::fabs(dx) - 300 * scale) < 3 || std::fabs(std::fabs(dy) - 300 * scale) < 3;
+        if (onEdge || fieldEdge) continue;
+        const bool shown = !dark(at(x, y));
+        const bool expected = inField && (c.inverted ? !inShape : inShape);
+        if (shown != expected) ++wrong;
+        if (shown) ++kept;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.label;
+    EXPECT_GT(kept, 100) << c.label;
+  }
+}
+
+TEST_F(DrawTest, LabelGlyphsLandInsideTheLabelBox) {
+  struct Case {
+    std::function<std::shared_ptr<Label>()> make;
+    const char* label;
+  };
+  const Case cases[] = {
+      {[] { return Label::createWithBMFont("game_number.fnt", "Moves 25"); }, "bitmap-font name with outline and shadow"},
+      {[] { return Label::createWithSystemFont("Helvetica-Bold gjpq", "Helvetica-Bold", 30); }, "system font"},
+      {[] {
+         auto l = Label::createWithBMFont("medium_language.fnt", "A longer text that wraps onto several lines, centred.");
+         l->setMaxLineWidth(260);
+         l->setAlignment(TextHAlignment::Center);
+         return l;
+       }, "wrapped"},
+      {[] { return Label::createWithSystemFont("Crème brûlée · Ωmega ★", "Helvetica", 28); }, "characters from fallback faces"},
+  };
+  for (const auto& c : cases) {
+    scene->removeAllChildren();
+    auto l = c.make();
+    l->setPosition(320, 480);
+    scene->addChild(l);
+    draw();
+    const Size s = l->getContentSize();
+    ASSERT_GT(s.width, 0) << c.label;
+    const SDL_Point lo = devicePoint({320 - s.width / 2, 480 - s.height / 2});
+    const SDL_Point hi = devicePoint({320 + s.width / 2, 480 + s.height / 2});
+    // The shadow may fall a few pixels outside, never more.
+    const int slack = 4;
+    int inside = 0, outside = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        if (dark(at(x, y))) continue;
+        const bool in = x >= lo.x - slack && x <= hi.x + slack && y >= hi.y - slack && y <= lo.y + slack;
+        (in ? inside : outside)++;
+      }
+    }
+    EXPECT_GT(inside, 50) << c.label << ": glyphs drawn";
+    EXPECT_EQ(outside, 0) << c.label;
+  }
+}
+
+TEST_F(DrawTest, NineSliceKeepsItsCapsAndStretchesItsMiddle) {
+  // 30 x 30: a red 10-pixel frame around a blue middle.
+  writePicture("frame.png", 30, 30, [](int x, int y) {
+    const bool edge = x < 10 || y < 10 || x >= 20 || y >= 20;
+    return edge ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255};
+  });
+  auto s = Scale9Sprite::create("frame.png", Rect(10, 10, 10, 10));
+  s->setContentSize({400, 200});
+  s->setAnchorPoint({0, 0});
+  s->setPosition(100, 300);
+  scene->addChild(s);
+  draw();
+  EXPECT_TRUE(isNear(atDesign({105, 305}), 255, 0, 0)) << "corner";
+  EXPECT_TRUE(isNear(atDesign({115, 400}), 0, 0, 255)) << "the caps keep their 10 units";
+  EXPECT_TRUE(isNear(atDesign({300, 400}), 0, 0, 255)) << "middle";
+  EXPECT_TRUE(isNear(atDesign({495, 400}), 255, 0, 0)) << "right cap";
+  EXPECT_TRUE(isNear(atDesign({300, 495}), 255, 0, 0)) << "top cap";
+}
+
+TEST_F(DrawTest, ProgressBarsShowTheirShareOfThePicture) {
+  writeSolid("white.png", 100, 100, {255, 255, 255, 255});
+  auto bar = ProgressTimer::create(Sprite::create("white.png"));
+  bar->setType(ProgressTimer::Type::Bar);
+  bar->setMidpoint({0, 0.5f});
+  bar->setBarChangeRate({1, 0});
+  bar->setPercentage(30);
+  bar->setScale(2);
+  bar->setPosition(200, 700);
+  scene->addChild(bar);
+  auto radial = ProgressTimer::create(Sprite::create("white.png"));
+  radial->setPercentage(25);
+  radial->setScale(2);
+  radial->setPosition(440, 300);
+  scene->addChild(radial);
+  draw();
+  // Bar: 200 units wide from x = 100; the first 30 % shown.
+  EXPECT_FALSE(dark(atDesign({110, 700})));
+  EXPECT_FALSE(dark(atDesign({150, 700})));
+  EXPECT_TRUE(dark(atDesign({175, 700})));
+  EXPECT_TRUE(dark(atDesign({280, 700})));
+  // Radial: a quarter clockwise from twelve o'clock is the top-right quadrant.
+  EXPECT_FALSE(dark(atDesign({480, 340})));
+  EXPECT_TRUE(dark(atDesign({400, 340}))) << "top left";
+  EXPECT_TRUE(dark(atDesign({480, 260}))) << "bottom right";
+  EXPECT_TRUE(dark(atDesign({400, 260}))) << "bottom left";
+  radial->setPercentage(75);
+  radial->setReverseDirection(true);
+  draw();
+  EXPECT_TRUE(dark(atDesign({480, 340}))) << "reversed: the top-right quadrant is the last to fill";
+  EXPECT_FALSE(dark(atDesign({400, 340})));
+  EXPECT_FALSE(dark(atDesign({480, 260})));
+}
+
+TEST_F(DrawTest, MissingOrDamagedPicturesShowAMarkedBoxAndAreLoggedOnce) {
+  tmp.write("broken.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x20\0\0\0\x20\x08\x06\0\0\0garbage", 41));
+  std::vector<std::string> lines;
+  Log::setSink([&](LogLevel, const std::string& l) { lines.push_back(l); });
+  auto missing = Sprite::createWithSpriteFrameName("no_such_frame.png");
+  missing->setPosition(200, 480);
+  scene->addChild(missing);
+  auto again = Sprite::create("no_such_frame.png");
+  again->setPosition(200, 300);
+  scene->addChild(again);
+  auto broken = Sprite::create("broken.png");
+  broken->setPosition(450, 480);
+  scene->addChild(broken);
+  auto panel = Scale9Sprite::createWithSpriteFrameName("no_such_panel.png");
+  panel->setContentSize({200, 60});
+  panel->setPosition(320, 150);
+  scene->addChild(panel);
+  draw();
+  draw();
+  Log::setSink(nullptr);
+  auto count = [&](const char* name) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(name) != std::string::npos; });
+  };
+  EXPECT_EQ(count("no_such_frame.png"), 1);
+  EXPECT_EQ(count("broken.png"), 1);
+  EXPECT_EQ(count("no_such_panel.png"), 1);
+  const Rgba pink = atDesign({200 + 16, 480 - 4});
+  EXPECT_GT(pink.r, 200);
+  EXPECT_LT(pink.g, 40);
+  EXPECT_GT(pink.b, 120) << "hot pink, not grey";
+  EXPECT_GT(atDesign({450 + 8, 480 - 3}).r, 200) << "a damaged picture shows the box too";
+  // The nine-slice placeholder takes the size asked for.
+  EXPECT_GT(atDesign({320 + 90, 150}).r, 200);
+  EXPECT_TRUE(dark(atDesign({320 + 110, 150})));
+}
+
+TEST_F(DrawTest, OneAtlasGoesOutInOneDrawCall) {
+  // 4 x 4 frames of one sheet, as the packed atlases hold them.
+  writePicture("sheet.png", 64, 64, [](int x, int y) {
+    return Rgba{static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 200, 255};
+  });
+  std::string frames;
+  for (int i = 0; i < 16; ++i) {
+    if (i) frames += ",";
+    frames += "\"f" + std::to_string(i) + ".png\": {\"frame\": [" + std::to_string(i % 4 * 16) + ", " +
+              std::to_string(i / 4 * 16) + ", 16, 16]}";
+  }
+  tmp.write("sheet.json", "{\"texture\": \"sheet.png\", \"frames\": {" + frames + "}}");
+  ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet.plist"));
+  writeSolid("other.png", 8, 8, {255, 255, 255, 255});
+  for (int i = 0; i < 81; ++i) {
+    auto s = Sprite::createWithSpriteFrameName("f" + std::to_string(i % 16) + ".png");
+    s->setPosition(40 + static_cast<float>(i % 9) * 64, 100 + static_cast<float>(i / 9) * 80);
+    scene->addChild(s);
+  }
+  draw();
+  EXPECT_EQ(sdl->getRenderer().getStats().drawCalls, 1);
+  EXPECT_EQ(sdl->getRenderer().getStats().quads, 81);
+  // Another picture between them breaks the batch once on each side.
+  auto other = Sprite::create("other.png");
+  scene->addChild(other);
+  auto last = Sprite::createWithSpriteFrameName("f1.png");
+  scene->addChild(last);
+  draw();
+  EXPECT_EQ(sdl->getRenderer().getStats().drawCalls, 3);
+}
+
+}  // namespace
