@@ -131,7 +131,8 @@ void SdlRenderer::visitNode(Node& node, const DrawState& st) {
     drawLabel(*l, m, l->getContentSize(), tintOf(st), st.opacity);
   } else if (dynamic_cast<LayerColor*>(&node)) {
     const Size s = node.getContentSize();
-    solidRect(m, Rect(0, 0, s.width, s.height), tintOf(st));
+    // An opaque fill replaces what is below: no blending needed.
+    solidRect(m, Rect(0, 0, s.width, s.height), tintOf(st), st.opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   } else if (auto* p = dynamic_cast<ProgressTimer*>(&node)) {
     drawProgress(*p, m, st);
   } else {
@@ -210,6 +211,7 @@ void SdlRenderer::pictureRect(const Picture& p, const AffineTransform& m, const 
                             {r.getMinX(), r.getMaxY()}};
   const SDL_FPoint uv[4] = {uvAt(fx0, fy1), uvAt(fx1, fy1), uvAt(fx1, fy0), uvAt(fx0, fy0)};
   const SDL_Color col[4] = {c, c, c, c};
+  if (p.opaque && c.a == 255 && blend == SDL_BLENDMODE_BLEND) blend = SDL_BLENDMODE_NONE;
   quad(p.texture, blend, m, local, uv, col);
 }
 
@@ -247,6 +249,7 @@ SdlRenderer::Picture SdlRenderer::picture(const std::string& textureName, const 
   p.th = static_cast<float>(t.height);
   p.rect = rect.size.width > 0 && rect.size.height > 0 ? rect : Rect(0, 0, p.tw, p.th);
   p.rotated = rotated;
+  p.opaque = t.opaque;
   p.ok = true;
   return p;
 }
@@ -531,8 +534,10 @@ void SdlRenderer::drawParticles(ParticleSystem& ps, const AffineTransform& m, co
     const Vec2 centre = toDevice.apply(q.start + q.pos);
     const float half = q.size * scale / 2;
     if (half <= 0.05f) continue;
+    // Unrotated particles stay exact rectangles, which the software renderer copies fast.
     const float rad = -q.rotation * kPi / 180.f;  // clockwise on screen (device y points down)
-    const float cs = std::cos(rad) * half, sn = std::sin(rad) * half;
+    const float cs = q.rotation == 0 ? half : std::cos(rad) * half;
+    const float sn = q.rotation == 0 ? 0.f : std::sin(rad) * half;
     const SDL_Color c{static_cast<std::uint8_t>(q.color[0] * st.color.r), static_cast<std::uint8_t>(q.color[1] * st.color.g),
                       static_cast<std::uint8_t>(q.color[2] * st.color.b),
                       static_cast<std::uint8_t>(q.color[3] * static_cast<float>(st.opacity))};

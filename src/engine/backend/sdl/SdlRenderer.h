@@ -69,6 +69,7 @@ class SdlRenderer : public NodeVisitor {
     float tw = 1, th = 1;
     Rect rect;
     bool rotated = false;
+    bool opaque = false;
     bool ok = false;
   };
   struct MaskCache {

@@ -34,13 +34,16 @@ SdlTexture SdlTextures::fromSurface(const std::string& path, SDL_Surface* surfac
   t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   t.width = surface->w;
   t.height = surface->h;
+  // Pictures without an alpha channel (backgrounds) are copied, not blended.
+  const bool opaque = surface->format->Amask == 0 && !SDL_HasColorKey(surface);
   SDL_FreeSurface(surface);
   if (!t.texture) {
     if (logged_.insert(path).second) SV_LOGE("picture %s: no texture (%s)", path.c_str(), SDL_GetError());
     t.width = t.height = 0;
     return t;
   }
-  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(t.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  t.opaque = opaque;
   return t;
 }
 

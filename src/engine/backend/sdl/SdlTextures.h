@@ -21,6 +21,7 @@
 struct SdlTexture {
   SDL_Texture* texture = nullptr;  // null when the picture could not be read
   int width = 0, height = 0;
+  bool opaque = false;  // no alpha: drawn without blending at full opacity
 };
 
 class SdlTextures : public TextureCache::AsyncLoader {
