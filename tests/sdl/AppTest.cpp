@@ -229,7 +229,9 @@ TEST_F(AppTest, SoundNamesMapToThePackedSoundsAndMissingOnesStaySilent) {
   };
   EXPECT_EQ(count("nothing.mp3"), 1);
   EXPECT_EQ(count("menu-rvk.mp3"), 1);
-  if (count("no audio") == 0) EXPECT_EQ(count("match_3.mp3"), 1);
+  if (count("no audio") == 0) {
+    EXPECT_EQ(count("match_3.mp3"), 1);
+  }
 }
 
 // The program itself, as a user runs it with no display.

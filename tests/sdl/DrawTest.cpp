@@ -257,7 +257,9 @@ TEST_F(DrawTest, ProgressBarsShowTheirShareOfThePicture) {
 }
 
 TEST_F(DrawTest, MissingOrDamagedPicturesShowAMarkedBoxAndAreLoggedOnce) {
-  tmp.write("broken.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x20\0\0\0\x20\x08\x06\0\0\0garbage", 41));
+  // A PNG header naming a 32 x 32 picture, then rubbish.
+  static const char kBroken[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x20\0\0\0\x20\x08\x06\0\0\0garbage";
+  tmp.write("broken.png", std::string(kBroken, sizeof kBroken - 1));
   std::vector<std::string> lines;
   Log::setSink([&](LogLevel, const std::string& l) { lines.push_back(l); });
   auto missing = Sprite::createWithSpriteFrameName("no_such_frame.png");
