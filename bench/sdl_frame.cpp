@@ -30,7 +30,7 @@ std::string makeArt() {
   dir = (std::filesystem::temp_directory_path() / "sorvelle-bench-art").string() + "/";
   std::filesystem::create_directories(dir + "sheets");
   const int cell = 76, cols = 8;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, cell * cols, cell * 3, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, cell * cols, cell * 7, 32, SDL_PIXELFORMAT_RGBA32);
   std::string frames, index;
   auto add = [&](const std::string& name, int slot, Uint32 colour, bool round) {
     const int x0 = (slot % cols) * cell, y0 = (slot / cols) * cell;
@@ -47,9 +47,13 @@ std::string makeArt() {
     if (!index.empty()) index += ",";
     index += "\"" + name + "\": \"sheets/bench.plist\"";
   };
-  const char* colours[] = {"red", "orange", "yellow", "green", "blue", "purple"};
-  for (int i = 0; i < 6; ++i) add(std::string("choc_") + colours[i] + ".png", i, 0xFF2040E0u + static_cast<Uint32>(i) * 0x1F3000u, true);
-  for (int m = 1; m < 16; ++m) add("tile_" + std::to_string(m) + ".png", 8 + m, 0xC0603020u, false);
+  // Every piece picture the board shows (plain, striped, bomb and colour-bomb forms).
+  const std::vector<std::string> pieces = showcase::piecePictures();
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    add(pieces[i], static_cast<int>(i), 0xFF2040E0u + static_cast<Uint32>(i % 6) * 0x1F3000u, true);
+  }
+  const int first = static_cast<int>(pieces.size());
+  for (int m = 1; m < 16; ++m) add("tile_" + std::to_string(m) + ".png", first + m, 0xC0603020u, false);
   IMG_SavePNG(s, (dir + "sheets/bench.png").c_str());
   SDL_FreeSurface(s);
   std::ofstream(dir + "sheets/bench.json") << "{\"texture\": \"bench.png\", \"frames\": {" << frames << "}}";
@@ -61,7 +65,9 @@ struct Backend {
   explicit Backend(int w = 540, int h = 810) {
     Log::setThreshold(LogLevel::Error);
     Director::getInstance()->reset();
-    FileUtils::getInstance()->setSearchPaths({makeArt(), SORVELLE_ASSETS});
+    FileUtils::getInstance()->setSearchPaths({SORVELLE_ASSETS});
+    const std::string art = makeArt();
+    FileUtils::getInstance()->setSearchPaths({art, SORVELLE_ASSETS});
     Pictures::reset();
     SdlOptions opt;
     opt.offscreen = true;
@@ -87,7 +93,7 @@ void BM_FrameOf81PiecesAnd500Particles(benchmark::State& state) {
   const int variant = static_cast<int>(state.range(0));
   const bool clipped = variant == 2;
   auto scene = showcase::makeBoardScene(500);
-  if (variant == 0) {
+  if (variant == 0 || variant >= 3) {
     std::vector<NodePtr> drop;
     for (const auto& c : scene->getChildren()) {
       if (c->getName() != "board") drop.push_back(c);
@@ -108,6 +114,14 @@ void BM_FrameOf81PiecesAnd500Particles(benchmark::State& state) {
     }
     clip->removeFromParent();
   }
+  if (variant >= 3) {
+    // 3: the pieces alone; 4: the particles alone.
+    for (const auto& c : scene->getChildByName("board")->getChildren()) {
+      const bool piece = c->getName().rfind("piece_", 0) == 0;
+      if ((variant == 3 && !piece) || (variant == 4 && piece)) c->setVisible(false);
+    }
+    scene->getChildByName("board")->getChildByName("sparkles")->setVisible(variant == 4);
+  }
   Director::getInstance()->runWithScene(scene);
   b.app->stepFrames(120);  // particles at full count
   auto* ps = static_cast<ParticleSystem*>(scene->getChildByName("board")->getChildByName("sparkles"));
@@ -120,7 +134,7 @@ void BM_FrameOf81PiecesAnd500Particles(benchmark::State& state) {
   state.counters["particles"] = static_cast<double>(ps->getParticleCount());
   state.counters["masked_clips"] = st.maskedClips;
 }
-BENCHMARK(BM_FrameOf81PiecesAnd500Particles)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOf81PiecesAnd500Particles)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void BM_GalleryLaunchToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {

@@ -178,12 +178,16 @@ void SdlRenderer::flush() {
 void SdlRenderer::quad(SDL_Texture* texture, SDL_BlendMode blend, const AffineTransform& m, const Vertex2 local[4],
                        const SDL_FPoint uv[4], const SDL_Color colour[4]) {
   static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
+  // Corners go out top-left first, clockwise on screen: the order in which the software renderer
+  // recognises an unrotated quad and copies it instead of rasterising two triangles.
+  static const int kOrder[4] = {3, 2, 1, 0};
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) {
-    const Vec2 p = m.apply({local[i].x, local[i].y});
+    const int k = kOrder[i];
+    const Vec2 p = m.apply({local[k].x, local[k].y});
     v[i].position = {p.x, p.y};
-    v[i].tex_coord = uv[i];
-    v[i].color = colour[i];
+    v[i].tex_coord = uv[k];
+    v[i].color = colour[k];
   }
   if (solidStencil_) {
     for (auto& x : v) x.color = {255, 255, 255, 255};
@@ -541,11 +545,11 @@ void SdlRenderer::drawParticles(ParticleSystem& ps, const AffineTransform& m, co
     const SDL_Color c{static_cast<std::uint8_t>(q.color[0] * st.color.r), static_cast<std::uint8_t>(q.color[1] * st.color.g),
                       static_cast<std::uint8_t>(q.color[2] * st.color.b),
                       static_cast<std::uint8_t>(q.color[3] * static_cast<float>(st.opacity))};
-    // Corners bottom-left, bottom-right, top-right, top-left in device space (y down).
-    const SDL_Vertex v[4] = {{{centre.x - cs + sn, centre.y + sn + cs}, c, uv[0]},
-                             {{centre.x + cs + sn, centre.y - sn + cs}, c, uv[1]},
+    // Corners top-left, top-right, bottom-right, bottom-left in device space (y down), as quad() sends them.
+    const SDL_Vertex v[4] = {{{centre.x - cs - sn, centre.y + sn - cs}, c, uv[3]},
                              {{centre.x + cs - sn, centre.y - sn - cs}, c, uv[2]},
-                             {{centre.x - cs - sn, centre.y + sn - cs}, c, uv[3]}};
+                             {{centre.x + cs + sn, centre.y - sn + cs}, c, uv[1]},
+                             {{centre.x - cs + sn, centre.y + sn + cs}, c, uv[0]}};
     ++stats_.quads;
     pushGeometry(solidStencil_ ? nullptr : p.texture, blend, v, 4, kIdx, 6);
   }

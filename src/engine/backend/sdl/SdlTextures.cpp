@@ -31,11 +31,19 @@ SdlTexture SdlTextures::fromSurface(const std::string& path, SDL_Surface* surfac
     }
     return t;
   }
+  // Pictures without an alpha channel (backgrounds) are copied, not blended. Both kinds are kept in the
+  // screen's own 32-bit layout, which the software renderer blits fastest.
+  const bool opaque = surface->format->Amask == 0 && !SDL_HasColorKey(surface);
+  const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+  if (surface->format->format != format) {
+    if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0)) {
+      SDL_FreeSurface(surface);
+      surface = converted;
+    }
+  }
   t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   t.width = surface->w;
   t.height = surface->h;
-  // Pictures without an alpha channel (backgrounds) are copied, not blended.
-  const bool opaque = surface->format->Amask == 0 && !SDL_HasColorKey(surface);
   SDL_FreeSurface(surface);
   if (!t.texture) {
     if (logged_.insert(path).second) SV_LOGE("picture %s: no texture (%s)", path.c_str(), SDL_GetError());
