@@ -29,21 +29,22 @@ std::string makeArt() {
   if (!dir.empty()) return dir;
   dir = (std::filesystem::temp_directory_path() / "sorvelle-bench-art").string() + "/";
   std::filesystem::create_directories(dir + "sheets");
-  const int cell = 76, cols = 8;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, cell * cols, cell * 7, 32, SDL_PIXELFORMAT_RGBA32);
+  // Frames of 76 x 84: one cell of the board at the sprites' scale of 69 / 76.
+  const int cell = 76, cellH = 84, cols = 8;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, cell * cols, cellH * 7, 32, SDL_PIXELFORMAT_RGBA32);
   std::string frames, index;
   auto add = [&](const std::string& name, int slot, Uint32 colour, bool round) {
-    const int x0 = (slot % cols) * cell, y0 = (slot / cols) * cell;
-    for (int y = 0; y < cell; ++y) {
+    const int x0 = (slot % cols) * cell, y0 = (slot / cols) * cellH;
+    for (int y = 0; y < cellH; ++y) {
       for (int x = 0; x < cell; ++x) {
-        const float dx = static_cast<float>(x) - cell / 2.f, dy = static_cast<float>(y) - cell / 2.f;
+        const float dx = static_cast<float>(x) - cell / 2.f, dy = static_cast<float>(y) - cellH / 2.f;
         const bool in = !round || dx * dx + dy * dy < 34.f * 34.f;
         static_cast<Uint32*>(s->pixels)[(y0 + y) * s->w + x0 + x] = in ? colour : 0;
       }
     }
     if (!frames.empty()) frames += ",";
     frames += "\"" + name + "\": {\"frame\": [" + std::to_string(x0) + "," + std::to_string(y0) + "," + std::to_string(cell) +
-              "," + std::to_string(cell) + "]}";
+              "," + std::to_string(cellH) + "]}";
     if (!index.empty()) index += ",";
     index += "\"" + name + "\": \"sheets/bench.plist\"";
   };

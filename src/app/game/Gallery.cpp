@@ -163,6 +163,8 @@ std::shared_ptr<Scene> makeGalleryScene() {
   for (std::size_t i = 0; i < std::size(kFonts); ++i) {
     auto l = label(kFonts[i], std::string(kFonts[i]).substr(0, std::string(kFonts[i]).size() - 4) + " 1234", true);
     l->setAnchorPoint({0, 0.5f});
+    // The countdown font is drawn black on its bomb, as the board shows it.
+    if (std::string(kFonts[i]) == "bomb_number.fnt") l->setColor(Color3B::black());
     const float maxW = 300;
     if (l->getContentSize().width > maxW) l->setScale(maxW / l->getContentSize().width);
     l->setPosition(i % 2 == 0 ? 20.f : 330.f, 535.f - static_cast<float>(i / 2) * 38.f);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/game/Showcase.h"
 #include "engine/FileUtils.h"
@@ -20,7 +21,8 @@ void usage(FILE* out) {
                "                [--screenshot FILE.png [--frames N]]\n"
                "  --gallery          every picture, font, panel, bar, list, particles and sound (default)\n"
                "  --board            a full 9 x 9 board of pieces\n"
-               "  --assets DIR       the packed asset folder (default: this build's)\n"
+               "  --assets DIR       a packed asset folder (default: this build's); repeat to search several,\n"
+               "                     the first given first\n"
                "  --size WxH         window size in points (default 540x810)\n"
                "  --screenshot FILE  run offscreen, write the picture as PNG and exit (no display needed)\n"
                "  --frames N         frames to run before the screenshot (default 60)\n");
@@ -42,7 +44,7 @@ bool isDirectory(const std::string& path) {
 
 int main(int argc, char** argv) {
   SdlOptions opt;
-  std::string assets = SORVELLE_DEFAULT_ASSETS;
+  std::vector<std::string> assets;
   std::string shot;
   int frames = 60;
   auto kind = showcase::ShowcaseApp::Kind::Gallery;
@@ -60,7 +62,7 @@ int main(int argc, char** argv) {
     } else if (a == "--board") {
       kind = showcase::ShowcaseApp::Kind::Board;
     } else if (a == "--assets") {
-      assets = value("--assets");
+      assets.emplace_back(value("--assets"));
     } else if (a == "--screenshot") {
       shot = value("--screenshot");
     } else if (a == "--frames") {
@@ -91,15 +93,18 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!isDirectory(assets)) {
-    std::fprintf(stderr, "sorvelle: asset folder %s not found\n", assets.c_str());
-    return 1;
+  if (assets.empty()) assets.emplace_back(SORVELLE_DEFAULT_ASSETS);
+  for (const auto& dir : assets) {
+    if (!isDirectory(dir)) {
+      std::fprintf(stderr, "sorvelle: asset folder %s not found\n", dir.c_str());
+      return 1;
+    }
   }
   if (!shot.empty() && (isDirectory(shot) || shot.back() == '/')) {
     std::fprintf(stderr, "sorvelle: %s is a folder; give a file name for the screenshot\n", shot.c_str());
     return 2;
   }
-  FileUtils::getInstance()->setSearchPaths({assets});
+  FileUtils::getInstance()->setSearchPaths(assets);
   if (!shot.empty()) {
     opt.offscreen = true;
     opt.audio = false;

@@ -181,11 +181,13 @@ void SdlRenderer::quad(SDL_Texture* texture, SDL_BlendMode blend, const AffineTr
   // Corners go out top-left first, clockwise on screen: the order in which the software renderer
   // recognises an unrotated quad and copies it instead of rasterising two triangles.
   static const int kOrder[4] = {3, 2, 1, 0};
+  // Unrotated quads have their edges on whole pixels: quads that share an edge meet without a seam.
+  const bool snap = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) {
     const int k = kOrder[i];
     const Vec2 p = m.apply({local[k].x, local[k].y});
-    v[i].position = {p.x, p.y};
+    v[i].position = snap ? SDL_FPoint{std::round(p.x), std::round(p.y)} : SDL_FPoint{p.x, p.y};
     v[i].tex_coord = uv[k];
     v[i].color = colour[k];
   }
