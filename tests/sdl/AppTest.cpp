@@ -88,6 +88,8 @@ TEST_F(AppTest, ATouchReachesTheNodeDrawnThereInEveryWindowShape) {
   }
 }
 
+
+
 class RecordingApp : public Application {
  public:
   bool applicationDidFinishLaunching() override {
@@ -136,6 +138,25 @@ TEST_F(AppTest, KeysAndTheScreenshotRunReachTheGame) {
   EXPECT_EQ(s->w, 540);
   EXPECT_EQ(s->h, 810);
   SDL_FreeSurface(s);
+}
+
+TEST_F(AppTest, FocusAndClosingTheWindowGoToTheAppLifeHooks) {
+  RecordingApp app;
+  auto windowEvent = [this](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    e.window.windowID = SDL_GetWindowID(sdl->getWindow());
+    SDL_PushEvent(&e);
+  };
+  windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  windowEvent(SDL_WINDOWEVENT_MINIMIZED);  // already in the background: not told twice
+  windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_EQ(sdl->run(app), 0);
+  EXPECT_EQ(app.log, (std::vector<std::string>{"launch", "background", "foreground", "terminate"}));
 }
 
 TEST_F(AppTest, TheFrameLoopStepsFixedFramesAndDropsWhatItCannotCatchUp) {

@@ -160,7 +160,7 @@ void SdlApp::handleEvent(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
-          if (!background_ && app_ && !options_.offscreen) {
+          if (!background_ && app_) {
             background_ = true;
             app_->applicationDidEnterBackground();
           }
