@@ -11,6 +11,9 @@
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
+#include "engine/ui/Widget.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -245,6 +248,57 @@ TEST_F(ServicesTest, ParticlesEmitForTheDurationAndLeaveWithTheLastParticle) {
   EXPECT_TRUE(ParticleSystem::readDuration(R"({"duration": -1})", d));
   EXPECT_FLOAT_EQ(d, -1);
   EXPECT_FALSE(ParticleSystem::readDuration("<key>duration</key><real>abc</real>", d));
+}
+
+}  // namespace
+
+namespace {
+
+class PictureTest : public EngineAssetTest {};
+
+TEST_F(PictureTest, NamesResolveAsFilesLoadedFramesOrFramesOfTheSheetIndex) {
+  // The packed sheet index names the sheet that holds each frame; sheets load when first needed.
+  std::filesystem::create_directories(tmp.file("sheets"));
+  tmp.write("sheets/index.json", R"({"star.png": "sheets/ui.plist", "ghost.png": "sheets/gone.plist"})");
+  FileUtils::getInstance()->setSearchPaths({tmp.path(), std::string(SORVELLE_FIXTURES) + "/engine"});
+  SpriteFrameCache* sf = SpriteFrameCache::getInstance();
+  ASSERT_FALSE(sf->isSpriteFramesWithFileLoaded("sheets/ui.plist"));
+  auto star = Sprite::createWithSpriteFrameName("star.png");
+  EXPECT_FALSE(star->isPlaceholder());
+  EXPECT_TRUE(sf->isSpriteFramesWithFileLoaded("sheets/ui.plist")) << "loaded on demand";
+  EXPECT_EQ(star->getSpriteFrameName(), "star.png");
+  EXPECT_EQ(star->getContentSize(), Size(32, 32));
+  // A frame name asked for as a file, and a file asked for as a frame, both resolve.
+  auto lock = Sprite::create("lock.png");
+  EXPECT_FALSE(lock->isPlaceholder());
+  EXPECT_EQ(lock->getContentSize(), Size(22, 26));
+  auto icon = Sprite::createWithSpriteFrameName("images/icon.png");
+  EXPECT_FALSE(icon->isPlaceholder());
+  EXPECT_TRUE(icon->getSpriteFrameName().empty()) << "drawn from the file";
+  auto image = ui::ImageView::create("lock.png", ui::TextureResType::Plist);
+  EXPECT_EQ(image->getContentSize(), Size(22, 26));
+  // Listed in the index but its sheet is gone: a placeholder, and the nine-slice keeps the size asked.
+  std::vector<std::string> lines;
+  Log::setSink([&](LogLevel, const std::string& l) { lines.push_back(l); });
+  auto ghost = Scale9Sprite::createWithSpriteFrameName("ghost.png");
+  ghost->setContentSize({300, 120});
+  ghost->setSpriteFrame("ghost.png");
+  Log::setSink(nullptr);
+  EXPECT_TRUE(ghost->isPlaceholder());
+  EXPECT_EQ(ghost->getContentSize(), Size(300, 120));
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("'ghost.png'") != std::string::npos; }), 1);
+  EXPECT_TRUE(Pictures::exists("star.png"));
+  EXPECT_FALSE(Pictures::exists("ghost.png"));
+}
+
+TEST_F(PictureTest, PictureSizesAreReadFromPngAndJpegHeaders) {
+  // A JPEG's size stands in its start-of-frame segment, after any other segments.
+  const std::string jpeg = std::string("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x0B\x08\x01\x2C\x02\x58\x01\x01\x11\x00", 21);
+  Size s;
+  ASSERT_TRUE(TextureCache::readImageSize(jpeg, s));
+  EXPECT_EQ(s, Size(600, 300));
+  EXPECT_FALSE(TextureCache::readImageSize(std::string("\xFF\xD8\xFF\xE0\x00\x01", 6), s)) << "a cut segment";
+  EXPECT_FALSE(TextureCache::readImageSize("GIF89a.......", s));
 }
 
 }  // namespace
