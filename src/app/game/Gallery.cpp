@@ -89,8 +89,7 @@ NodePtr pictureList(const Size& view) {
 }
 
 void burst(Node* parent, const Vec2& at) {
-  auto ps = ParticleSystem::create("fstar.plist");
-  if (ps->isPlaceholder()) {
+  {
     ParticleConfig cfg;
     cfg.maxParticles = 90;
     cfg.duration = 0.12f;
@@ -107,11 +106,11 @@ void burst(Node* parent, const Vec2& at) {
     cfg.startColorVar = {0, 25, 60, 0};
     cfg.endColor = {255, 90, 180, 0};
     cfg.additive = true;
-    ps = ParticleSystem::createWithConfig(cfg);
+    auto ps = ParticleSystem::createWithConfig(cfg);
+    ps->setAutoRemoveOnFinish(true);
+    ps->setPosition(at);
+    parent->addChild(ps, 50);
   }
-  ps->setAutoRemoveOnFinish(true);
-  ps->setPosition(at);
-  parent->addChild(ps, 50);
 }
 
 std::shared_ptr<ui::Button> button(const std::string& title, const Vec2& at, std::function<void()> onClick) {
@@ -236,6 +235,17 @@ std::shared_ptr<Scene> makeGalleryScene() {
   }));
   burst(root.get(), {320, 160});
   root->schedule([rootRaw](float) { burst(rootRaw, {320, 160}); }, 2.5f, "burst");
+  // An effect file of the game: the shooting star's trail, circling the progress bars.
+  auto trail = ParticleSystem::create("particle/fstar.plist");
+  trail->setPosition(480, 280);
+  root->addChild(trail, 40);
+  ParticleSystem* trailRaw = trail.get();
+  root->schedule(
+      [trailRaw](float) {
+        const float t = static_cast<float>(Director::getInstance()->getTotalTime()) * 2.2f;
+        trailRaw->setPosition(480 + 110 * std::cos(t), 270 + 70 * std::sin(t));
+      },
+      0, "trail");
   return scene;
 }
 
