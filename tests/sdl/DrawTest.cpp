@@ -326,3 +326,40 @@ TEST_F(DrawTest, OneAtlasGoesOutInOneDrawCall) {
 }
 
 }  // namespace
+
+namespace {
+
+class FontFallbackTest : public SdlTest {};
+
+TEST_F(FontFallbackTest, AMissingOrDamagedFaceIsLoggedOnceAndTheNextFaceDraws) {
+  std::filesystem::create_directories(tmp.file("fonts"));
+  tmp.write("fonts/broken.ttf", "this is not a font file");
+  ASSERT_TRUE(FontTable::getInstance()->loadFromText(R"({
+    "faces": {"broken": {"file": "fonts/broken.ttf", "fallback": ["gone", "good"]},
+              "gone": {"file": "fonts/absent.ttf"}, "good": {"file": "fonts/Quicksand-Bold.ttf"}},
+    "default": "Helvetica",
+    "fonts": {"Helvetica": {"face": "broken", "size": 30}}})", "test"));
+  std::vector<std::string> lines;
+  Log::setSink([&](LogLevel, const std::string& l) { lines.push_back(l); });
+  auto a = Label::createWithSystemFont("Still readable", "Helvetica", 30);
+  a->setPosition(320, 600);
+  scene->addChild(a);
+  auto b = Label::createWithSystemFont("Twice", "Helvetica", 30);
+  b->setPosition(320, 400);
+  scene->addChild(b);
+  draw();
+  draw();
+  Log::setSink(nullptr);
+  int lit = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) lit += dark(at(x, y)) ? 0 : 1;
+  }
+  EXPECT_GT(lit, 300) << "the text is drawn in the face that works";
+  auto count = [&](const char* name) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(name) != std::string::npos; });
+  };
+  EXPECT_EQ(count("broken.ttf"), 1);
+  EXPECT_EQ(count("absent.ttf"), 1);
+}
+
+}  // namespace

@@ -595,9 +595,14 @@ void SdlRenderer::drawProgress(ProgressTimer& pt, const AffineTransform& m, cons
     pictureRect(p, m, Rect(0, 0, size.width, size.height), 0, 0, 1, 1, c, s->isFlippedX(), s->isFlippedY());
     return;
   }
+  radialFan(p, m, size, mid, alpha, pt.isReverseDirection(), s->isFlippedX(), s->isFlippedY(), c);
+}
+
+void SdlRenderer::radialFan(const Picture& p, const AffineTransform& m, const Size& size, const Vec2& mid, float alpha,
+                            bool reverse, bool flipX, bool flipY, SDL_Color c) {
   // Radial: a fan from the midpoint, clockwise from twelve o'clock (anticlockwise when reversed),
   // over the unit square of the picture.
-  const float sign = pt.isReverseDirection() ? -1.f : 1.f;
+  const float sign = reverse ? -1.f : 1.f;
   const float sweep = alpha * 2 * kPi;
   auto dirOf = [sign](float a) { return Vec2{sign * std::sin(a), std::cos(a)}; };
   auto angleOf = [&](const Vec2& q) {
@@ -628,8 +633,8 @@ void SdlRenderer::drawProgress(ProgressTimer& pt, const AffineTransform& m, cons
   std::vector<int> idx;
   auto vertex = [&](const Vec2& q) {
     const Vec2 d = m.apply({q.x * size.width, q.y * size.height});
-    const float fx = s->isFlippedX() ? 1 - q.x : q.x;
-    const float fy = s->isFlippedY() ? q.y : 1 - q.y;
+    const float fx = flipX ? 1 - q.x : q.x;
+    const float fy = flipY ? q.y : 1 - q.y;
     v.push_back({{d.x, d.y}, c, uvAt(fx, fy)});
   };
   vertex(mid);

@@ -131,6 +131,9 @@ class SdlRenderer : public NodeVisitor {
                    const AffineTransform& m, SDL_Color c);
   void drawParticles(class ParticleSystem& ps, const AffineTransform& m, const DrawState& st);
   void drawProgress(class ProgressTimer& p, const AffineTransform& m, const DrawState& st);
+  // A radial sweep of alpha (0..1) of the picture around mid (fractions of the size).
+  void radialFan(const Picture& p, const AffineTransform& m, const Size& size, const Vec2& mid, float alpha, bool reverse,
+                 bool flipX, bool flipY, SDL_Color c);
   bool drawWidget(Node& node, const AffineTransform& m, const DrawState& st);
 
   AffineTransform deviceTransform(const DrawState& st) const;
