@@ -47,6 +47,10 @@ class Director {
   void stopAnimation() { animating_ = false; }
   void startAnimation() { animating_ = true; }
   bool isAnimating() const { return animating_; }
+  // The game asks the app to end (the desktop backend then tells the app and closes the window; the
+  // headless backend only records it).
+  void end() { endRequested_ = true; }
+  bool isEndRequested() const { return endRequested_; }
   // Paused: ticks still count but scheduler and actions hold.
   void pause() { paused_ = true; }
   void resume() { paused_ = false; }

@@ -159,6 +159,32 @@ TEST_F(AppTest, FocusAndClosingTheWindowGoToTheAppLifeHooks) {
   EXPECT_EQ(app.log, (std::vector<std::string>{"launch", "background", "foreground", "terminate"}));
 }
 
+class QuittingApp : public RecordingApp {
+ public:
+  bool applicationDidFinishLaunching() override {
+    RecordingApp::applicationDidFinishLaunching();
+    // The game asks to end after a few frames, and takes a picture on its way.
+    Director::getInstance()->getScheduler()->scheduleOnce(
+        [](float) {
+          Director::getInstance()->captureScreen("capture.png", [](bool ok, const std::string&) {
+            if (ok) Director::getInstance()->end();
+          });
+        },
+        this, "quit", 0.05);
+    return true;
+  }
+};
+
+TEST_F(AppTest, TheGameCanTakeAPictureAndAskToEnd) {
+  QuittingApp app;
+  EXPECT_EQ(sdl->run(app), 0);
+  EXPECT_EQ(app.log, (std::vector<std::string>{"launch", "terminate"}));
+  SDL_Surface* s = IMG_Load((tmp.path() + "writable/capture.png").c_str());
+  ASSERT_NE(s, nullptr) << "captured into the writable folder";
+  EXPECT_EQ(s->w, 540);
+  SDL_FreeSurface(s);
+}
+
 TEST_F(AppTest, TheFrameLoopStepsFixedFramesAndDropsWhatItCannotCatchUp) {
   const double dt = 1.0 / 60.0;
   struct Case {

@@ -297,6 +297,11 @@ bool SdlApp::frame() {
   while (SDL_PollEvent(&e)) handleEvent(e);
   if (!running_) return false;
   Director* d = Director::getInstance();
+  if (d->isEndRequested()) {
+    if (app_) app_->applicationWillTerminate();
+    running_ = false;
+    return false;
+  }
   const std::uint64_t now = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   const double elapsed = static_cast<double>(now - lastCounter_) / freq;
