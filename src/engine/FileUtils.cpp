@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -52,14 +53,26 @@ FileUtils* FileUtils::getInstance() {
 
 FileUtils::FileUtils() : writablePath_(defaultWritablePath()) {}
 
+void FileUtils::setDefaultResourceRootPath(const std::string& root) {
+  root_ = root.empty() ? root : withSlash(root);
+  setSearchPaths(std::vector<std::string>(searchPaths_));
+}
+
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
   searchPaths_.clear();
-  for (const auto& p : paths) searchPaths_.push_back(withSlash(p));
+  for (const auto& p : paths) {
+    if (p.empty()) continue;
+    const std::string dir = withSlash(!root_.empty() && p[0] != '/' ? root_ + p : p);
+    if (std::find(searchPaths_.begin(), searchPaths_.end(), dir) == searchPaths_.end()) searchPaths_.push_back(dir);
+  }
+  if (!root_.empty() && std::find(searchPaths_.begin(), searchPaths_.end(), root_) == searchPaths_.end()) {
+    searchPaths_.push_back(root_);
+  }
   ++generation_;
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
-  const std::string p = withSlash(path);
+  const std::string p = withSlash(!root_.empty() && !path.empty() && path[0] != '/' ? root_ + path : path);
   for (const auto& existing : searchPaths_)
     if (existing == p) return;
   if (front)

@@ -104,6 +104,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sorvelle: %s is a folder; give a file name for the screenshot\n", shot.c_str());
     return 2;
   }
+  // The first folder is the resource root: the game's own search folders are taken inside it.
+  FileUtils::getInstance()->setDefaultResourceRootPath(assets.front());
   FileUtils::getInstance()->setSearchPaths(assets);
   if (!shot.empty()) {
     opt.offscreen = true;
