@@ -149,6 +149,18 @@ bool FileUtils::readFile(const std::string& name, std::string& out) const {
   return true;
 }
 
+bool FileUtils::readFilePrefix(const std::string& name, std::size_t maxBytes, std::string& out) const {
+  out.clear();
+  const std::string path = fullPathForFilename(name);
+  if (path.empty()) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.resize(maxBytes);
+  in.read(out.data(), static_cast<std::streamsize>(maxBytes));
+  out.resize(static_cast<std::size_t>(in.gcount()));
+  return !in.bad();
+}
+
 std::string FileUtils::getDataFromFile(const std::string& name) const {
   std::string data;
   readFile(name, data);

@@ -47,6 +47,8 @@ class FileUtils {
   std::string getDataFromFile(const std::string& name) const;
   // As above, telling a missing or unreadable file (false) from an empty one (true, empty out).
   bool readFile(const std::string& name, std::string& out) const;
+  // At most the first maxBytes of a file (a picture's header); false when missing or unreadable.
+  bool readFilePrefix(const std::string& name, std::size_t maxBytes, std::string& out) const;
 
   // Atomic write: temporary file beside the target, flushed to disk, renamed over it. On failure the old
   // file is untouched, the temporary is removed and false is returned.

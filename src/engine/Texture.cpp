@@ -74,9 +74,14 @@ TexturePtr TextureCache::addImage(const std::string& name) {
     SV_LOGW("TextureCache: picture '%s' not found", name.c_str());
     return nullptr;
   }
+  // The size stands in the header: a large picture is not read whole for it, unless a JPEG keeps it
+  // behind a long preamble.
   Size size;
   std::string bytes;
-  if (fu->readFile(path, bytes) && !readImageSize(bytes, size)) {
+  constexpr std::size_t kHeader = 64 * 1024;
+  bool read = fu->readFilePrefix(path, kHeader, bytes);
+  if (read && !readImageSize(bytes, size) && bytes.size() == kHeader) read = fu->readFile(path, bytes);
+  if (read && !readImageSize(bytes, size)) {
     SV_LOGD("TextureCache: size of '%s' unknown (not a PNG or JPEG)", name.c_str());
   }
   auto tex = std::make_shared<Texture2D>(path, name, size, gDefaultFormat);
