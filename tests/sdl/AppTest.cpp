@@ -282,8 +282,9 @@ TEST_F(AppTest, SoundNamesMapToThePackedSoundsAndMissingOnesStaySilent) {
 }
 
 // The program itself, as a user runs it with no display.
-int runGame(const std::string& args) {
-  const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") + SORVELLE_GAME + "' " + args + " >/dev/null 2>&1";
+int runGame(const std::string& args, const std::string& errFile = "/dev/null") {
+  const std::string cmd =
+      std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") + SORVELLE_GAME + "' " + args + " >/dev/null 2>'" + errFile + "'";
   const int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -296,7 +297,15 @@ TEST_F(AppTest, TheProgramWritesAScreenshotWithNoDisplayAndRefusesBadArguments) 
   EXPECT_EQ(s->w, 320);
   EXPECT_EQ(s->h, 480);
   SDL_FreeSurface(s);
-  EXPECT_EQ(runGame("--board --screenshot '" + tmp.file("board.png") + "' --frames 1"), 0);
+  // Several asset folders, relative to the folder the program starts in.
+  const std::string relative = std::filesystem::relative(SORVELLE_ASSETS, std::filesystem::current_path()).string();
+  EXPECT_EQ(runGame("--board --assets '" + tmp.path() + "' --assets '" + relative + "' --screenshot '" + tmp.file("board.png") +
+                        "' --frames 1",
+                    tmp.file("board.log")),
+            0);
+  const std::string log = tmp.read("board.log");
+  EXPECT_EQ(log.find("file not found"), std::string::npos) << "the tables of the second folder were found: " << log;
+  EXPECT_EQ(log.find("fonts table"), std::string::npos) << "and its fonts";
   EXPECT_TRUE(std::filesystem::exists(tmp.file("board.png")));
   struct Bad {
     std::string args;

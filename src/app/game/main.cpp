@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -94,11 +95,15 @@ int main(int argc, char** argv) {
     }
   }
   if (assets.empty()) assets.emplace_back(SORVELLE_DEFAULT_ASSETS);
-  for (const auto& dir : assets) {
+  for (auto& dir : assets) {
     if (!isDirectory(dir)) {
       std::fprintf(stderr, "sorvelle: asset folder %s not found\n", dir.c_str());
       return 1;
     }
+    // Folders given here are the user's, relative to where the program was started.
+    std::error_code ec;
+    const auto abs = std::filesystem::absolute(dir, ec);
+    if (!ec) dir = abs.lexically_normal().string();
   }
   if (!shot.empty() && (isDirectory(shot) || shot.back() == '/')) {
     std::fprintf(stderr, "sorvelle: %s is a folder; give a file name for the screenshot\n", shot.c_str());
