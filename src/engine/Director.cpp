@@ -86,7 +86,7 @@ ResolutionPolicy Director::fixedPolicyForFrame(const Size& frame) {
   const float longSide = std::max(frame.width, frame.height);
   const float shortSide = std::min(frame.width, frame.height);
   if (shortSide <= 0) return ResolutionPolicy::FixedWidth;
-  return longSide / shortSide < 1.499f ? ResolutionPolicy::FixedHeight : ResolutionPolicy::FixedWidth;
+  return longSide / shortSide < kWideAspectLimit ? ResolutionPolicy::FixedHeight : ResolutionPolicy::FixedWidth;
 }
 
 void Director::updateView() {

@@ -47,10 +47,6 @@ class Director {
   void stopAnimation() { animating_ = false; }
   void startAnimation() { animating_ = true; }
   bool isAnimating() const { return animating_; }
-  // The game asks the app to end (the desktop backend then tells the app and closes the window; the
-  // headless backend only records it).
-  void end() { endRequested_ = true; }
-  bool isEndRequested() const { return endRequested_; }
   // Paused: ticks still count but scheduler and actions hold.
   void pause() { paused_ = true; }
   void resume() { paused_ = false; }
@@ -83,7 +79,8 @@ class Director {
   const Size& getFrameSize() const { return frameSize_; }
   void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
   // The portrait policy for a device frame: fixed height when its long side over its short side is below
-  // 1.499 (tablets and other wide screens), fixed width otherwise.
+  // kWideAspectLimit (tablets and other wide screens), fixed width otherwise.
+  static constexpr float kWideAspectLimit = 1.499f;
   static ResolutionPolicy fixedPolicyForFrame(const Size& frame);
   const Size& getDesignResolutionSize() const { return designSize_; }
   ResolutionPolicy getResolutionPolicy() const { return policy_; }

@@ -53,26 +53,14 @@ FileUtils* FileUtils::getInstance() {
 
 FileUtils::FileUtils() : writablePath_(defaultWritablePath()) {}
 
-void FileUtils::setDefaultResourceRootPath(const std::string& root) {
-  root_ = root.empty() ? root : withSlash(root);
-  setSearchPaths(std::vector<std::string>(searchPaths_));
-}
-
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
   searchPaths_.clear();
-  for (const auto& p : paths) {
-    if (p.empty()) continue;
-    const std::string dir = withSlash(!root_.empty() && p[0] != '/' ? root_ + p : p);
-    if (std::find(searchPaths_.begin(), searchPaths_.end(), dir) == searchPaths_.end()) searchPaths_.push_back(dir);
-  }
-  if (!root_.empty() && std::find(searchPaths_.begin(), searchPaths_.end(), root_) == searchPaths_.end()) {
-    searchPaths_.push_back(root_);
-  }
+  for (const auto& p : paths) searchPaths_.push_back(withSlash(p));
   ++generation_;
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
-  const std::string p = withSlash(!root_.empty() && !path.empty() && path[0] != '/' ? root_ + path : path);
+  const std::string p = withSlash(path);
   for (const auto& existing : searchPaths_)
     if (existing == p) return;
   if (front)

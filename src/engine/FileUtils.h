@@ -16,11 +16,6 @@ class FileUtils {
   // Files larger than this are refused by getDataFromFile (a damaged or hostile file must not exhaust memory).
   static constexpr std::size_t kMaxFileSize = 64u * 1024u * 1024u;
 
-  // With a resource root set, relative search paths are taken inside it (not in the working folder)
-  // and the root itself is always searched last, so that a game replacing the search paths with its
-  // own folders ("image/", "audio/", ...) still finds files named from the root ("fonts/...").
-  void setDefaultResourceRootPath(const std::string& root);
-  const std::string& getDefaultResourceRootPath() const { return root_; }
   void setSearchPaths(const std::vector<std::string>& paths);
   void addSearchPath(const std::string& path, bool front = false);
   const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
@@ -63,7 +58,6 @@ class FileUtils {
  private:
   FileUtils();
   std::vector<std::string> searchPaths_;
-  std::string root_;
   std::string writablePath_;
   std::string cachePath_;
   bool writableReady_ = false;

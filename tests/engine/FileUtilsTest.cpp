@@ -17,7 +17,6 @@ class FileUtilsTest : public ::testing::Test {
     fu->setCachePath("");
   }
   void TearDown() override {
-    fu->setDefaultResourceRootPath("");
     fu->setSearchPaths(saved);
     fu->setCachePath("");
   }
@@ -51,24 +50,6 @@ TEST_F(FileUtilsTest, RelativeSearchPathFindsItsFilesAgainByFullPath) {
   ASSERT_FALSE(full.empty());
   EXPECT_TRUE(FileUtils::isAbsolutePath(full)) << full;
   EXPECT_EQ(fu->getDataFromFile(full), "table");
-}
-
-TEST_F(FileUtilsTest, AResourceRootHoldsTheRelativeSearchPathsAndIsSearchedLast) {
-  std::filesystem::create_directories(packaged.file("image"));
-  packaged.write("image/pic.png", "in image");
-  packaged.write("config/pic.png", "in config");
-  packaged.write("fonts.json", "at the root");
-  fu->setDefaultResourceRootPath(packaged.path());
-  fu->setSearchPaths({"image/", "config", writable.path()});
-  EXPECT_EQ(fu->getSearchPaths(),
-            (std::vector<std::string>{packaged.file("image/"), packaged.file("config/"), writable.path(), packaged.path()}));
-  EXPECT_EQ(fu->getDataFromFile("pic.png"), "in image") << "in the order given";
-  EXPECT_EQ(fu->getDataFromFile("fonts.json"), "at the root");
-  fu->setSearchPaths({packaged.path(), "image"});
-  EXPECT_EQ(fu->getSearchPaths(), (std::vector<std::string>{packaged.path(), packaged.file("image/")})) << "root not doubled";
-  fu->setDefaultResourceRootPath("");
-  fu->setSearchPaths({packaged.path()});
-  EXPECT_EQ(fu->getSearchPaths(), (std::vector<std::string>{packaged.path()}));
 }
 
 TEST_F(FileUtilsTest, ReadTellsMissingFromEmpty) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,15 +14,18 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/backend/sdl/SdlApp.h"
+#include "host/DesktopHost.h"
+#include "managers/AppDelegate.h"
 
 namespace {
 
 void usage(FILE* out) {
   std::fprintf(out,
-               "usage: sorvelle [--gallery | --board] [--assets DIR] [--size WxH] [--software] [--no-sound]\n"
+               "usage: sorvelle [--gallery | --board | --game] [--assets DIR] [--size WxH] [--software] [--no-sound]\n"
                "                [--screenshot FILE.png [--frames N]]\n"
                "  --gallery          every picture, font, panel, bar, list, particles and sound (default)\n"
                "  --board            a full 9 x 9 board of pieces\n"
+               "  --game             the game itself, from its loading screen, with the desktop host\n"
                "  --assets DIR       a packed asset folder (default: this build's); repeat to search several,\n"
                "                     the first given first\n"
                "  --size WxH         window size in points (default 540x810)\n"
@@ -49,6 +53,7 @@ int main(int argc, char** argv) {
   std::string shot;
   int frames = 60;
   auto kind = showcase::ShowcaseApp::Kind::Gallery;
+  bool game = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](const char* what) -> const char* {
@@ -62,6 +67,8 @@ int main(int argc, char** argv) {
       kind = showcase::ShowcaseApp::Kind::Gallery;
     } else if (a == "--board") {
       kind = showcase::ShowcaseApp::Kind::Board;
+    } else if (a == "--game") {
+      game = true;
     } else if (a == "--assets") {
       assets.emplace_back(value("--assets"));
     } else if (a == "--screenshot") {
@@ -109,8 +116,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sorvelle: %s is a folder; give a file name for the screenshot\n", shot.c_str());
     return 2;
   }
-  // The first folder is the resource root: the game's own search folders are taken inside it.
-  FileUtils::getInstance()->setDefaultResourceRootPath(assets.front());
   FileUtils::getInstance()->setSearchPaths(assets);
   if (!shot.empty()) {
     opt.offscreen = true;
@@ -118,11 +123,24 @@ int main(int argc, char** argv) {
   }
   SdlApp sdl(opt);
   if (!sdl.init()) return 1;
-  showcase::ShowcaseApp app(kind);
-  if (!shot.empty()) {
-    const int status = sdl.runForScreenshot(app, frames, shot);
-    if (status == 0) std::printf("sorvelle: screenshot written to %s\n", shot.c_str());
-    return status;
+  showcase::ShowcaseApp showcaseApp(kind);
+  std::unique_ptr<DesktopHost> host;
+  std::unique_ptr<AppDelegate> delegate;
+  Application* app = &showcaseApp;
+  if (game) {
+    // The desktop stands in for the phone's platform side.
+    host = std::make_unique<DesktopHost>();
+    host->install();
+    delegate = std::make_unique<AppDelegate>(LaunchOptions{assets.front(), -1});
+    app = delegate.get();
   }
-  return sdl.run(app);
+  int status = 0;
+  if (!shot.empty()) {
+    status = sdl.runForScreenshot(*app, frames, shot);
+    if (status == 0) std::printf("sorvelle: screenshot written to %s\n", shot.c_str());
+  } else {
+    status = sdl.run(*app);
+  }
+  if (host) host->uninstall();
+  return status;
 }

@@ -227,7 +227,7 @@ void SdlRenderer::placeholder(const AffineTransform& m, const Size& size, std::u
   if (w <= 0 || h <= 0) return;
   const std::uint8_t a = opacity;
   solidRect(m, Rect(0, 0, w, h), {255, 0, 170, static_cast<std::uint8_t>(a * 220 / 255)});
-  const float t = std::max(1.5f, std::min(w, h) * 0.06f);
+  const float t = std::clamp(std::min(w, h) * 0.06f, 1.5f, 5.f);
   const SDL_Color dark{40, 0, 30, a};
   solidRect(m, Rect(0, 0, w, t), dark);
   solidRect(m, Rect(0, h - t, w, t), dark);
