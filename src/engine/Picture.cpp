@@ -70,6 +70,7 @@ bool fromFrame(const SpriteFrame* f, PictureRef& out) {
   out.texture = f->textureName;
   out.rect = f->rect;
   out.rotated = f->rotated;
+  out.scale = f->scale;
   out.offset = f->offset;
   out.size = f->originalSize;
   return true;

@@ -14,6 +14,7 @@ struct PictureRef {
   std::string name;     // as asked for
   std::string texture;  // the file drawn from (the sheet's picture for a frame); empty when missing
   Rect rect;            // in the texture, pixels
+  float scale = 1;      // pixels of the texture per design unit (a sheet drawn at 2x says 2)
   bool rotated = false;
   Vec2 offset;          // of a trimmed frame from the centre of the untrimmed one
   Size size;            // untrimmed size: the content size of a sprite showing it

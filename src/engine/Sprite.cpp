@@ -32,9 +32,11 @@ void Sprite::setPicture(const PictureRef& ref) {
     frameName_.clear();
     rotated_ = false;
     offset_ = {};
+    scale_ = 1;
     placeholder_ = true;
     const Size size = sized ? getContentSize() : ref.size;
     rect_ = Rect(0, 0, size.width, size.height);
+    untrimmed_ = size;
     setContentSize(size);
     return;
   }
@@ -44,6 +46,8 @@ void Sprite::setPicture(const PictureRef& ref) {
   rect_ = ref.rect;
   rotated_ = ref.rotated;
   offset_ = ref.offset;
+  scale_ = ref.scale > 0 ? ref.scale : 1.f;
+  untrimmed_ = ref.size;
   setContentSize(ref.size);
 }
 
@@ -61,7 +65,9 @@ bool Sprite::setSpriteFrame(const std::string& frameName) {
 
 void Sprite::setTextureRect(const Rect& r) {
   rect_ = r;
-  setContentSize(r.size);
+  offset_ = {};
+  untrimmed_ = Size(r.size.width / scale_, r.size.height / scale_);
+  setContentSize(untrimmed_);
 }
 
 std::shared_ptr<Scale9Sprite> Scale9Sprite::create(const std::string& file, const Rect& capInsets) {

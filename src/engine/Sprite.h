@@ -36,9 +36,15 @@ class Sprite : public Node {
   const std::string& getTextureName() const { return textureName_; }
   // Frame name, empty when drawn from a whole file.
   const std::string& getSpriteFrameName() const { return frameName_; }
+  // The picture's rectangle in its texture, in the texture's pixels.
   const Rect& getTextureRect() const { return rect_; }
+  // Shows that part of the texture, untrimmed; the content size becomes its size in design units.
   void setTextureRect(const Rect& r);
   bool isTextureRectRotated() const { return rotated_; }
+  // Pixels of the texture per design unit (2 for the packed sheets, 1 for plain pictures).
+  float getTextureScale() const { return scale_; }
+  // Design size of the whole picture before trimming, which the content size stretches.
+  const Size& getUntrimmedSize() const { return untrimmed_; }
 
  protected:
   std::string textureName_;
@@ -48,6 +54,8 @@ class Sprite : public Node {
   bool rotated_ = false;
   bool placeholder_ = false;
   Vec2 offset_;
+  float scale_ = 1;
+  Size untrimmed_;
 };
 
 // Nine-slice sprite: the cap insets stay unscaled while the content size stretches the middle.
@@ -61,7 +69,8 @@ class Scale9Sprite : public Sprite {
   const Rect& getCapInsets() const { return capInsets_; }
   void setPreferredSize(const Size& s) { setContentSize(s); }
   const Size& getPreferredSize() const { return getContentSize(); }
-  const Size& getOriginalSize() const { return rect_.size; }
+  // The picture's own design size, before the content size stretches it.
+  const Size& getOriginalSize() const { return untrimmed_; }
 
  private:
   Rect capInsets_;

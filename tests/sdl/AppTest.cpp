@@ -231,6 +231,8 @@ TEST_F(AppTest, AsynchronousPicturesArriveOnALaterFrameAndShow) {
 
 TEST_F(AppTest, SoundNamesMapToThePackedSoundsAndMissingOnesStaySilent) {
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // Only this test's sounds: the packed folder has real ones under the same names.
+  FileUtils::getInstance()->setSearchPaths({tmp.path()});
   // A tiny valid WAV (a few silent samples) and a damaged one.
   std::string wav = "RIFF";
   auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(static_cast<char>((v >> (8 * i)) & 0xFF)); };

@@ -5,6 +5,7 @@
 #include "SdlFixture.h"
 #include "engine/ClippingNode.h"
 #include "engine/Label.h"
+#include "engine/ParticleSystem.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Widget.h"
@@ -323,6 +324,192 @@ TEST_F(DrawTest, OneAtlasGoesOutInOneDrawCall) {
   scene->addChild(last);
   draw();
   EXPECT_EQ(sdl->getRenderer().getStats().drawCalls, 3);
+}
+
+// A sheet drawn at 2 pixels per design unit, as the pack step makes them. Every pixel that belongs to
+// no frame is green, so a frame drawn from too much of the sheet shows green.
+class HdSheetTest : public SdlTest {
+ protected:
+  void SetUp() override {
+    SdlTest::SetUp();
+    writePicture("hd.png", 128, 64, [](int x, int y) {
+      if (x < 20 && y < 20) return Rgba{255, 0, 0, 255};  // trim.png
+      if (x >= 24 && x < 54 && y < 30) {                  // panel.png: a 10-pixel red frame, blue inside
+        const int px = x - 24;
+        const bool edge = px < 10 || y < 10 || px >= 20 || y >= 20;
+        return edge ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255};
+      }
+      if (x >= 60 && x < 72 && y < 20) {  // rot.png, stored turned: its left half is the top rows
+        return y < 10 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255};
+      }
+      return Rgba{0, 255, 0, 255};
+    });
+    // trim.png: 20 x 20 units untrimmed, of which the red 10 x 10 units are kept, 3 right and 2 down of
+    // the centre. rot.png: 10 x 6 units, red left half, blue right half.
+    tmp.write("hd.json", R"({"texture": "hd.png", "scale": 2, "frames": {
+      "trim.png": {"frame": [0, 0, 20, 20], "offset": [3, -2], "sourceSize": [20, 20]},
+      "panel.png": {"frame": [24, 0, 30, 30]},
+      "rot.png": {"frame": [60, 0, 20, 12], "rotated": true}}})");
+    std::filesystem::create_directories(tmp.file("sheets"));
+    tmp.write("sheets/index.json", R"({"trim.png": "hd.plist", "panel.png": "hd.plist", "rot.png": "hd.plist"})");
+  }
+
+  // No pixel of the screen is the sheet's green.
+  int greenPixels() const {
+    int n = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const Rgba c = at(x, y);
+        if (c.g > 100 && c.r < 100 && c.b < 100) ++n;
+      }
+    }
+    return n;
+  }
+};
+
+TEST_F(HdSheetTest, ATrimmedFrameCoversItsDesignBoxInEveryNodeKind) {
+  struct Case {
+    const char* label;
+    std::function<NodePtr()> make;  // trim.png shown 80 x 80 units at (320, 480)
+    Vec2 centre;                    // of the red part, 40 x 40 units (or the part shown)
+    float halfW;
+  };
+  const Case cases[] = {
+      {"sprite", [] { return NodePtr(Sprite::createWithSpriteFrameName("trim.png")); }, {332, 472}, 20},
+      {"sprite by name", [] { return NodePtr(Sprite::create("trim.png")); }, {332, 472}, 20},
+      {"flipped sprite", [] {
+         auto s = Sprite::createWithSpriteFrameName("trim.png");
+         s->setFlippedX(true);
+         s->setFlippedY(true);
+         return NodePtr(s);
+       }, {308, 488}, 20},
+      {"image view", [] { return NodePtr(ui::ImageView::create("trim.png", ui::TextureResType::Plist)); }, {332, 472}, 20},
+      {"bar at 70 %", [] {
+         // Fractions 0 to 0.7 of the untrimmed box; the red part starts at 0.4.
+         auto bar = ProgressTimer::create(Sprite::createWithSpriteFrameName("trim.png"));
+         bar->setType(ProgressTimer::Type::Bar);
+         bar->setMidpoint({0, 0.5f});
+         bar->setBarChangeRate({1, 0});
+         bar->setPercentage(70);
+         return NodePtr(bar);
+       }, {324, 472}, 12},
+      {"radial at 50 %", [] {
+         // Twelve to six o'clock clockwise: the right half of the box.
+         auto radial = ProgressTimer::create(Sprite::createWithSpriteFrameName("trim.png"));
+         radial->setPercentage(50);
+         return NodePtr(radial);
+       }, {336, 472}, 16},
+      {"particle", [] {
+         ParticleConfig cfg;
+         cfg.maxParticles = 1;
+         cfg.emissionRate = 1000;
+         cfg.life = 100;
+         cfg.speed = 0;
+         cfg.startSize = 20;  // the node's scale of 4 makes it 80 units
+         cfg.startColor = {255, 255, 255, 255};
+         cfg.endColor = {255, 255, 255, 255};
+         cfg.texture = "trim.png";
+         auto ps = ParticleSystem::createWithConfig(cfg);
+         ps->setPositionType(ParticleConfig::PositionType::Relative);
+         return NodePtr(ps);
+       }, {332, 472}, 20},
+  };
+  for (const auto& c : cases) {
+    scene->removeAllChildren();
+    NodePtr n = c.make();
+    n->setScale(4);
+    n->setPosition(320, 480);
+    scene->addChild(n);
+    sdl->stepFrames(2);
+    draw();
+    const Vec2 at = c.centre;
+    EXPECT_TRUE(isNear(atDesign(at), 255, 0, 0)) << c.label;
+    EXPECT_TRUE(isNear(atDesign({at.x - c.halfW + 3, at.y + 17}), 255, 0, 0)) << c.label << ": a corner inside";
+    EXPECT_TRUE(isNear(atDesign({at.x + c.halfW - 3, at.y - 17}), 255, 0, 0)) << c.label << ": the opposite corner";
+    EXPECT_TRUE(dark(atDesign({at.x - c.halfW - 4, at.y}))) << c.label << ": left of the part";
+    EXPECT_TRUE(dark(atDesign({at.x + c.halfW + 4, at.y}))) << c.label << ": right of the part";
+    EXPECT_TRUE(dark(atDesign({at.x, at.y + 24}))) << c.label << ": above the part";
+    EXPECT_TRUE(dark(atDesign({at.x, at.y - 24}))) << c.label << ": below the part";
+    EXPECT_EQ(greenPixels(), 0) << c.label;
+  }
+}
+
+TEST_F(HdSheetTest, NineSliceCapsAreDesignUnitsOfTheFrame) {
+  // panel.png: 15 x 15 units, a red frame 5 units wide (10 pixels of the sheet) around blue.
+  struct Case {
+    const char* label;
+    std::function<NodePtr()> make;
+  };
+  const Case cases[] = {
+      {"nine-slice sprite", [] { return NodePtr(Scale9Sprite::createWithSpriteFrameName("panel.png", Rect(5, 5, 5, 5))); }},
+      {"nine-slice image view", [] {
+         auto v = ui::ImageView::create("panel.png", ui::TextureResType::Plist);
+         v->setScale9Enabled(true);
+         v->setCapInsets(Rect(5, 5, 5, 5));
+         v->ignoreContentAdaptWithSize(false);
+         return NodePtr(v);
+       }},
+  };
+  for (const auto& c : cases) {
+    scene->removeAllChildren();
+    NodePtr n = c.make();
+    n->setContentSize({400, 200});
+    n->setAnchorPoint({0, 0});
+    n->setPosition(100, 300);
+    scene->addChild(n);
+    draw();
+    EXPECT_TRUE(isNear(atDesign({102, 302}), 255, 0, 0)) << c.label << ": corner";
+    EXPECT_TRUE(isNear(atDesign({103, 400}), 255, 0, 0)) << c.label << ": left cap";
+    EXPECT_TRUE(isNear(atDesign({109, 400}), 0, 0, 255)) << c.label << ": the cap ends after 5 units";
+    EXPECT_TRUE(isNear(atDesign({300, 400}), 0, 0, 255)) << c.label << ": middle";
+    EXPECT_TRUE(isNear(atDesign({491, 400}), 0, 0, 255)) << c.label;
+    EXPECT_TRUE(isNear(atDesign({497, 400}), 255, 0, 0)) << c.label << ": right cap";
+    EXPECT_TRUE(isNear(atDesign({300, 497}), 255, 0, 0)) << c.label << ": top cap";
+    EXPECT_TRUE(isNear(atDesign({300, 491}), 0, 0, 255)) << c.label;
+    EXPECT_TRUE(dark(atDesign({300, 505}))) << c.label << ": nothing above the box";
+    EXPECT_EQ(greenPixels(), 0) << c.label;
+  }
+}
+
+TEST_F(HdSheetTest, ATrimmedFrameAsAStencilKeepsItsDrawnPart) {
+  // Whole quads (threshold 1, a clip rectangle) and drawn pixels (a mask) keep the same 40 x 40 units.
+  for (float threshold : {1.f, 0.5f}) {
+    scene->removeAllChildren();
+    auto stencil = Sprite::createWithSpriteFrameName("trim.png");
+    stencil->setScale(4);
+    auto clip = ClippingNode::create(stencil);
+    clip->setAlphaThreshold(threshold);
+    clip->setPosition(320, 480);
+    auto field = LayerColor::create({255, 255, 255, 255}, 300, 300);
+    field->setPosition(-150, -150);
+    clip->addChild(field);
+    scene->addChild(clip);
+    draw();
+    const std::string label = "threshold " + std::to_string(threshold);
+    EXPECT_TRUE(isNear(atDesign({332, 472}), 255, 255, 255)) << label;
+    EXPECT_TRUE(isNear(atDesign({315, 489}), 255, 255, 255)) << label;
+    EXPECT_TRUE(isNear(atDesign({349, 455}), 255, 255, 255)) << label;
+    EXPECT_TRUE(dark(atDesign({308, 472}))) << label << ": trimmed away on the left";
+    EXPECT_TRUE(dark(atDesign({356, 472}))) << label;
+    EXPECT_TRUE(dark(atDesign({332, 496}))) << label;
+    EXPECT_TRUE(dark(atDesign({332, 448}))) << label;
+  }
+}
+
+TEST_F(HdSheetTest, ARotatedFrameIsTurnedBackAtItsDesignSize) {
+  auto s = Sprite::createWithSpriteFrameName("rot.png");
+  EXPECT_EQ(s->getContentSize(), Size(10, 6));
+  s->setScale(8);  // 80 x 48 units
+  s->setPosition(320, 480);
+  scene->addChild(s);
+  draw();
+  EXPECT_TRUE(isNear(atDesign({290, 480}), 255, 0, 0)) << "left half";
+  EXPECT_TRUE(isNear(atDesign({350, 480}), 0, 0, 255)) << "right half";
+  EXPECT_TRUE(isNear(atDesign({284, 500}), 255, 0, 0));
+  EXPECT_TRUE(isNear(atDesign({356, 460}), 0, 0, 255));
+  EXPECT_TRUE(dark(atDesign({364, 480}))) << "nothing beyond 40 units";
+  EXPECT_TRUE(dark(atDesign({320, 508}))) << "nothing beyond 24 units";
+  EXPECT_EQ(greenPixels(), 0);
 }
 
 }  // namespace

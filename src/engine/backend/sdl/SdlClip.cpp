@@ -123,7 +123,16 @@ void SdlRenderer::beginClip(ClippingNode& clip, Node* stencil, const DrawState& 
   const bool solid = clip.getAlphaThreshold() >= 1.f;
   const bool spriteQuad = solid && stencil->getChildrenCount() == 0 && dynamic_cast<Sprite*>(stencil) && axisAligned(world);
   if (!clip.isInverted() && (rectStencil(stencil, world, r) || spriteQuad)) {
-    if (spriteQuad) r = deviceBounds(view_.concat(world), stencil->getContentSize());
+    if (spriteQuad) {
+      // The quad the sprite draws: a trimmed frame covers only its part of the content box.
+      auto* sprite = static_cast<Sprite*>(stencil);
+      Rect box(0, 0, stencil->getContentSize().width, stencil->getContentSize().height);
+      if (!sprite->isPlaceholder() && !dynamic_cast<Scale9Sprite*>(sprite)) {
+        const Picture p = spritePicture(*sprite);
+        if (p.ok) box = drawnBox(p, box.size, sprite->isFlippedX(), sprite->isFlippedY());
+      }
+      r = deviceBounds(view_.concat(world).concat(AffineTransform{1, 0, 0, 1, box.origin.x, box.origin.y}), box.size);
+    }
     if (hasClip_) r = intersect(r, currentClip_);
     f.rect = true;
     clips_.push_back(f);

@@ -42,6 +42,33 @@ SDL_FPoint uvOf(const P& p, float fx, float fy) {
   return {(p.rect.origin.x + fx * p.rect.size.width) / p.tw, (p.rect.origin.y + fy * p.rect.size.height) / p.th};
 }
 
+// A convex polygon cut to an axis-aligned rectangle (one edge at a time).
+std::vector<Vec2> clipToBox(std::vector<Vec2> poly, const Rect& box) {
+  auto cut = [&poly](auto inside, auto cross) {
+    std::vector<Vec2> out;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+      const Vec2& a = poly[i];
+      const Vec2& b = poly[(i + 1) % poly.size()];
+      const bool ina = inside(a), inb = inside(b);
+      if (ina) out.push_back(a);
+      if (ina != inb) out.push_back(cross(a, b));
+    }
+    poly = std::move(out);
+  };
+  auto atX = [](float x) {
+    return [x](const Vec2& a, const Vec2& b) { return Vec2{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)}; };
+  };
+  auto atY = [](float y) {
+    return [y](const Vec2& a, const Vec2& b) { return Vec2{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y}; };
+  };
+  const float x0 = box.getMinX(), x1 = box.getMaxX(), y0 = box.getMinY(), y1 = box.getMaxY();
+  cut([x0](const Vec2& q) { return q.x >= x0; }, atX(x0));
+  cut([x1](const Vec2& q) { return q.x <= x1; }, atX(x1));
+  cut([y0](const Vec2& q) { return q.y >= y0; }, atY(y0));
+  cut([y1](const Vec2& q) { return q.y <= y1; }, atY(y1));
+  return poly;
+}
+
 struct MemoryWriter {
   std::string bytes;
   Sint64 at = 0;
@@ -181,11 +208,15 @@ void SdlRenderer::quad(SDL_Texture* texture, SDL_BlendMode blend, const AffineTr
   // Corners go out top-left first, clockwise on screen: the order in which the software renderer
   // recognises an unrotated quad and copies it instead of rasterising two triangles.
   static const int kOrder[4] = {3, 2, 1, 0};
+  static const int kPlainOrder[4] = {0, 1, 2, 3};
   // Unrotated quads have their edges on whole pixels: quads that share an edge meet without a seam.
   const bool snap = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
+  // A picture stored turned (a rotated frame) has its texture axes across the quad's.
+  const bool turned = uv[0].x != uv[3].x || uv[0].y != uv[1].y;
+  const int* order = turned ? kPlainOrder : kOrder;
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) {
-    const int k = kOrder[i];
+    const int k = order[i];
     const Vec2 p = m.apply({local[k].x, local[k].y});
     v[i].position = snap ? SDL_FPoint{std::round(p.x), std::round(p.y)} : SDL_FPoint{p.x, p.y};
     v[i].tex_coord = uv[k];
@@ -210,12 +241,26 @@ void SdlRenderer::solidRect(const AffineTransform& m, const Rect& r, SDL_Color c
 
 void SdlRenderer::pictureRect(const Picture& p, const AffineTransform& m, const Rect& r, float fx0, float fy0,
                               float fx1, float fy1, SDL_Color c, bool flipX, bool flipY, SDL_BlendMode blend) {
-  if (flipX) std::swap(fx0, fx1);
-  if (flipY) std::swap(fy0, fy1);
-  auto uvAt = [&p](float fx, float fy) { return uvOf(p, fx, fy); };
-  const Vertex2 local[4] = {{r.getMinX(), r.getMinY()}, {r.getMaxX(), r.getMinY()}, {r.getMaxX(), r.getMaxY()},
-                            {r.getMinX(), r.getMaxY()}};
-  const SDL_FPoint uv[4] = {uvAt(fx0, fy1), uvAt(fx1, fy1), uvAt(fx1, fy0), uvAt(fx0, fy0)};
+  if (fx1 <= fx0 || fy1 <= fy0) return;
+  // What the trimmed rectangle holds of the part asked for; the rest was transparent.
+  const float gx0 = std::max(fx0, p.tx0), gx1 = std::min(fx1, p.tx1);
+  const float gy0 = std::max(fy0, p.ty0), gy1 = std::min(fy1, p.ty1);
+  if (gx1 <= gx0 || gy1 <= gy0) return;
+  auto localX = [&](float f) {
+    const float t = (f - fx0) / (fx1 - fx0) * r.size.width;
+    return flipX ? r.getMaxX() - t : r.getMinX() + t;
+  };
+  auto localY = [&](float f) {
+    const float t = (f - fy0) / (fy1 - fy0) * r.size.height;
+    return flipY ? r.getMinY() + t : r.getMaxY() - t;
+  };
+  auto uvAt = [&p](float fx, float fy) { return uvOf(p, (fx - p.tx0) / (p.tx1 - p.tx0), (fy - p.ty0) / (p.ty1 - p.ty0)); };
+  // Fractions at the local left, right, bottom and top edges.
+  const float xl = flipX ? gx1 : gx0, xr = flipX ? gx0 : gx1;
+  const float yb = flipY ? gy0 : gy1, yt = flipY ? gy1 : gy0;
+  const Vertex2 local[4] = {
+      {localX(xl), localY(yb)}, {localX(xr), localY(yb)}, {localX(xr), localY(yt)}, {localX(xl), localY(yt)}};
+  const SDL_FPoint uv[4] = {uvAt(xl, yb), uvAt(xr, yb), uvAt(xr, yt), uvAt(xl, yt)};
   const SDL_Color col[4] = {c, c, c, c};
   if (p.opaque && c.a == 255 && blend == SDL_BLENDMODE_BLEND) blend = SDL_BLENDMODE_NONE;
   quad(p.texture, blend, m, local, uv, col);
@@ -245,7 +290,8 @@ void SdlRenderer::placeholder(const AffineTransform& m, const Size& size, std::u
 
 // ---- pictures ----
 
-SdlRenderer::Picture SdlRenderer::picture(const std::string& textureName, const Rect& rect, bool rotated) {
+SdlRenderer::Picture SdlRenderer::picture(const std::string& textureName, const Rect& rect, bool rotated, float scale,
+                                          const Size& untrimmed, const Vec2& offset) {
   Picture p;
   if (textureName.empty()) return p;
   const SdlTexture& t = textures_.get(textureName);
@@ -257,7 +303,26 @@ SdlRenderer::Picture SdlRenderer::picture(const std::string& textureName, const 
   p.rotated = rotated;
   p.opaque = t.opaque;
   p.ok = true;
+  // The rectangle's pixels in design units, and where they sit in the untrimmed picture (offset y up).
+  const float k = scale > 0 ? scale : 1.f;
+  const float w = p.rect.size.width / k, h = p.rect.size.height / k;
+  p.size = untrimmed.width > 0 && untrimmed.height > 0 ? untrimmed : Size(w, h);
+  p.tx0 = ((p.size.width - w) / 2 + offset.x) / p.size.width;
+  p.tx1 = p.tx0 + w / p.size.width;
+  p.ty0 = ((p.size.height - h) / 2 - offset.y) / p.size.height;
+  p.ty1 = p.ty0 + h / p.size.height;
   return p;
+}
+
+SdlRenderer::Picture SdlRenderer::spritePicture(const Sprite& s) {
+  return picture(s.getTextureName(), s.getTextureRect(), s.isTextureRectRotated(), s.getTextureScale(),
+                 s.getUntrimmedSize(), s.getFrameOffset());
+}
+
+Rect SdlRenderer::drawnBox(const Picture& p, const Size& size, bool flipX, bool flipY) {
+  const float x0 = flipX ? 1 - p.tx1 : p.tx0, x1 = flipX ? 1 - p.tx0 : p.tx1;
+  const float y0 = flipY ? p.ty0 : 1 - p.ty1, y1 = flipY ? p.ty1 : 1 - p.ty0;
+  return Rect(x0 * size.width, y0 * size.height, (x1 - x0) * size.width, (y1 - y0) * size.height);
 }
 
 SdlRenderer::Picture SdlRenderer::pictureByName(const std::string& name, Size* sizeOut) {
@@ -266,7 +331,7 @@ SdlRenderer::Picture SdlRenderer::pictureByName(const std::string& name, Size* s
     NamedPicture np;
     const PictureRef ref = Pictures::resolve(name, Pictures::Order::FileFirst);
     np.size = ref.size;
-    if (ref.found()) np.picture = picture(ref.texture, ref.rect, ref.rotated);
+    if (ref.found()) np.picture = picture(ref.texture, ref.rect, ref.rotated, ref.scale, ref.size, ref.offset);
     it = named_.emplace(name, np).first;
   }
   if (sizeOut) *sizeOut = it->second.size;
@@ -286,18 +351,18 @@ void SdlRenderer::drawNamedPicture(const std::string& name, const AffineTransfor
 void SdlRenderer::drawNamedNineSlice(const std::string& name, const AffineTransform& m, const Size& size,
                                      const Rect& insets, SDL_Color c) {
   if (name.empty()) return;
-  Size frameSize;
-  const Picture p = pictureByName(name, &frameSize);
+  const Picture p = pictureByName(name);
   if (!p.ok) {
     placeholder(m, size, c.a);
     return;
   }
-  nineSlice(p, m, frameSize, size, insets, c);
+  nineSlice(p, m, size, insets, c);
 }
 
-void SdlRenderer::nineSlice(const Picture& p, const AffineTransform& m, const Size& frame, const Size& size,
-                            const Rect& insets, SDL_Color c) {
-  const float fw = std::max(1.f, frame.width), fh = std::max(1.f, frame.height);
+void SdlRenderer::nineSlice(const Picture& p, const AffineTransform& m, const Size& size, const Rect& insets,
+                            SDL_Color c) {
+  // Insets are design units of the picture, whatever pixels per unit its sheet was drawn at.
+  const float fw = std::max(1e-3f, p.size.width), fh = std::max(1e-3f, p.size.height);
   Rect in = insets;
   if (in.size.width <= 0 && in.size.height <= 0 && in.origin.x <= 0 && in.origin.y <= 0) {
     in = Rect(fw / 3, fh / 3, fw / 3, fh / 3);
@@ -329,32 +394,18 @@ void SdlRenderer::drawSprite(Sprite& s, const AffineTransform& m, const DrawStat
     return;
   }
   if (s.getTextureName().empty()) return;
-  const Picture p = picture(s.getTextureName(), s.getTextureRect(), s.isTextureRectRotated());
+  const Picture p = spritePicture(s);
   if (!p.ok) {
     placeholder(m, size, st.opacity);
     return;
   }
   const SDL_Color c = tintOf(st);
   if (auto* nine = dynamic_cast<Scale9Sprite*>(&s)) {
-    nineSlice(p, m, s.getTextureRect().size, size, nine->getCapInsets(), c);
+    nineSlice(p, m, size, nine->getCapInsets(), c);
     return;
   }
-  // A trimmed frame sits inside its untrimmed box at its offset; the box stretches to the content size.
-  const Rect& r = s.getTextureRect();
-  const Size full = size;
-  const Vec2 off = s.getFrameOffset();
-  float x0 = 0, y0 = 0, w = full.width, h = full.height;
-  if (!s.getSpriteFrameName().empty() && r.size.width > 0 && r.size.height > 0) {
-    const SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(s.getSpriteFrameName());
-    const Size untrimmed = f ? f->originalSize : r.size;
-    const float kx = untrimmed.width > 0 ? full.width / untrimmed.width : 1.f;
-    const float ky = untrimmed.height > 0 ? full.height / untrimmed.height : 1.f;
-    x0 = ((untrimmed.width - r.size.width) / 2 + off.x) * kx;
-    y0 = ((untrimmed.height - r.size.height) / 2 + off.y) * ky;
-    w = r.size.width * kx;
-    h = r.size.height * ky;
-  }
-  pictureRect(p, m, Rect(x0, y0, w, h), 0, 0, 1, 1, c, s.isFlippedX(), s.isFlippedY());
+  // The untrimmed picture stretches over the content size; a trimmed frame draws its part of it.
+  pictureRect(p, m, Rect(0, 0, size.width, size.height), 0, 0, 1, 1, c, s.isFlippedX(), s.isFlippedY());
 }
 
 // ---- text ----
@@ -533,8 +584,9 @@ void SdlRenderer::drawParticles(ParticleSystem& ps, const AffineTransform& m, co
   const AffineTransform toDevice = world ? view_.concat(extraWorld_) : m;
   const float scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
   const SDL_BlendMode blend = cfg.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-  auto uvAt = [&p](float fx, float fy) { return uvOf(p, fx, fy); };
-  const SDL_FPoint uv[4] = {uvAt(0, 1), uvAt(1, 1), uvAt(1, 0), uvAt(0, 0)};
+  const SDL_FPoint uv[4] = {uvOf(p, 0, 1), uvOf(p, 1, 1), uvOf(p, 1, 0), uvOf(p, 0, 0)};
+  // A trimmed texture covers only its part of the particle's square (device y down).
+  const float ax0 = p.tx0 * 2 - 1, ax1 = p.tx1 * 2 - 1, ay0 = p.ty0 * 2 - 1, ay1 = p.ty1 * 2 - 1;
   static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
   for (const Particle& q : particles) {
     const Vec2 centre = toDevice.apply(q.start + q.pos);
@@ -542,16 +594,20 @@ void SdlRenderer::drawParticles(ParticleSystem& ps, const AffineTransform& m, co
     if (half <= 0.05f) continue;
     // Unrotated particles stay exact rectangles, which the software renderer copies fast.
     const float rad = -q.rotation * kPi / 180.f;  // clockwise on screen (device y points down)
-    const float cs = q.rotation == 0 ? half : std::cos(rad) * half;
-    const float sn = q.rotation == 0 ? 0.f : std::sin(rad) * half;
+    const float cs = q.rotation == 0 ? 1.f : std::cos(rad);
+    const float sn = q.rotation == 0 ? 0.f : std::sin(rad);
+    auto corner = [&](float ax, float ay) {
+      const float dx = ax * half, dy = ay * half;
+      return SDL_FPoint{centre.x + dx * cs + dy * sn, centre.y - dx * sn + dy * cs};
+    };
     const SDL_Color c{static_cast<std::uint8_t>(q.color[0] * st.color.r), static_cast<std::uint8_t>(q.color[1] * st.color.g),
                       static_cast<std::uint8_t>(q.color[2] * st.color.b),
                       static_cast<std::uint8_t>(q.color[3] * static_cast<float>(st.opacity))};
     // Corners top-left, top-right, bottom-right, bottom-left in device space (y down), as quad() sends them.
-    const SDL_Vertex v[4] = {{{centre.x - cs - sn, centre.y + sn - cs}, c, uv[3]},
-                             {{centre.x + cs - sn, centre.y - sn - cs}, c, uv[2]},
-                             {{centre.x + cs + sn, centre.y - sn + cs}, c, uv[1]},
-                             {{centre.x - cs + sn, centre.y + sn + cs}, c, uv[0]}};
+    const SDL_Vertex v[4] = {{corner(ax0, ay0), c, uv[3]},
+                             {corner(ax1, ay0), c, uv[2]},
+                             {corner(ax1, ay1), c, uv[1]},
+                             {corner(ax0, ay1), c, uv[0]}};
     ++stats_.quads;
     pushGeometry(solidStencil_ ? nullptr : p.texture, blend, v, 4, kIdx, 6);
   }
@@ -573,7 +629,7 @@ void SdlRenderer::drawProgress(ProgressTimer& pt, const AffineTransform& m, cons
     placeholder(m, size, c.a);
     return;
   }
-  const Picture p = picture(s->getTextureName(), s->getTextureRect(), s->isTextureRectRotated());
+  const Picture p = spritePicture(*s);
   if (!p.ok) {
     placeholder(m, size, c.a);
     return;
@@ -628,21 +684,41 @@ void SdlRenderer::radialFan(const Picture& p, const AffineTransform& m, const Si
   std::vector<Vec2> ring{edgePoint(0)};
   for (const auto& cq : corners) ring.push_back(cq.second);
   ring.push_back(edgePoint(sweep));
-  auto uvAt = [&p](float fx, float fy) { return uvOf(p, fx, fy); };
   std::vector<SDL_Vertex> v;
   std::vector<int> idx;
   auto vertex = [&](const Vec2& q) {
     const Vec2 d = m.apply({q.x * size.width, q.y * size.height});
     const float fx = flipX ? 1 - q.x : q.x;
     const float fy = flipY ? q.y : 1 - q.y;
-    v.push_back({{d.x, d.y}, c, uvAt(fx, fy)});
+    v.push_back({{d.x, d.y}, c, uvOf(p, (fx - p.tx0) / (p.tx1 - p.tx0), (fy - p.ty0) / (p.ty1 - p.ty0))});
   };
-  vertex(mid);
-  for (const Vec2& q : ring) vertex(q);
-  for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) {
-    idx.push_back(0);
-    idx.push_back(i);
-    idx.push_back(i + 1);
+  // A trimmed picture covers only its box of the unit square (y up); the fan is cut to it, so that
+  // nothing beside the picture's rectangle in its sheet is drawn.
+  const Rect box = drawnBox(p, {1, 1}, flipX, flipY);
+  const bool trimmed = box.getMinX() > 1e-4f || box.getMinY() > 1e-4f || box.getMaxX() < 1 - 1e-4f ||
+                       box.getMaxY() < 1 - 1e-4f;
+  if (!trimmed) {
+    vertex(mid);
+    for (const Vec2& q : ring) vertex(q);
+    for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) {
+      idx.push_back(0);
+      idx.push_back(i);
+      idx.push_back(i + 1);
+    }
+  } else {
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+      std::vector<Vec2> poly{mid, ring[i], ring[i + 1]};
+      poly = clipToBox(poly, box);
+      if (poly.size() < 3) continue;
+      const int first = static_cast<int>(v.size());
+      for (const Vec2& q : poly) vertex(q);
+      for (int k = 1; k + 1 < static_cast<int>(poly.size()); ++k) {
+        idx.push_back(first);
+        idx.push_back(first + k);
+        idx.push_back(first + k + 1);
+      }
+    }
+    if (idx.empty()) return;
   }
   if (solidStencil_) {
     for (auto& x : v) x.color = {255, 255, 255, 255};

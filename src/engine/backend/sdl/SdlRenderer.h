@@ -64,6 +64,9 @@ class SdlRenderer : public NodeVisitor {
   struct Vertex2 {
     float x, y;
   };
+  // A picture as drawn: its rectangle in the texture (pixels) and where that lies in the untrimmed
+  // picture (design units). `trim` is the rectangle's share of the untrimmed picture as fractions,
+  // x to the right and y down, [0, 1] both ways when nothing was trimmed.
   struct Picture {
     SDL_Texture* texture = nullptr;
     float tw = 1, th = 1;
@@ -71,6 +74,8 @@ class SdlRenderer : public NodeVisitor {
     bool rotated = false;
     bool opaque = false;
     bool ok = false;
+    Size size;  // untrimmed, design units
+    float tx0 = 0, ty0 = 0, tx1 = 1, ty1 = 1;
   };
   struct MaskCache {
     std::uint64_t signature = 0;
@@ -109,20 +114,26 @@ class SdlRenderer : public NodeVisitor {
   void quad(SDL_Texture* texture, SDL_BlendMode blend, const AffineTransform& m, const Vertex2 local[4],
             const SDL_FPoint uv[4], const SDL_Color colour[4]);
   void solidRect(const AffineTransform& m, const Rect& local, SDL_Color c, SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
-  // Part of a picture: the frame fraction (fx0, fy0)-(fx1, fy1) (y down, untrimmed frame) into the local
-  // rectangle (y up).
+  // Part of a picture: the fraction (fx0, fy0)-(fx1, fy1) of the untrimmed picture (y down) into the
+  // local rectangle (y up). Only the trimmed rectangle's share of it is drawn, where it lies.
   void pictureRect(const Picture& p, const AffineTransform& m, const Rect& local, float fx0, float fy0, float fx1,
                    float fy1, SDL_Color c, bool flipX = false, bool flipY = false,
                    SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
   void placeholder(const AffineTransform& m, const Size& size, std::uint8_t opacity);
 
-  Picture picture(const std::string& textureName, const Rect& rect, bool rotated);
+  // `rect` in the texture's pixels, `scale` its pixels per design unit; `untrimmed` and `offset` (of the
+  // rectangle's centre from the untrimmed picture's) in design units.
+  Picture picture(const std::string& textureName, const Rect& rect, bool rotated, float scale = 1,
+                  const Size& untrimmed = {}, const Vec2& offset = {});
+  Picture spritePicture(const Sprite& s);
   Picture pictureByName(const std::string& name, Size* sizeOut = nullptr);
+  // The local rectangle a picture covers when its untrimmed box is stretched over `size`.
+  static Rect drawnBox(const Picture& p, const Size& size, bool flipX = false, bool flipY = false);
   void drawNamedPicture(const std::string& name, const AffineTransform& m, const Size& size, SDL_Color c);
   void drawNamedNineSlice(const std::string& name, const AffineTransform& m, const Size& size, const Rect& insets,
                           SDL_Color c);
-  void nineSlice(const Picture& p, const AffineTransform& m, const Size& frameSize, const Size& size,
-                 const Rect& insets, SDL_Color c);
+  // Cap insets in design units of the untrimmed picture.
+  void nineSlice(const Picture& p, const AffineTransform& m, const Size& size, const Rect& insets, SDL_Color c);
 
   // ---- node kinds ----
   void drawSprite(Sprite& s, const AffineTransform& m, const DrawState& st);
