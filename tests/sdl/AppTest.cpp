@@ -9,6 +9,8 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Sprite.h"
 #include "engine/backend/sdl/SdlAudio.h"
+#include "host/DesktopHost.h"
+#include "managers/AppDelegate.h"
 
 namespace {
 
@@ -90,6 +92,14 @@ TEST_F(AppTest, ATouchReachesTheNodeDrawnThereInEveryWindowShape) {
 
 
 
+void pushWindowEvent(SDL_Window* window, Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  e.window.windowID = SDL_GetWindowID(window);
+  SDL_PushEvent(&e);
+}
+
 class RecordingApp : public Application {
  public:
   bool applicationDidFinishLaunching() override {
@@ -142,13 +152,7 @@ TEST_F(AppTest, KeysAndTheScreenshotRunReachTheGame) {
 
 TEST_F(AppTest, FocusAndClosingTheWindowGoToTheAppLifeHooks) {
   RecordingApp app;
-  auto windowEvent = [this](Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    e.window.windowID = SDL_GetWindowID(sdl->getWindow());
-    SDL_PushEvent(&e);
-  };
+  auto windowEvent = [this](Uint8 what) { pushWindowEvent(sdl->getWindow(), what); };
   windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   windowEvent(SDL_WINDOWEVENT_MINIMIZED);  // already in the background: not told twice
   windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
@@ -157,6 +161,68 @@ TEST_F(AppTest, FocusAndClosingTheWindowGoToTheAppLifeHooks) {
   SDL_PushEvent(&quit);
   EXPECT_EQ(sdl->run(app), 0);
   EXPECT_EQ(app.log, (std::vector<std::string>{"launch", "background", "foreground", "terminate"}));
+}
+
+// The game's own start-up in the window loop, recording what each hook did.
+class RecordingGame : public AppDelegate {
+ public:
+  RecordingGame(DesktopHost& host) : AppDelegate(LaunchOptions{SORVELLE_ASSETS, 42}), host_(host) {}
+  bool applicationDidFinishLaunching() override {
+    const bool ok = AppDelegate::applicationDidFinishLaunching();
+    record("launch");
+    return ok;
+  }
+  void applicationDidEnterBackground() override {
+    AppDelegate::applicationDidEnterBackground();
+    record("background");
+  }
+  void applicationWillEnterForeground() override {
+    AppDelegate::applicationWillEnterForeground();
+    record("foreground");
+  }
+  void applicationWillTerminate() override {
+    AppDelegate::applicationWillTerminate();
+    record("terminate");
+  }
+  // Per hook: its name, whether frames advance after it, and the host messages it sent.
+  std::vector<std::string> log;
+
+ private:
+  void record(const std::string& hook) {
+    std::string line = hook + (Director::getInstance()->isAnimating() ? " running" : " stopped");
+    const auto& all = host_.getLog();
+    for (; seen_ < all.size(); ++seen_) {
+      if (all[seen_].rfind("game>host ", 0) == 0) line += " " + all[seen_].substr(10, all[seen_].find(' ', 10) - 10);
+    }
+    log.push_back(line);
+  }
+  DesktopHost& host_;
+  std::size_t seen_ = 0;
+};
+
+TEST_F(AppTest, TheGameFollowsTheWindowsFocusAndEndsWhenItCloses) {
+  DesktopHost host(MachineInfo{});
+  host.setConnectionOverride(false);
+  host.install();
+  RecordingGame game(host);
+  auto windowEvent = [this](Uint8 what) { pushWindowEvent(sdl->getWindow(), what); };
+  windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_EQ(sdl->run(game), 0);
+  ASSERT_EQ(game.log.size(), 4u);
+  EXPECT_EQ(game.log[0].rfind("launch running", 0), 0u) << game.log[0];
+  // Background: the host hears 8, then the lives reminder is set or cancelled, then 9002; frames stop.
+  // Foreground: 6 and 9004; frames run.
+  EXPECT_EQ(game.log[1].rfind("background stopped 8 ", 0), 0u) << game.log[1];
+  EXPECT_TRUE(game.log[1].size() > 5 && game.log[1].compare(game.log[1].size() - 5, 5, " 9002") == 0) << game.log[1];
+  EXPECT_EQ(game.log[2], "foreground running 6 9004");
+  EXPECT_EQ(game.log[3].rfind("terminate", 0), 0u) << "closing the window ends the game once";
+  EXPECT_TRUE(Director::getInstance()->isEndRequested());
+  host.uninstall();
+  AppDelegate::resetShell();
 }
 
 class QuittingApp : public RecordingApp {
@@ -283,25 +349,30 @@ TEST_F(AppTest, SoundNamesMapToThePackedSoundsAndMissingOnesStaySilent) {
   }
 }
 
-// The program itself, as a user runs it with no display.
-int runGame(const std::string& args, const std::string& errFile = "/dev/null") {
-  const std::string cmd =
-      std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") + SORVELLE_GAME + "' " + args + " >/dev/null 2>'" + errFile + "'";
+// The program itself, as a user runs it with no display, keeping what the game saves in `home`.
+int runGame(const std::string& home, const std::string& args, const std::string& errFile = "/dev/null") {
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SORVELLE_HOME='" + home + "home' XDG_CACHE_HOME='" + home +
+                          "cache' '" + SORVELLE_GAME + "' " + args + " >/dev/null 2>'" + errFile + "'";
   const int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST_F(AppTest, TheProgramWritesAScreenshotWithNoDisplayAndRefusesBadArguments) {
-  const std::string shot = tmp.file("gallery.png");
-  EXPECT_EQ(runGame("--screenshot '" + shot + "' --frames 2 --size 320x480"), 0);
-  SDL_Surface* s = IMG_Load(shot.c_str());
-  ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->w, 320);
-  EXPECT_EQ(s->h, 480);
-  SDL_FreeSurface(s);
+  // With no mode the game starts: its loading screen, and the settings it keeps in its own folder.
+  for (const char* mode : {"", "--gallery"}) {
+    const std::string shot = tmp.file(std::string(*mode ? "gallery" : "game") + ".png");
+    EXPECT_EQ(runGame(tmp.path(), std::string(mode) + " --screenshot '" + shot + "' --frames 2 --size 320x480"), 0) << mode;
+    SDL_Surface* s = IMG_Load(shot.c_str());
+    ASSERT_NE(s, nullptr) << mode;
+    EXPECT_EQ(s->w, 320);
+    EXPECT_EQ(s->h, 480);
+    SDL_FreeSurface(s);
+  }
+  EXPECT_TRUE(std::filesystem::exists(tmp.file("home/XmlDefault.crypto"))) << "the game's start-up ran";
+  EXPECT_TRUE(std::filesystem::exists(tmp.file("home/host.log")));
   // Several asset folders, relative to the folder the program starts in.
   const std::string relative = std::filesystem::relative(SORVELLE_ASSETS, std::filesystem::current_path()).string();
-  EXPECT_EQ(runGame("--board --assets '" + tmp.path() + "' --assets '" + relative + "' --screenshot '" + tmp.file("board.png") +
+  EXPECT_EQ(runGame(tmp.path(), "--board --assets '" + tmp.path() + "' --assets '" + relative + "' --screenshot '" + tmp.file("board.png") +
                         "' --frames 1",
                     tmp.file("board.log")),
             0);
@@ -323,7 +394,7 @@ TEST_F(AppTest, TheProgramWritesAScreenshotWithNoDisplayAndRefusesBadArguments) 
       {"--assets /nonexistent --screenshot x.png", 1},
       {"--screenshot /nonexistent-folder/x.png --frames 1", 1},
   };
-  for (const auto& b : bad) EXPECT_EQ(runGame(b.args), b.status) << b.args;
+  for (const auto& b : bad) EXPECT_EQ(runGame(tmp.path(), b.args), b.status) << b.args;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// sorvelle: the desktop game. Until the game's start-up is wired in, it opens the gallery (or a full
-// board); `--screenshot FILE.png` runs offscreen and writes one picture.
+// sorvelle: the desktop game, from its loading screen, with our desktop host standing in for the phone's
+// platform side; `--gallery` and `--board` show the art and the backend on one screen instead.
+// `--screenshot FILE.png` runs offscreen and writes one picture.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -21,13 +22,13 @@ namespace {
 
 void usage(FILE* out) {
   std::fprintf(out,
-               "usage: sorvelle [--gallery | --board | --game] [--assets DIR] [--size WxH] [--software] [--no-sound]\n"
+               "usage: sorvelle [--game | --gallery | --board] [--assets DIR] [--size WxH] [--software] [--no-sound]\n"
                "                [--screenshot FILE.png [--frames N]]\n"
-               "  --gallery          every picture, font, panel, bar, list, particles and sound (default)\n"
+               "  --game             the game itself, from its loading screen (default)\n"
+               "  --gallery          every picture, font, panel, bar, list, particles and sound\n"
                "  --board            a full 9 x 9 board of pieces\n"
-               "  --game             the game itself, from its loading screen, with the desktop host\n"
                "  --assets DIR       a packed asset folder (default: this build's); repeat to search several,\n"
-               "                     the first given first\n"
+               "                     the first given first (the game's package is the first)\n"
                "  --size WxH         window size in points (default 540x810)\n"
                "  --screenshot FILE  run offscreen, write the picture as PNG and exit (no display needed)\n"
                "  --frames N         frames to run before the screenshot (default 60)\n");
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
   std::string shot;
   int frames = 60;
   auto kind = showcase::ShowcaseApp::Kind::Gallery;
-  bool game = false;
+  bool game = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](const char* what) -> const char* {
@@ -65,8 +66,10 @@ int main(int argc, char** argv) {
     };
     if (a == "--gallery") {
       kind = showcase::ShowcaseApp::Kind::Gallery;
+      game = false;
     } else if (a == "--board") {
       kind = showcase::ShowcaseApp::Kind::Board;
+      game = false;
     } else if (a == "--game") {
       game = true;
     } else if (a == "--assets") {

@@ -149,8 +149,9 @@ void SdlApp::handleEvent(const SDL_Event& e) {
   EventDispatcher* ed = d->getEventDispatcher();
   switch (e.type) {
     case SDL_QUIT:
-      if (running_ && app_) app_->applicationWillTerminate();
-      running_ = false;
+      // Closing the window ends the app the way the game's own quit does: the loop sees the request,
+      // tells the app once and stops.
+      d->end();
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {

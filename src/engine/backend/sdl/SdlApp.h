@@ -2,7 +2,8 @@
 // The desktop backend: a window (or SDL's offscreen driver), the renderer, sound, and the frame loop
 // that runs an Application. Mouse and fingers become touches at design points, Escape and Backspace
 // the back key, F3 toggles the frame-time overlay; losing and regaining focus go to the app's
-// background and foreground hooks, closing the window to its terminate hook.
+// background and foreground hooks; closing the window asks for the end as the game itself does
+// (Director::end), after which the loop calls the terminate hook once and stops.
 //
 // The real-time loop steps the scheduler in fixed steps of the director's frame interval, catching up
 // at most kMaxCatchUp steps after a late frame (time beyond that is dropped, so a slow machine slows
