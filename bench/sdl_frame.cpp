@@ -1,6 +1,8 @@
 // Desktop backend, software renderer, 540 x 810: drawing a frame of 81 pieces and 500 particles; the
-// launch of the gallery to its first frame; the gallery's resident memory. Pictures are made here
-// (a sheet of piece frames and the board outline) so the figures do not depend on the art packed.
+// launch of the gallery to its first frame; the gallery's resident memory and draw calls. The frame is
+// drawn with the packed atlases (2 pixels per design unit, trimmed frames) and with a sheet made here
+// (one pixel per unit, untrimmed), so a change of the art and a change of the renderer can be told
+// apart; the gallery shows the packed art.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -62,13 +64,16 @@ std::string makeArt() {
   return dir;
 }
 
+enum class Art { Packed, Made };
+
 struct Backend {
-  explicit Backend(int w = 540, int h = 810) {
+  explicit Backend(Art art = Art::Packed, int w = 540, int h = 810) {
     Log::setThreshold(LogLevel::Error);
     Director::getInstance()->reset();
     FileUtils::getInstance()->setSearchPaths({SORVELLE_ASSETS});
-    const std::string art = makeArt();
-    FileUtils::getInstance()->setSearchPaths({art, SORVELLE_ASSETS});
+    if (art == Art::Made) {
+      FileUtils::getInstance()->setSearchPaths({makeArt(), SORVELLE_ASSETS});
+    }
     Pictures::reset();
     SdlOptions opt;
     opt.offscreen = true;
@@ -87,7 +92,7 @@ struct Backend {
 };
 
 void BM_FrameOf81PiecesAnd500Particles(benchmark::State& state) {
-  Backend b;
+  Backend b(state.range(1) == 0 ? Art::Packed : Art::Made);
   showcase::setUpView();
   // 0: the 81 pieces and the particles alone; 1: the whole board (backgrounds, outline) unclipped;
   // 2: the whole board with the pieces clipped by the outline, as the level screen draws it.
@@ -135,7 +140,10 @@ void BM_FrameOf81PiecesAnd500Particles(benchmark::State& state) {
   state.counters["particles"] = static_cast<double>(ps->getParticleCount());
   state.counters["masked_clips"] = st.maskedClips;
 }
-BENCHMARK(BM_FrameOf81PiecesAnd500Particles)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
+// Second argument: 0 the packed atlases, 1 the sheet made here.
+BENCHMARK(BM_FrameOf81PiecesAnd500Particles)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GalleryLaunchToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
@@ -168,6 +176,8 @@ void BM_GalleryResidentMemory(benchmark::State& state) {
     b.app->draw();
   }
   state.counters["resident_MB"] = static_cast<double>(residentKb()) / 1024.0;
+  state.counters["draw_calls"] = b.app->getRenderer().getStats().drawCalls;
+  state.counters["quads"] = b.app->getRenderer().getStats().quads;
 }
 BENCHMARK(BM_GalleryResidentMemory)->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -295,6 +295,53 @@ TEST_F(DrawTest, MissingOrDamagedPicturesShowAMarkedBoxAndAreLoggedOnce) {
   EXPECT_TRUE(dark(atDesign({320 + 110, 150})));
 }
 
+TEST_F(DrawTest, WhatLiesOutsideTheScreenOrItsClipIsNeitherDrawnNorLoaded) {
+  writeSolid("seen.png", 16, 16, {255, 0, 0, 255});
+  writeSolid("left.png", 16, 16, {0, 255, 0, 255});
+  writeSolid("clipped.png", 16, 16, {0, 0, 255, 255});
+  auto seen = Sprite::create("seen.png");
+  seen->setScale(4);
+  seen->setPosition(320, 480);
+  scene->addChild(seen);
+  const Rect visible = VisibleRect::getVisibleRect();
+  auto left = Sprite::create("left.png");
+  left->setScale(4);
+  left->setPosition(visible.getMinX() - 60, 480);  // 64 units wide: wholly off the left edge
+  scene->addChild(left);
+  auto panel = ui::Layout::create();
+  panel->setContentSize({100, 100});
+  panel->setClippingEnabled(true);
+  panel->setPosition(100, 100);
+  scene->addChild(panel);
+  auto clipped = Sprite::create("clipped.png");
+  clipped->setPosition(300, 50);  // beside the panel, outside its clip
+  panel->addChild(clipped);
+  // A box just above the top edge whose words run on below it, into view.
+  auto text = Label::createWithSystemFont("Overflowing words keep showing", "Helvetica", 30);
+  text->setDimensions(120, 10);
+  text->setAnchorPoint({0, 0});
+  text->setPosition(260, visible.getMaxY() + 20);
+  text->setColor({255, 255, 0});
+  scene->addChild(text);
+  draw();
+  EXPECT_TRUE(isNear(atDesign({320, 480}), 255, 0, 0));
+  EXPECT_EQ(sdl->getRenderer().getStats().culled, 2);
+  EXPECT_EQ(sdl->getRenderer().getTextures().size(), 1u) << "only the picture on screen was read";
+  int yellow = 0;
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < width; ++x) yellow += at(x, y).r > 150 && at(x, y).g > 150 && at(x, y).b < 80 ? 1 : 0;
+  }
+  EXPECT_GT(yellow, 20) << "overflowing text is drawn";
+  // Half on screen is drawn.
+  left->setPositionX(visible.getMinX());
+  clipped->setPosition(95, 50);
+  draw();
+  EXPECT_EQ(sdl->getRenderer().getStats().culled, 0);
+  EXPECT_TRUE(isNear(atDesign({visible.getMinX() + 10, 480}), 0, 255, 0));
+  EXPECT_TRUE(isNear(atDesign({193, 150}), 0, 0, 255));
+  EXPECT_TRUE(dark(atDesign({201, 150}))) << "the clip still cuts it";
+}
+
 TEST_F(DrawTest, OneAtlasGoesOutInOneDrawCall) {
   // 4 x 4 frames of one sheet, as the packed atlases hold them.
   writePicture("sheet.png", 64, 64, [](int x, int y) {

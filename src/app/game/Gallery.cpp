@@ -30,6 +30,8 @@ const char* const kInterfacePictures[] = {
     "ui_sy_z_1.png",  "score_bg.png",   "tile_mask.png",  "tck_word_moves.png", "tck_word_scores.png", "ui_gg_03.png",
 };
 
+constexpr Color3B kCocoa{48, 26, 20};
+
 const char* const kFonts[] = {"medium_language.fnt", "number_language.fnt", "game_number.fnt",
                               "target_number.fnt",   "level_number.fnt",    "small_level_number.fnt",
                               "bomb_number.fnt",     "game_over_score_number.fnt"};
@@ -64,8 +66,9 @@ NodePtr pictureList(const Size& view) {
   list->setName("pictures");
   list->setContentSize(view);
   list->setClippingEnabled(true);
-  list->setBackGroundColor({255, 255, 255});
-  list->setBackGroundColorOpacity(40);
+  // A dark cocoa backdrop: light names and pale pictures stay readable over the light background.
+  list->setBackGroundColor(kCocoa);
+  list->setBackGroundColorOpacity(150);
   const int cols = 6;
   const float cell = view.width / cols;
   const int rows = static_cast<int>((names.size() + cols - 1) / cols);
@@ -80,9 +83,12 @@ NodePtr pictureList(const Size& view) {
     pic->setScale(k);
     pic->setPosition(x, y + 8);
     list->addChild(pic);
-    auto name = Label::createWithSystemFont(names[i].substr(0, names[i].size() - 4), "Helvetica", 11);
+    auto name = Label::createWithSystemFont(names[i].substr(0, names[i].size() - 4), "Helvetica", 12);
     name->setPosition(x, y - cell / 2 + 6);
-    name->setColor({240, 236, 255});
+    name->setColor({255, 244, 225});
+    // Long names shrink to their cell rather than run into the next one.
+    const float nameW = name->getContentSize().width;
+    if (nameW > cell - 6) name->setScale((cell - 6) / nameW);
     list->addChild(name);
   }
   return list;
@@ -158,7 +164,10 @@ std::shared_ptr<Scene> makeGalleryScene() {
   pics->setPosition(20, 560);
   root->addChild(pics);
 
-  // Every font of the table, each with a sample of its own.
+  // Every font of the table, each with a sample of its own, on a dark band that light faces read on.
+  auto band = LayerColor::create({kCocoa.r, kCocoa.g, kCocoa.b, 150}, 620, 200);
+  band->setPosition(10, 362);
+  root->addChild(band);
   for (std::size_t i = 0; i < std::size(kFonts); ++i) {
     auto l = label(kFonts[i], std::string(kFonts[i]).substr(0, std::string(kFonts[i]).size() - 4) + " 1234", true);
     l->setAnchorPoint({0, 0.5f});
@@ -167,6 +176,13 @@ std::shared_ptr<Scene> makeGalleryScene() {
     const float maxW = 300;
     if (l->getContentSize().width > maxW) l->setScale(maxW / l->getContentSize().width);
     l->setPosition(i % 2 == 0 ? 20.f : 330.f, 535.f - static_cast<float>(i / 2) * 38.f);
+    if (std::string(kFonts[i]) == "bomb_number.fnt") {
+      // Black digits want the light face of their bomb behind them.
+      const Size ls(l->getContentSize().width * l->getScale(), l->getContentSize().height * l->getScale());
+      auto chip = LayerColor::create({255, 244, 225, 235}, ls.width + 12, ls.height + 4);
+      chip->setPosition(l->getPositionX() - 6, l->getPositionY() - ls.height / 2 - 2);
+      root->addChild(chip);
+    }
     root->addChild(l);
   }
   auto sys = Label::createWithSystemFont("Helvetica-Bold: Crème brûlée, 99+ coins!", "Helvetica-Bold", 24);
@@ -187,7 +203,7 @@ std::shared_ptr<Scene> makeGalleryScene() {
   text->setPosition(150, 85);
   panel->addChild(text);
 
-  // Progress: a bar, a radial sweep and a loading bar, all moving.
+  // Progress: the score bar, a radial sweep and the loading screen's bar, all moving.
   auto frame = Sprite::createWithSpriteFrameName("ui_uio_10.png");
   frame->setPosition(480, 320);
   root->addChild(frame);
@@ -201,11 +217,23 @@ std::shared_ptr<Scene> makeGalleryScene() {
   auto radial = ProgressTimer::create(Sprite::createWithSpriteFrameName("ui_xz_gq_star.png"));
   radial->setType(ProgressTimer::Type::Radial);
   radial->setPercentage(70);
-  radial->setPosition(420, 235);
+  radial->setScale(1.6f);
+  radial->setPosition(365, 215);
   root->addChild(radial);
+  // The loading capsule: its background, the bar stretched as a nine-slice with round ends, its frame.
+  auto capsule = Node::create();
+  capsule->setScale(0.5f);
+  capsule->setPosition(520, 215);
+  root->addChild(capsule);
+  auto track = Sprite::createWithSpriteFrameName("ui_loading_4.png");
+  capsule->addChild(track);
   auto loading = ui::LoadingBar::create("ui_jdt_6.png", 40);
-  loading->setPosition({540, 235});
-  root->addChild(loading);
+  loading->setScale9Enabled(true);
+  loading->setCapInsets(Rect(17, 0, 26, 34));
+  loading->ignoreContentAdaptWithSize(false);
+  loading->setContentSize({track->getContentSize().width - 24, 34});
+  capsule->addChild(loading);
+  capsule->addChild(Sprite::createWithSpriteFrameName("ui_jdt_5.png"));
   ProgressTimer* barRaw = bar.get();
   ProgressTimer* radialRaw = radial.get();
   ui::LoadingBar* loadingRaw = loading.get();

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -47,6 +50,11 @@ bool SdlApp::hasDisplay() {
 
 bool SdlApp::init() {
   initCounter_ = SDL_GetPerformanceCounter();
+#if defined(__GLIBC__)
+  // Decoding a sheet holds its pixels twice for a moment. Buffers this big get pages of their own that
+  // go back to the system when freed, instead of staying in the heap as holes once the picture is made.
+  mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
+#endif
   if (options_.offscreen) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");

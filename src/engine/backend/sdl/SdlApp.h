@@ -37,6 +37,8 @@ struct SdlOptions {
 class SdlApp {
  public:
   static constexpr int kMaxCatchUp = 4;
+  // Allocations from this size up are given their own pages, returned when freed (glibc).
+  static constexpr int kOwnPagesFrom = 2 * 1024 * 1024;
 
   explicit SdlApp(SdlOptions options);
   ~SdlApp();

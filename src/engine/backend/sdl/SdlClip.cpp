@@ -200,7 +200,8 @@ const SdlRenderer::MaskCache& SdlRenderer::maskFor(ClippingNode& clip, Node* ste
     SDL_RenderGeometry(renderer_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
                        static_cast<int>(b.indices.size()));
   }
-  std::vector<std::uint8_t> px(static_cast<std::size_t>(outW_) * static_cast<std::size_t>(outH_) * 4);
+  std::vector<std::uint8_t>& px = scratch_;
+  px.resize(static_cast<std::size_t>(outW_) * static_cast<std::size_t>(outH_) * 4);
   SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), outW_ * 4);
   SDL_SetRenderTarget(renderer_, previous);
   // Kept where the stencil's alpha is above the threshold (any coverage when its quads count whole).
@@ -239,7 +240,8 @@ void SdlRenderer::endClip(ClippingNode& clip) {
   if (f.hadClip) region = intersect(region, f.previousClip);
   SDL_SetRenderTarget(renderer_, f.target);
   if (region.w > 0 && region.h > 0) {
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(region.w) * static_cast<std::size_t>(region.h) * 4);
+    std::vector<std::uint8_t>& px = scratch_;
+    px.resize(static_cast<std::size_t>(region.w) * static_cast<std::size_t>(region.h) * 4);
     SDL_RenderReadPixels(renderer_, &region, SDL_PIXELFORMAT_RGBA32, px.data(), region.w * 4);
     // The children were blended onto transparent black, so their colours are premultiplied: undo that
     // while the mask cuts the alpha.

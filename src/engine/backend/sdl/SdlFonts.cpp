@@ -126,9 +126,14 @@ bool SdlFonts::place(int w, int h, Page*& page, SDL_Rect& at) {
     return false;
   }
   SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-  // A fresh page is cleared, so the space between glyphs stays transparent.
-  std::vector<Uint32> zero(static_cast<std::size_t>(kPageSize) * kPageSize, 0);
-  SDL_UpdateTexture(p.texture, nullptr, zero.data(), kPageSize * 4);
+  // A fresh page is cleared, so the space between glyphs stays transparent (a band at a time: a whole
+  // page of zeros would be 4 MB held for nothing).
+  constexpr int kBand = 32;
+  const std::vector<Uint32> zero(static_cast<std::size_t>(kPageSize) * kBand, 0);
+  for (int y = 0; y < kPageSize; y += kBand) {
+    const SDL_Rect band{0, y, kPageSize, kBand};
+    SDL_UpdateTexture(p.texture, &band, zero.data(), kPageSize * 4);
+  }
   pages_.push_back(p);
   page = &pages_.back();
   return fits(*page);

@@ -146,14 +146,43 @@ AffineTransform SdlRenderer::deviceTransform(const DrawState& st) const {
   return view_.concat(extraWorld_.concat(st.world));
 }
 
+bool SdlRenderer::outsideView(Node& node, const AffineTransform& m) const {
+  Size box = node.getContentSize();
+  Vec2 origin;
+  if (auto* l = dynamic_cast<Label*>(&node)) {
+    // Text may run past its box (a long word, more lines than the box holds): its whole block counts.
+    const TextLayout& lay = l->getLayout();
+    float widest = 0;
+    for (float w : lay.lineWidths) widest = std::max(widest, w);
+    const float grow = std::max(0.f, widest - box.width);
+    const float tall = std::max(0.f, lay.lineHeight * static_cast<float>(lay.lineWidths.size()) - box.height);
+    origin = {-grow, -tall};
+    box = Size(box.width + 2 * grow, box.height + 2 * tall);
+  }
+  if (box.width <= 0 || box.height <= 0) return false;
+  const SDL_Rect b = deviceBounds(m.concat(AffineTransform{1, 0, 0, 1, origin.x, origin.y}), box);
+  const SDL_Rect view = hasClip_ ? currentClip_ : SDL_Rect{0, 0, outW_, outH_};
+  // Outlines, shadows and edge snapping reach a few pixels past a box.
+  const int pad = 8;
+  return b.x + b.w + pad < view.x || b.y + b.h + pad < view.y || b.x - pad > view.x + view.w ||
+         b.y - pad > view.y + view.h;
+}
+
 void SdlRenderer::visitNode(Node& node, const DrawState& st) {
   ++stats_.nodes;
   if (st.opacity == 0) return;
   const AffineTransform m = deviceTransform(st);
-  if (auto* s = dynamic_cast<Sprite*>(&node)) {
-    drawSprite(*s, m, st);
-  } else if (auto* ps = dynamic_cast<ParticleSystem*>(&node)) {
+  // Nothing is drawn, or loaded, for what lies outside the screen or its clip (a long scrolled list).
+  // Particles fly outside their node's box and are always drawn.
+  auto* ps = dynamic_cast<ParticleSystem*>(&node);
+  if (!ps && outsideView(node, m)) {
+    ++stats_.culled;
+    return;
+  }
+  if (ps) {
     drawParticles(*ps, m, st);
+  } else if (auto* s = dynamic_cast<Sprite*>(&node)) {
+    drawSprite(*s, m, st);
   } else if (auto* l = dynamic_cast<Label*>(&node)) {
     drawLabel(*l, m, l->getContentSize(), tintOf(st), st.opacity);
   } else if (dynamic_cast<LayerColor*>(&node)) {

@@ -36,6 +36,7 @@ class SdlRenderer : public NodeVisitor {
     int quads = 0;
     int nodes = 0;
     int maskedClips = 0;
+    int culled = 0;  // nodes wholly outside the screen or their clip, not drawn
   };
 
   explicit SdlRenderer(SDL_Renderer* renderer);
@@ -148,6 +149,8 @@ class SdlRenderer : public NodeVisitor {
   bool drawWidget(Node& node, const AffineTransform& m, const DrawState& st);
 
   AffineTransform deviceTransform(const DrawState& st) const;
+  // Whether a node's drawing lies wholly outside the screen or the current clip rectangle.
+  bool outsideView(Node& node, const AffineTransform& m) const;
   SDL_Texture* dotTexture();
   SDL_Rect deviceBounds(const AffineTransform& m, const Size& size) const;
   void setClip(const SDL_Rect* r);
@@ -181,6 +184,7 @@ class SdlRenderer : public NodeVisitor {
   SDL_Texture* stencilTarget_ = nullptr;
   SDL_Texture* composite_ = nullptr;
   std::map<const ClippingNode*, MaskCache> masks_;
+  std::vector<std::uint8_t> scratch_;  // pixels read back for masks, kept from frame to frame
   std::uint64_t frame_ = 0;
 
   struct NamedPicture {

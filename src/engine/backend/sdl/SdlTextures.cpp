@@ -35,6 +35,26 @@ SdlTexture SdlTextures::fromSurface(const std::string& path, SDL_Surface* surfac
   // screen's own 32-bit layout, which the software renderer blits fastest.
   const bool opaque = surface->format->Amask == 0 && !SDL_HasColorKey(surface);
   const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+  if (!opaque && surface->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(surface)) {
+    // Decoded PNGs come as ABGR: red and blue trade places where they are, which spares a second copy
+    // of a big sheet while the texture is made.
+    for (int y = 0; y < surface->h; ++y) {
+      auto* row = static_cast<Uint32*>(static_cast<void*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch));
+      for (int x = 0; x < surface->w; ++x) {
+        const Uint32 v = row[x];
+        row[x] = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+      }
+    }
+    if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32,
+                                                               surface->pitch, SDL_PIXELFORMAT_ARGB8888)) {
+      t.texture = SDL_CreateTextureFromSurface(renderer_, view);
+      SDL_FreeSurface(view);
+    }
+    t.width = surface->w;
+    t.height = surface->h;
+    SDL_FreeSurface(surface);
+    return finish(path, t, opaque);
+  }
   if (surface->format->format != format) {
     if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0)) {
       SDL_FreeSurface(surface);
@@ -45,6 +65,10 @@ SdlTexture SdlTextures::fromSurface(const std::string& path, SDL_Surface* surfac
   t.width = surface->w;
   t.height = surface->h;
   SDL_FreeSurface(surface);
+  return finish(path, t, opaque);
+}
+
+SdlTexture SdlTextures::finish(const std::string& path, SdlTexture t, bool opaque) {
   if (!t.texture) {
     if (logged_.insert(path).second) SV_LOGE("picture %s: no texture (%s)", path.c_str(), SDL_GetError());
     t.width = t.height = 0;

@@ -54,6 +54,7 @@ class SdlTextures : public TextureCache::AsyncLoader {
     std::uint64_t requestedFrame = 0;
   };
   SdlTexture fromSurface(const std::string& path, SDL_Surface* surface);
+  SdlTexture finish(const std::string& path, SdlTexture t, bool opaque);
   void worker();
 
   SDL_Renderer* renderer_;
