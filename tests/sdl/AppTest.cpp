@@ -295,6 +295,40 @@ TEST_F(AppTest, AsynchronousPicturesArriveOnALaterFrameAndShow) {
   EXPECT_TRUE(isNear(atDesign({320, 480}), 0, 0, 255));
 }
 
+// Asks for big pictures at launch and notes the frame each arrives on.
+class LoadingApp : public RecordingApp {
+ public:
+  explicit LoadingApp(std::vector<std::string> pictures) : pictures_(std::move(pictures)) {}
+  bool applicationDidFinishLaunching() override {
+    for (const auto& p : pictures_) {
+      TextureCache::getInstance()->addImageAsync(p, [this](Texture2D*) {
+        arrivals.push_back(Director::getInstance()->getTotalFrames());
+      });
+    }
+    return RecordingApp::applicationDidFinishLaunching();
+  }
+  std::vector<std::uint64_t> arrivals;
+
+ private:
+  std::vector<std::string> pictures_;
+};
+
+TEST_F(AppTest, AScreenshotRunGivesPicturesTheFrameARealMachineWould) {
+  // Noise does not compress: each takes a while to decode, much longer than a virtual frame.
+  std::vector<std::string> names;
+  for (int i = 0; i < 2; ++i) {
+    names.push_back("noise" + std::to_string(i) + ".png");
+    writePicture(names.back(), 512, 512, [i](int x, int y) {
+      const auto h = static_cast<std::uint32_t>((x * 73856093) ^ (y * 19349663) ^ (i * 83492791));
+      return Rgba{static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(h >> 8), static_cast<std::uint8_t>(h >> 16), 255};
+    });
+  }
+  LoadingApp app(names);
+  ASSERT_EQ(sdl->runForScreenshot(app, 10, tmp.file("shot.png")), 0);
+  // Asked for before the first frame: handed over before the second, as a fast machine would.
+  EXPECT_EQ(app.arrivals, (std::vector<std::uint64_t>{1, 1}));
+}
+
 TEST_F(AppTest, SoundNamesMapToThePackedSoundsAndMissingOnesStaySilent) {
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   // Only this test's sounds: the packed folder has real ones under the same names.

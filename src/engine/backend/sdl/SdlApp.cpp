@@ -366,7 +366,13 @@ int SdlApp::runForScreenshot(Application& app, int frames, const std::string& pn
   app_ = &app;
   if (!app.applicationDidFinishLaunching()) return 1;
   running_ = true;
-  stepFrames(std::max(0, frames));
+  for (int i = 0; i < frames; ++i) {
+    // Virtual frames take no time, so a picture would arrive many frames after it was asked for, later
+    // than on any real machine: each frame first waits for what the frames before it asked for, as if
+    // decoding took less than a frame.
+    for (int waited = 0; waited < 5000 && renderer_->getTextures().decodingCount() > 0; ++waited) SDL_Delay(1);
+    stepFrames(1);
+  }
   // Pictures still decoding are waited for, so that the picture shows them.
   for (int i = 0; i < 600 && renderer_->getTextures().pendingCount() > 0; ++i) {
     SDL_Delay(1);

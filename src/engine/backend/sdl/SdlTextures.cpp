@@ -166,6 +166,11 @@ std::size_t SdlTextures::pendingCount() const {
   return inFlight_;
 }
 
+std::size_t SdlTextures::decodingCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return inFlight_ - finished_.size();
+}
+
 void SdlTextures::clear() {
   for (auto& kv : byPath_) {
     if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);

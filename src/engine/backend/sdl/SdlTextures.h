@@ -42,6 +42,8 @@ class SdlTextures : public TextureCache::AsyncLoader {
   // Main thread, once per frame before the tick: finished decodes become textures and report back.
   void pump();
   std::size_t pendingCount() const;
+  // Pictures asked for and not decoded yet (decoded ones wait for the next pump).
+  std::size_t decodingCount() const;
 
   void clear();
   std::size_t size() const { return byPath_.size(); }
