@@ -75,12 +75,7 @@ struct Backend {
       FileUtils::getInstance()->setSearchPaths({makeArt(), SORVELLE_ASSETS});
     }
     Pictures::reset();
-    SdlOptions opt;
-    opt.offscreen = true;
-    opt.audio = false;
-    opt.width = w;
-    opt.height = h;
-    app = std::make_unique<SdlApp>(opt);
+    app = std::make_unique<SdlApp>(SdlOptions::offscreenOf(w, h));
     app->init();
   }
   ~Backend() {

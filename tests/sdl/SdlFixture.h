@@ -49,12 +49,7 @@ class SdlTest : public ::testing::Test {
     // Our pictures first, then the packed folder (fonts and their table).
     FileUtils::getInstance()->setSearchPaths({tmp.path(), SORVELLE_ASSETS});
     FileUtils::getInstance()->setWritablePath(tmp.path() + "writable");
-    SdlOptions opt;
-    opt.offscreen = true;
-    opt.audio = false;
-    opt.width = w;
-    opt.height = h;
-    sdl = std::make_unique<SdlApp>(opt);
+    sdl = std::make_unique<SdlApp>(SdlOptions::offscreenOf(w, h));
     ASSERT_TRUE(sdl->init());
     Director* d = Director::getInstance();
     d->setDesignResolutionSize(640, 960, Director::fixedPolicyForFrame(d->getFrameSize()));

@@ -120,10 +120,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   FileUtils::getInstance()->setSearchPaths(assets);
-  if (!shot.empty()) {
-    opt.offscreen = true;
-    opt.audio = false;
-  }
+  if (!shot.empty()) opt = SdlOptions::offscreenOf(opt.width, opt.height);
   SdlApp sdl(opt);
   if (!sdl.init()) return 1;
   showcase::ShowcaseApp showcaseApp(kind);

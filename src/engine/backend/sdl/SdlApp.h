@@ -32,6 +32,16 @@ struct SdlOptions {
   bool audio = true;       // false: the engine's silent audio stays installed
   bool vsync = true;
   std::string title = "Sorvelle";
+
+  // No display needed: SDL's offscreen driver, the software renderer, no sound (screenshots, tests).
+  static SdlOptions offscreenOf(int width, int height) {
+    SdlOptions o;
+    o.width = width;
+    o.height = height;
+    o.offscreen = true;
+    o.audio = false;
+    return o;
+  }
 };
 
 class SdlApp {

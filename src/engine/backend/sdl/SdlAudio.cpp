@@ -39,13 +39,9 @@ SdlAudioEngine::~SdlAudioEngine() {
 std::string SdlAudioEngine::resolveSound(const std::string& name) {
   if (name.empty()) return {};
   FileUtils* fu = FileUtils::getInstance();
-  std::string base = name;
-  const auto slash = base.find_last_of('/');
-  if (slash != std::string::npos) base = base.substr(slash + 1);
-  const auto dot = base.rfind('.');
-  if (dot != std::string::npos && dot > 0) base = base.substr(0, dot);
   for (const char* ext : {".ogg", ".wav"}) {
-    const std::string path = fu->fullPathForFilename("sounds/" + base + ext);
+    const std::string packed = AudioEngine::packedSoundFile(name, ext);
+    const std::string path = packed.empty() ? std::string() : fu->fullPathForFilename(packed);
     if (!path.empty()) return path;
   }
   return fu->fullPathForFilename(name);

@@ -30,18 +30,10 @@ std::uint64_t fnv(std::uint64_t h, const void* data, std::size_t n) {
 
 }  // namespace
 
-SDL_Rect SdlRenderer::deviceBounds(const AffineTransform& m, const Size& size) const {
-  const Vec2 pts[4] = {m.apply({0, 0}), m.apply({size.width, 0}), m.apply({size.width, size.height}),
-                       m.apply({0, size.height})};
-  float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
-  for (const Vec2& p : pts) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
-  const int ix0 = static_cast<int>(std::lround(x0)), iy0 = static_cast<int>(std::lround(y0));
-  return {ix0, iy0, static_cast<int>(std::lround(x1)) - ix0, static_cast<int>(std::lround(y1)) - iy0};
+SDL_Rect SdlRenderer::deviceBounds(const AffineTransform& m, const Rect& local) {
+  const Rect r = m.applyToRect(local);
+  const int ix0 = static_cast<int>(std::lround(r.getMinX())), iy0 = static_cast<int>(std::lround(r.getMinY()));
+  return {ix0, iy0, static_cast<int>(std::lround(r.getMaxX())) - ix0, static_cast<int>(std::lround(r.getMaxY())) - iy0};
 }
 
 void SdlRenderer::setClip(const SDL_Rect* r) {
@@ -61,7 +53,8 @@ void SdlRenderer::beginRectClip(Node& node, const DrawState& state) {
   f.rect = true;
   f.hadClip = hasClip_;
   f.previousClip = currentClip_;
-  SDL_Rect r = deviceBounds(deviceTransform(state), node.getContentSize());
+  const Size size = node.getContentSize();
+  SDL_Rect r = deviceBounds(deviceTransform(state), Rect(0, 0, size.width, size.height));
   if (hasClip_) r = intersect(r, currentClip_);
   clips_.push_back(f);
   setClip(&r);
@@ -79,7 +72,8 @@ bool SdlRenderer::rectStencil(Node* stencil, const AffineTransform& world, SDL_R
   const bool plain = std::string(stencil->getTypeName()) == "Node";
   const bool colour = dynamic_cast<LayerColor*>(stencil) != nullptr;
   if (!plain && !colour) return false;
-  out = deviceBounds(view_.concat(world), stencil->getContentSize());
+  const Size size = stencil->getContentSize();
+  out = deviceBounds(view_.concat(world), Rect(0, 0, size.width, size.height));
   return true;
 }
 
@@ -131,7 +125,7 @@ void SdlRenderer::beginClip(ClippingNode& clip, Node* stencil, const DrawState& 
         const Picture p = spritePicture(*sprite);
         if (p.ok) box = drawnBox(p, box.size, sprite->isFlippedX(), sprite->isFlippedY());
       }
-      r = deviceBounds(view_.concat(world).concat(AffineTransform{1, 0, 0, 1, box.origin.x, box.origin.y}), box.size);
+      r = deviceBounds(view_.concat(world), box);
     }
     if (hasClip_) r = intersect(r, currentClip_);
     f.rect = true;

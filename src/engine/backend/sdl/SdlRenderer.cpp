@@ -1,10 +1,7 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/ClippingNode.h"
 #include "engine/Director.h"
@@ -13,6 +10,7 @@
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
+#include "engine/PngFile.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
@@ -67,34 +65,6 @@ std::vector<Vec2> clipToBox(std::vector<Vec2> poly, const Rect& box) {
   cut([y0](const Vec2& q) { return q.y >= y0; }, atY(y0));
   cut([y1](const Vec2& q) { return q.y <= y1; }, atY(y1));
   return poly;
-}
-
-struct MemoryWriter {
-  std::string bytes;
-  Sint64 at = 0;
-};
-
-Sint64 memSize(SDL_RWops* rw) { return static_cast<Sint64>(static_cast<MemoryWriter*>(rw->hidden.unknown.data1)->bytes.size()); }
-Sint64 memSeek(SDL_RWops* rw, Sint64 offset, int whence) {
-  auto* m = static_cast<MemoryWriter*>(rw->hidden.unknown.data1);
-  const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? m->at : static_cast<Sint64>(m->bytes.size());
-  if (base + offset < 0) return -1;
-  m->at = base + offset;
-  return m->at;
-}
-size_t memRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
-size_t memWrite(SDL_RWops* rw, const void* p, size_t size, size_t n) {
-  auto* m = static_cast<MemoryWriter*>(rw->hidden.unknown.data1);
-  const std::size_t len = size * n;
-  const auto at = static_cast<std::size_t>(m->at);
-  if (m->bytes.size() < at + len) m->bytes.resize(at + len);
-  std::memcpy(&m->bytes[at], p, len);
-  m->at += static_cast<Sint64>(len);
-  return n;
-}
-int memClose(SDL_RWops* rw) {
-  SDL_FreeRW(rw);
-  return 0;
 }
 
 }  // namespace
@@ -160,7 +130,7 @@ bool SdlRenderer::outsideView(Node& node, const AffineTransform& m) const {
     box = Size(box.width + 2 * grow, box.height + 2 * tall);
   }
   if (box.width <= 0 || box.height <= 0) return false;
-  const SDL_Rect b = deviceBounds(m.concat(AffineTransform{1, 0, 0, 1, origin.x, origin.y}), box);
+  const SDL_Rect b = deviceBounds(m, Rect(origin.x, origin.y, box.width, box.height));
   const SDL_Rect view = hasClip_ ? currentClip_ : SDL_Rect{0, 0, outW_, outH_};
   // Outlines, shadows and edge snapping reach a few pixels past a box.
   const int pad = 8;
@@ -772,26 +742,10 @@ bool SdlRenderer::writePng(const std::string& fullPath) {
     SV_LOGE("screenshot: cannot read the picture (%s)", SDL_GetError());
     return false;
   }
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return false;
-  MemoryWriter mem;
-  SDL_RWops* rw = SDL_AllocRW();
-  if (!rw) {
-    SDL_FreeSurface(s);
+  const std::string png = PngFile::encodeRgba(px.data(), w, h, static_cast<std::size_t>(w) * 4);
+  if (png.empty()) {
+    SV_LOGE("screenshot: PNG encoding failed");
     return false;
   }
-  rw->size = memSize;
-  rw->seek = memSeek;
-  rw->read = memRead;
-  rw->write = memWrite;
-  rw->close = memClose;
-  rw->type = SDL_RWOPS_UNKNOWN;
-  rw->hidden.unknown.data1 = &mem;
-  const bool encoded = IMG_SavePNG_RW(s, rw, 1) == 0;
-  SDL_FreeSurface(s);
-  if (!encoded) {
-    SV_LOGE("screenshot: PNG encoding failed (%s)", IMG_GetError());
-    return false;
-  }
-  return FileUtils::writeFileAtomic(fullPath, mem.bytes);
+  return FileUtils::writeFileAtomic(fullPath, png);
 }

@@ -152,7 +152,8 @@ class SdlRenderer : public NodeVisitor {
   // Whether a node's drawing lies wholly outside the screen or the current clip rectangle.
   bool outsideView(Node& node, const AffineTransform& m) const;
   SDL_Texture* dotTexture();
-  SDL_Rect deviceBounds(const AffineTransform& m, const Size& size) const;
+  // Device pixels around a local rectangle, edges rounded to whole pixels.
+  static SDL_Rect deviceBounds(const AffineTransform& m, const Rect& local);
   void setClip(const SDL_Rect* r);
   // Rectangle stencils: true and the device rectangle when the stencil is one.
   bool rectStencil(Node* stencil, const AffineTransform& world, SDL_Rect& out) const;
