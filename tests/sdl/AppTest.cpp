@@ -319,7 +319,8 @@ TEST_F(AppTest, AScreenshotRunGivesPicturesTheFrameARealMachineWould) {
   for (int i = 0; i < 2; ++i) {
     names.push_back("noise" + std::to_string(i) + ".png");
     writePicture(names.back(), 512, 512, [i](int x, int y) {
-      const auto h = static_cast<std::uint32_t>((x * 73856093) ^ (y * 19349663) ^ (i * 83492791));
+      const std::uint32_t h = (static_cast<std::uint32_t>(x) * 73856093u) ^ (static_cast<std::uint32_t>(y) * 19349663u) ^
+                              (static_cast<std::uint32_t>(i) * 83492791u);
       return Rgba{static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(h >> 8), static_cast<std::uint8_t>(h >> 16), 255};
     });
   }

@@ -1,5 +1,6 @@
 // What the desktop renderer puts on screen, read back pixel by pixel.
 
+#include <algorithm>
 #include <cmath>
 
 #include "SdlFixture.h"
@@ -43,6 +44,61 @@ TEST_F(DrawTest, TintedSpritesShowTheirTintTimesTheirPicture) {
     EXPECT_TRUE(isNear(atDesign({320, 480}), c.expected.r, c.expected.g, c.expected.b, 3)) << c.picture;
     EXPECT_TRUE(dark(atDesign({320 + 70, 480}))) << "nothing drawn beyond the picture";
   }
+}
+
+TEST_F(DrawTest, MaskedClipsLookTheSameOnTheGlRendererAsOnTheSoftwareOne) {
+  // Half-transparent and soft-edged children, cut by a soft-edged picture stencil and by its inverse.
+  writePicture("disc.png", 48, 48, [](int x, int y) {
+    const float dx = static_cast<float>(x) - 23.5f, dy = static_cast<float>(y) - 23.5f;
+    const float r = std::sqrt(dx * dx + dy * dy);
+    return Rgba{255, 255, 255, static_cast<std::uint8_t>(std::clamp((22.f - r) * 60.f, 0.f, 255.f))};
+  });
+  // Neighbouring texels differ by one level, so the renderers' rounding of texture coordinates does not count.
+  writePicture("ramp.png", 240, 240, [](int x, int y) {
+    return Rgba{static_cast<std::uint8_t>(x), 80, static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x + 15)};
+  });
+  auto build = [this] {
+    for (bool inverted : {false, true}) {
+      auto stencil = Sprite::create("disc.png");
+      stencil->setScale(4);
+      auto clip = ClippingNode::create(stencil);
+      clip->setAlphaThreshold(0.5f);
+      clip->setInverted(inverted);
+      clip->setPosition(inverted ? 440 : 200, 480);
+      auto ramp = Sprite::create("ramp.png");
+      clip->addChild(ramp);
+      auto veil = LayerColor::create({40, 200, 90, 128}, 120, 60);
+      veil->setPosition(-60, -30);
+      clip->addChild(veil);
+      scene->addChild(clip);
+    }
+    auto under = LayerColor::create({90, 60, 30, 255}, 640, 300);
+    under->setPosition(0, 330);
+    scene->addChild(under, -1);
+  };
+  build();
+  draw();
+  const std::vector<std::uint8_t> software = pixels;
+  ASSERT_EQ(sdl->getRenderer().getStats().maskedClips, 2);
+  start(540, 810, true);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(sdl->getRenderer().getSdlRenderer(), &info);
+  ASSERT_EQ(info.flags & SDL_RENDERER_SOFTWARE, 0u)
+      << "no GL renderer without a display (" << info.name << "): scripts/setup installs Mesa's EGL and drivers";
+  build();
+  draw();
+  ASSERT_EQ(pixels.size(), software.size());
+  int differ = 0, lit = 0;
+  for (std::size_t i = 0; i < pixels.size(); i += 4) {
+    bool same = true;
+    // The software renderer's blending rounds a few levels off the exact sums GL makes.
+    for (int k = 0; k < 3; ++k) same = same && std::abs(pixels[i + k] - software[i + k]) <= 8;
+    differ += same ? 0 : 1;
+    lit += software[i] + software[i + 1] + software[i + 2] > 30 ? 1 : 0;
+  }
+  EXPECT_GT(lit, 20000);
+  // Edge pixels of the stencil may round one way or the other; nothing more.
+  EXPECT_LT(differ, 400) << "pixels that differ between the two renderers";
 }
 
 TEST_F(DrawTest, TheDrawOrderDecidesWhichSpriteIsOnTop) {
@@ -431,6 +487,14 @@ TEST_F(HdSheetTest, ATrimmedFrameCoversItsDesignBoxInEveryNodeKind) {
          return NodePtr(s);
        }, {308, 488}, 20},
       {"image view", [] { return NodePtr(ui::ImageView::create("trim.png", ui::TextureResType::Plist)); }, {332, 472}, 20},
+      {"button", [] { return NodePtr(ui::Button::create("trim.png", "trim.png", {}, ui::TextureResType::Plist)); }, {332, 472}, 20},
+      {"panel background", [] {
+         auto panel = ui::Layout::create();
+         panel->setContentSize({20, 20});
+         panel->setAnchorPoint({0.5f, 0.5f});
+         panel->setBackGroundImage("trim.png");
+         return NodePtr(panel);
+       }, {332, 472}, 20},
       {"bar at 70 %", [] {
          // Fractions 0 to 0.7 of the untrimmed box; the red part starts at 0.4.
          auto bar = ProgressTimer::create(Sprite::createWithSpriteFrameName("trim.png"));

@@ -24,6 +24,17 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "support/TempDir.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SORVELLE_LEAK_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SORVELLE_LEAK_CHECKS 1
+#endif
+#endif
+#if defined(SORVELLE_LEAK_CHECKS)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 struct Rgba {
   std::uint8_t r = 0, g = 0, b = 0, a = 0;
 };
@@ -36,20 +47,36 @@ class SdlTest : public ::testing::Test {
     Director::getInstance()->reset();
     NotificationCenter::getInstance()->clear();
     sdl.reset();
+    leakChecks(true);
     resetCaches();
   }
 
-  // A fresh backend with a window of w x h points and the design resolution of the game.
-  void start(int w, int h) {
+  // Mesa's GL driver keeps allocations to the end of the process that it never frees; they are not ours,
+  // so the leak checker looks away while a GL renderer lives (everything else is checked as ever).
+  void leakChecks(bool on) {
+#if defined(SORVELLE_LEAK_CHECKS)
+    if (on && !leakChecks_) __lsan_enable();
+    if (!on && leakChecks_) __lsan_disable();
+#endif
+    leakChecks_ = on;
+  }
+
+  // A fresh backend with a window of w x h points and the design resolution of the game; `accelerated`
+  // draws with the machine's GL renderer (Mesa's, through EGL, needs no display) instead of SDL's
+  // software one.
+  void start(int w, int h, bool accelerated = false) {
     scene.reset();
     sdl.reset();
+    leakChecks(!accelerated);
     Director::getInstance()->reset();
     NotificationCenter::getInstance()->clear();
     resetCaches();
     // Our pictures first, then the packed folder (fonts and their table).
     FileUtils::getInstance()->setSearchPaths({tmp.path(), SORVELLE_ASSETS});
     FileUtils::getInstance()->setWritablePath(tmp.path() + "writable");
-    sdl = std::make_unique<SdlApp>(SdlOptions::offscreenOf(w, h));
+    SdlOptions opt = SdlOptions::offscreenOf(w, h);
+    opt.accelerated = accelerated;
+    sdl = std::make_unique<SdlApp>(opt);
     ASSERT_TRUE(sdl->init());
     Director* d = Director::getInstance();
     d->setDesignResolutionSize(640, 960, Director::fixedPolicyForFrame(d->getFrameSize()));
@@ -113,6 +140,7 @@ class SdlTest : public ::testing::Test {
   }
   static bool dark(const Rgba& c) { return c.r < 12 && c.g < 12 && c.b < 12; }
 
+  bool leakChecks_ = true;
   TempDir tmp;
   std::unique_ptr<SdlApp> sdl;
   std::shared_ptr<Scene> scene;

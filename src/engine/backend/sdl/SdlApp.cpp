@@ -55,11 +55,10 @@ bool SdlApp::init() {
   // go back to the system when freed, instead of staying in the heap as holes once the picture is made.
   mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
 #endif
-  if (options_.offscreen) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  }
-  if (options_.offscreen || options_.software) {
+  const bool software = (options_.offscreen && !options_.accelerated) || options_.software;
+  if (options_.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, software ? "software" : "");
+  if (software) {
     // The window's own pixels, not a GL texture behind them: no GL driver is loaded at all.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
@@ -79,7 +78,6 @@ bool SdlApp::init() {
     SV_LOGE("SDL: no window (%s)", SDL_GetError());
     return false;
   }
-  const bool software = options_.offscreen || options_.software;
   Uint32 rflags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
   if (!options_.offscreen && options_.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
   sdlRenderer_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_TARGETTEXTURE);

@@ -28,6 +28,7 @@ struct SdlOptions {
   int width = 540;   // window size in window points
   int height = 810;
   bool offscreen = false;  // SDL's offscreen video driver and the software renderer, virtual clock
+  bool accelerated = false;  // offscreen: the renderer of the machine's GL (through EGL) instead
   bool software = false;   // software renderer in a real window
   bool audio = true;       // false: the engine's silent audio stays installed
   bool vsync = true;

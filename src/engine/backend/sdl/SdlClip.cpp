@@ -152,7 +152,7 @@ void SdlRenderer::beginClip(ClippingNode& clip, Node* stencil, const DrawState& 
   ++stats_.maskedClips;
 }
 
-const SdlRenderer::MaskCache& SdlRenderer::maskFor(ClippingNode& clip, Node* stencil, const AffineTransform& world) {
+SdlRenderer::MaskCache& SdlRenderer::maskFor(ClippingNode& clip, Node* stencil, const AffineTransform& world) {
   MaskCache& mc = masks_[&clip];
   mc.usedFrame = frame_;
   // Record the stencil's drawing to learn whether it changed.
@@ -216,6 +216,7 @@ const SdlRenderer::MaskCache& SdlRenderer::maskFor(ClippingNode& clip, Node* ste
     }
   }
   mc.bounds = x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  mc.textureStale = true;
   return mc;
 }
 
@@ -229,9 +230,63 @@ void SdlRenderer::endClip(ClippingNode& clip) {
     return;
   }
   if (!f.masked) return;
-  const MaskCache& mc = maskFor(clip, clip.getStencil(), f.stencilWorld);
+  MaskCache& mc = maskFor(clip, clip.getStencil(), f.stencilWorld);
   SDL_Rect region = mc.bounds;
   if (f.hadClip) region = intersect(region, f.previousClip);
+  const bool any = region.w > 0 && region.h > 0;
+  if (!any || !composeOnRenderer(f, mc, region)) composeOnCpu(f, mc, region);
+  hasClip_ = f.hadClip;
+  currentClip_ = f.previousClip;
+}
+
+bool SdlRenderer::composeOnRenderer(const ClipFrame& f, MaskCache& mc, const SDL_Rect& region) {
+  // The target keeps its pixels times the mask's alpha; then it goes over what is below as the
+  // premultiplied colours blending onto transparent black made of it.
+  static const SDL_BlendMode kCutByMask =
+      SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                 SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  static const SDL_BlendMode kPremultipliedOver =
+      SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                 SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  if (rendererMasks_ == 0) return false;
+  if (!mc.texture) {
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, outW_, outH_);
+    if (!t) return false;
+    mc.texture.reset(t, SDL_DestroyTexture);
+    mc.textureStale = true;
+    // The software renderer has no custom blend modes: it keeps the read-back way.
+    rendererMasks_ = SDL_SetTextureBlendMode(t, kCutByMask) == 0 && SDL_SetTextureBlendMode(f.target, kPremultipliedOver) == 0;
+    SDL_SetTextureBlendMode(f.target, SDL_BLENDMODE_BLEND);
+    if (rendererMasks_ == 0) {
+      mc.texture.reset();
+      return false;
+    }
+  }
+  if (mc.textureStale && mc.bounds.w > 0 && mc.bounds.h > 0) {
+    std::vector<Uint32> rows(static_cast<std::size_t>(mc.bounds.w) * static_cast<std::size_t>(mc.bounds.h));
+    for (int y = 0; y < mc.bounds.h; ++y) {
+      const std::uint8_t* m = &mc.mask[static_cast<std::size_t>(mc.bounds.y + y) * static_cast<std::size_t>(outW_) +
+                                       static_cast<std::size_t>(mc.bounds.x)];
+      Uint32* out = &rows[static_cast<std::size_t>(y) * static_cast<std::size_t>(mc.bounds.w)];
+      for (int x = 0; x < mc.bounds.w; ++x) out[x] = (Uint32{m[x]} << 24) | 0xFFFFFFu;
+    }
+    SDL_UpdateTexture(mc.texture.get(), &mc.bounds, rows.data(), mc.bounds.w * 4);
+  }
+  mc.textureStale = false;
+  SDL_SetRenderTarget(renderer_, f.target);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetTextureBlendMode(mc.texture.get(), kCutByMask);
+  SDL_RenderCopy(renderer_, mc.texture.get(), &region, &region);
+  SDL_SetRenderTarget(renderer_, f.previousTarget);
+  SDL_RenderSetClipRect(renderer_, f.hadClip ? &f.previousClip : nullptr);
+  SDL_SetTextureBlendMode(f.target, kPremultipliedOver);
+  SDL_RenderCopy(renderer_, f.target, &region, &region);
+  SDL_SetTextureBlendMode(f.target, SDL_BLENDMODE_BLEND);
+  stats_.drawCalls += 2;
+  return true;
+}
+
+void SdlRenderer::composeOnCpu(const ClipFrame& f, const MaskCache& mc, const SDL_Rect& region) {
   SDL_SetRenderTarget(renderer_, f.target);
   if (region.w > 0 && region.h > 0) {
     std::vector<std::uint8_t>& px = scratch_;
@@ -273,8 +328,6 @@ void SdlRenderer::endClip(ClippingNode& clip) {
   }
   SDL_SetRenderTarget(renderer_, f.previousTarget);
   SDL_RenderSetClipRect(renderer_, f.hadClip ? &f.previousClip : nullptr);
-  hasClip_ = f.hadClip;
-  currentClip_ = f.previousClip;
   if (region.w > 0 && region.h > 0) {
     SDL_SetTextureBlendMode(composite_, SDL_BLENDMODE_BLEND);
     SDL_RenderCopy(renderer_, composite_, &region, &region);

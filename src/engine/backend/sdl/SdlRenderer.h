@@ -9,7 +9,9 @@
 // stencil (sprites, nine-slices, labels, inverted stencils) is applied as a mask: the children are
 // drawn into an offscreen texture, the stencil's drawn pixels (alpha above the node's threshold, or
 // its whole quads when the threshold is 1) decide which pixels are kept, and the result is drawn over
-// the screen. The mask is computed again only when the stencil's drawing changes.
+// the screen. The mask is computed again only when the stencil's drawing changes. Renderers with custom
+// blend modes (GL) cut the children by the mask as a texture and compose them on the renderer; the
+// software renderer reads the children back and cuts them on the CPU.
 
 #include <SDL.h>
 
@@ -84,6 +86,9 @@ class SdlRenderer : public NodeVisitor {
     std::vector<std::uint8_t> mask;  // 0 or 255 per device pixel of the output
     int width = 0, height = 0;
     std::uint64_t usedFrame = 0;
+    // Renderers with custom blend modes: the mask as a texture's alpha, applied where the pixels are.
+    std::shared_ptr<SDL_Texture> texture;
+    bool textureStale = true;
   };
   struct ClipFrame {
     bool masked = false;
@@ -158,7 +163,11 @@ class SdlRenderer : public NodeVisitor {
   // Rectangle stencils: true and the device rectangle when the stencil is one.
   bool rectStencil(Node* stencil, const AffineTransform& world, SDL_Rect& out) const;
   SDL_Texture* clipTarget(std::size_t depth);
-  const MaskCache& maskFor(ClippingNode& clip, Node* stencil, const AffineTransform& world);
+  MaskCache& maskFor(ClippingNode& clip, Node* stencil, const AffineTransform& world);
+  // Cuts the clip target by the mask and draws it over what lies below, on the renderer itself (no
+  // read-back); false when the renderer cannot blend that way.
+  bool composeOnRenderer(const ClipFrame& f, MaskCache& mc, const SDL_Rect& region);
+  void composeOnCpu(const ClipFrame& f, const MaskCache& mc, const SDL_Rect& region);
 
   SDL_Renderer* renderer_;
   SdlTextures textures_;
@@ -185,6 +194,7 @@ class SdlRenderer : public NodeVisitor {
   SDL_Texture* stencilTarget_ = nullptr;
   SDL_Texture* composite_ = nullptr;
   std::map<const ClippingNode*, MaskCache> masks_;
+  int rendererMasks_ = -1;  // -1 not tried yet, 0 no, 1 the renderer blends masks itself
   std::vector<std::uint8_t> scratch_;  // pixels read back for masks, kept from frame to frame
   std::uint64_t frame_ = 0;
 
