@@ -17,6 +17,16 @@ void AudioEngine::setInstance(std::unique_ptr<AudioEngine> engine) {
   current() = engine ? std::move(engine) : std::make_unique<SilentAudioEngine>();
 }
 
+std::string AudioEngine::packedSoundFile(const std::string& name, const char* extension) {
+  std::string base = name;
+  const auto slash = base.find_last_of('/');
+  if (slash != std::string::npos) base = base.substr(slash + 1);
+  const auto dot = base.rfind('.');
+  if (dot != std::string::npos && dot > 0) base = base.substr(0, dot);
+  if (base.empty()) return {};
+  return "sounds/" + base + extension;
+}
+
 void SilentAudioEngine::record(const char* op, const std::string& file, float value) {
   // A long-running tool keeps only the most recent requests.
   if (requests_.size() >= kMaxRequests) requests_.erase(requests_.begin(), requests_.begin() + kMaxRequests / 2);

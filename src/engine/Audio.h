@@ -10,6 +10,10 @@ class AudioEngine {
  public:
   virtual ~AudioEngine() = default;
 
+  // The packed file of a sound the code names "<folders>/<base>.<ext>" (any folders, any extension):
+  // "sounds/<base>" with the extension given. The pack step writes sounds there; players read them.
+  static std::string packedSoundFile(const std::string& name, const char* extension = ".ogg");
+
   static AudioEngine* getInstance();
   // Replaces the implementation (the desktop backend installs a real one); null restores the silent one.
   static void setInstance(std::unique_ptr<AudioEngine> engine);

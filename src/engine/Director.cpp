@@ -82,6 +82,13 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
   updateView();
 }
 
+ResolutionPolicy Director::fixedPolicyForFrame(const Size& frame) {
+  const float longSide = std::max(frame.width, frame.height);
+  const float shortSide = std::min(frame.width, frame.height);
+  if (shortSide <= 0) return ResolutionPolicy::FixedWidth;
+  return longSide / shortSide < kWideAspectLimit ? ResolutionPolicy::FixedHeight : ResolutionPolicy::FixedWidth;
+}
+
 void Director::updateView() {
   float sx = frameSize_.width / designSize_.width;
   float sy = frameSize_.height / designSize_.height;

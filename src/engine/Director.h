@@ -78,6 +78,10 @@ class Director {
   void setFrameSize(float width, float height);
   const Size& getFrameSize() const { return frameSize_; }
   void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+  // The portrait policy for a device frame: fixed height when its long side over its short side is below
+  // kWideAspectLimit (tablets and other wide screens), fixed width otherwise.
+  static constexpr float kWideAspectLimit = 1.499f;
+  static ResolutionPolicy fixedPolicyForFrame(const Size& frame);
   const Size& getDesignResolutionSize() const { return designSize_; }
   ResolutionPolicy getResolutionPolicy() const { return policy_; }
   // Design-space size of the whole window after the policy.

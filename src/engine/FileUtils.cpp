@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/Log.h"
 
@@ -55,6 +57,7 @@ FileUtils::FileUtils() : writablePath_(defaultWritablePath()) {}
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
   searchPaths_.clear();
   for (const auto& p : paths) searchPaths_.push_back(withSlash(p));
+  ++generation_;
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
@@ -65,11 +68,13 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     searchPaths_.insert(searchPaths_.begin(), p);
   else
     searchPaths_.push_back(p);
+  ++generation_;
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
   writablePath_ = withSlash(path);
   writableReady_ = false;
+  ++generation_;
 }
 
 const std::string& FileUtils::getWritablePath() {
@@ -81,7 +86,10 @@ const std::string& FileUtils::getWritablePath() {
   return writablePath_;
 }
 
-void FileUtils::setCachePath(const std::string& path) { cachePath_ = path.empty() ? path : withSlash(path); }
+void FileUtils::setCachePath(const std::string& path) {
+  cachePath_ = path.empty() ? path : withSlash(path);
+  ++generation_;
+}
 
 bool FileUtils::isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
 
@@ -200,6 +208,20 @@ FileRead FileUtils::readFile(const std::string& name, std::string& out, std::siz
   const std::string path = fullPathForFilename(name);
   if (path.empty()) return failed(FileRead::Status::Missing, "no such file");
   return readPath(path, out, limit);
+}
+
+bool FileUtils::readFilePrefix(const std::string& name, std::size_t maxBytes, std::string& out) const {
+  out.clear();
+  const std::string path = fullPathForFilename(name);
+  std::error_code ec;
+  // A FIFO or device there would block the open or never end.
+  if (path.empty() || !fs::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.resize(maxBytes);
+  in.read(out.data(), static_cast<std::streamsize>(maxBytes));
+  out.resize(static_cast<std::size_t>(in.gcount()));
+  return !in.bad();
 }
 
 std::string FileUtils::getDataFromFile(const std::string& name) const {

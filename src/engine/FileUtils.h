@@ -31,6 +31,8 @@ class FileUtils {
   void setSearchPaths(const std::vector<std::string>& paths);
   void addSearchPath(const std::string& path, bool front = false);
   const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+  // Bumped whenever a lookup could now find another file (search paths, writable or cache folder).
+  unsigned long getLookupGeneration() const { return generation_; }
 
   // The writable folder; always ends with '/'. Created on first use when missing.
   void setWritablePath(const std::string& path);
@@ -53,6 +55,9 @@ class FileUtils {
   // As above, telling a missing or unreadable file from an empty one (read, empty out). An absolute or
   // explicitly relative name is read as it is, so a folder or FIFO there is reported as what it is.
   FileRead readFile(const std::string& name, std::string& out, std::size_t limit = kMaxFileSize) const;
+  // At most the first maxBytes of a regular file (a picture's header); false when missing, unreadable or not a
+  // regular file.
+  bool readFilePrefix(const std::string& name, std::size_t maxBytes, std::string& out) const;
 
   // Reads the file at path itself (no lookup; a relative path is taken from the working folder). Anything
   // that is not a regular file (folder, FIFO, device, socket, or a link to one) is refused without blocking
@@ -90,4 +95,5 @@ class FileUtils {
   std::string writablePath_;
   std::string cachePath_;
   bool writableReady_ = false;
+  unsigned long generation_ = 0;
 };

@@ -20,24 +20,11 @@ bool fntValue(const std::string& line, const char* key, long& out) {
   return end != begin;
 }
 
-// Code points of UTF-8 text; bad bytes count as one glyph each.
-std::vector<std::uint32_t> codePoints(const std::string& s) {
-  std::vector<std::uint32_t> out;
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    if (i + static_cast<std::size_t>(len) > s.size()) len = 1;
-    std::uint32_t cp = len == 1 ? c : c & (0x7F >> len);
-    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
-    out.push_back(cp);
-    i += static_cast<std::size_t>(len);
-  }
-  return out;
-}
+constexpr float kDefaultBitmapSize = 28;
 
 }  // namespace
 
-std::shared_ptr<const BitmapFontInfo> BitmapFontInfo::load(const std::string& file) {
+std::shared_ptr<const BitmapFontInfo> BitmapFontInfo::load(const std::string& file, bool quiet) {
   static std::map<std::string, std::shared_ptr<const BitmapFontInfo>> cache;
   const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
   auto it = cache.find(path);
@@ -46,12 +33,12 @@ std::shared_ptr<const BitmapFontInfo> BitmapFontInfo::load(const std::string& fi
   const FileRead read = path.empty() ? FileRead{FileRead::Status::Missing, "no such file"}
                                      : FileUtils::readPath(path, text, FileUtils::kMaxTextAssetSize);
   if (!read) {
-    SV_LOGW("Label: bitmap font '%s': %s", file.c_str(), read.reason.c_str());
+    if (!quiet) SV_LOGW("Label: bitmap font '%s': %s", file.c_str(), read.reason.c_str());
     return nullptr;
   }
   auto info = parse(text);
   if (!info) {
-    SV_LOGW("Label: bitmap font '%s' has no glyphs", file.c_str());
+    if (!quiet) SV_LOGW("Label: bitmap font '%s' has no glyphs", file.c_str());
     return nullptr;
   }
   cache[path] = info;
@@ -79,12 +66,18 @@ Label::Label() { setAnchorPoint({0.5f, 0.5f}); }
 
 std::shared_ptr<Label> Label::createWithBMFont(const std::string& fntFile, const std::string& text,
                                                TextHAlignment align) {
-  auto info = BitmapFontInfo::load(fntFile);
-  if (!info) return nullptr;
   auto l = std::make_shared<Label>();
   l->kind_ = Kind::BitmapFont;
   l->font_ = fntFile;
-  l->bmFont_ = std::move(info);
+  FontTable* table = FontTable::getInstance();
+  // Only an unknown name is logged (once), by the table.
+  if (!table->has(fntFile)) l->bmFont_ = BitmapFontInfo::load(fntFile, true);
+  l->style_ = l->bmFont_ ? FontTable::getInstance()->find("") : table->find(fntFile);
+  if (l->bmFont_) {
+    l->fontSize_ = l->bmFont_->lineHeight > 0 ? l->bmFont_->lineHeight : kDefaultBitmapSize;
+  } else {
+    l->fontSize_ = l->style_.size > 0 ? l->style_.size : kDefaultBitmapSize;
+  }
   l->hAlign_ = align;
   l->setString(text);
   return l;
@@ -94,13 +87,20 @@ std::shared_ptr<Label> Label::createWithSystemFont(const std::string& text, cons
   auto l = std::make_shared<Label>();
   l->kind_ = Kind::SystemFont;
   l->font_ = font;
-  l->fontSize_ = size > 0 ? size : 20;
+  l->style_ = FontTable::getInstance()->find(font);
+  l->fontSize_ = size > 0 ? size : (l->style_.size > 0 ? l->style_.size : 20);
   l->setString(text);
   return l;
 }
 
 std::shared_ptr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile, float size) {
-  return createWithSystemFont(text, fontFile, size);
+  auto l = createWithSystemFont(text, fontFile, size);
+  // A font file that the table does not list is drawn as it is.
+  if (!l->style_.known && fontFile.size() > 4 && fontFile.find('.') != std::string::npos) {
+    l->style_.face = fontFile;
+    l->measure();
+  }
+  return l;
 }
 
 std::shared_ptr<Label> Label::createWithCharMap(const std::string& file, int itemWidth, int itemHeight,
@@ -117,6 +117,7 @@ std::shared_ptr<Label> Label::createWithCharMap(const std::string& file, int ite
 }
 
 void Label::setString(const std::string& text) {
+  if (text == text_ && layoutGeneration_ != 0) return;
   text_ = text;
   measure();
 }
@@ -131,31 +132,52 @@ void Label::setDimensions(float w, float h) {
   measure();
 }
 
+void Label::setMaxLineWidth(float w) {
+  maxLineWidth_ = std::max(0.f, w);
+  measure();
+}
+
+void Label::enableOutline(const Color4B& c, int size) {
+  style_.outlineColor = c;
+  style_.outline = static_cast<float>(std::max(0, size));
+}
+
+void Label::enableShadow(const Color4B& c, const Vec2& offset) {
+  style_.shadow = true;
+  style_.shadowColor = c;
+  style_.shadowOffset = offset;
+}
+
+void Label::disableEffects() {
+  style_.outline = 0;
+  style_.shadow = false;
+}
+
+const TextLayout& Label::getLayout() {
+  if (layoutGeneration_ != TextMetrics::getGeneration()) measure();
+  return layout_;
+}
+
 void Label::measure() {
-  float lineWidth = 0, widest = 0;
-  int lines = 1;
-  const float estimate = fontSize_ * 0.6f;
-  for (std::uint32_t cp : codePoints(text_)) {
-    if (cp == '\n') {
-      widest = std::max(widest, lineWidth);
-      lineWidth = 0;
-      ++lines;
-      continue;
-    }
-    if (kind_ == Kind::CharMap) {
-      lineWidth += static_cast<float>(itemWidth_);
-    } else if (kind_ == Kind::BitmapFont && bmFont_) {
-      auto it = bmFont_->advances.find(cp);
-      lineWidth += it != bmFont_->advances.end() ? it->second : 0.f;
-    } else {
-      lineWidth += estimate;
-    }
+  layoutGeneration_ = TextMetrics::getGeneration();
+  const float wrap = dimensions_.width > 0 ? dimensions_.width : maxLineWidth_;
+  if (kind_ == Kind::CharMap) {
+    const float w = static_cast<float>(itemWidth_);
+    layout_ = layoutText(text_, wrap, static_cast<float>(itemHeight_), [w](std::uint32_t) { return w; });
+  } else if (bmFont_) {
+    const auto info = bmFont_;
+    layout_ = layoutText(text_, wrap, info->lineHeight, [info](std::uint32_t cp) {
+      auto it = info->advances.find(cp);
+      return it != info->advances.end() ? it->second : 0.f;
+    });
+  } else {
+    TextMetrics* m = TextMetrics::get();
+    const FontStyle& st = style_;
+    const float size = fontSize_;
+    layout_ = layoutText(text_, wrap, m->lineHeight(st, size),
+                         [m, &st, size](std::uint32_t cp) { return m->advance(st, size, cp); });
   }
-  widest = std::max(widest, lineWidth);
-  float lineHeight = fontSize_;
-  if (kind_ == Kind::CharMap) lineHeight = static_cast<float>(itemHeight_);
-  if (kind_ == Kind::BitmapFont && bmFont_) lineHeight = bmFont_->lineHeight;
-  Size s{widest, lineHeight * static_cast<float>(lines)};
+  Size s = layout_.size;
   if (dimensions_.width > 0) s.width = dimensions_.width;
   if (dimensions_.height > 0) s.height = dimensions_.height;
   setContentSize(s);

@@ -35,12 +35,12 @@ NodePtr makeSprite(const Json& o, bool nineSlice) {
   const std::string frame = getString(o, "frame");
   const std::string image = getString(o, "image");
   const Rect insets = getRect(o, "capInsets", {});
+  // A missing picture leaves a placeholder sprite; no picture at all, an empty one.
   if (nineSlice) {
-    auto s = frame.empty() ? Scale9Sprite::create(image, insets) : Scale9Sprite::createWithSpriteFrameName(frame, insets);
-    return s ? NodePtr(s) : NodePtr(std::make_shared<Scale9Sprite>());
+    return frame.empty() ? NodePtr(Scale9Sprite::create(image, insets))
+                         : NodePtr(Scale9Sprite::createWithSpriteFrameName(frame, insets));
   }
-  auto s = frame.empty() ? Sprite::create(image) : Sprite::createWithSpriteFrameName(frame);
-  return s ? NodePtr(s) : NodePtr(Sprite::create());  // a missing picture leaves an empty sprite
+  return frame.empty() ? NodePtr(Sprite::create(image)) : NodePtr(Sprite::createWithSpriteFrameName(frame));
 }
 
 NodePtr makeButton(const Json& o) {

@@ -69,7 +69,6 @@ void MenuItemSprite::unselected() {
 std::shared_ptr<MenuItemImage> MenuItemImage::create(const std::string& normal, const std::string& selectedImage,
                                                      const std::string& disabled, Callback cb) {
   NodePtr n = Sprite::create(normal);
-  if (!n) return nullptr;
   auto m = std::make_shared<MenuItemImage>();
   m->setCallback(std::move(cb));
   m->setImages(n, selectedImage.empty() ? nullptr : Sprite::create(selectedImage),

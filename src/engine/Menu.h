@@ -53,7 +53,7 @@ class MenuItemSprite : public MenuItem {
 
 class MenuItemImage : public MenuItemSprite {
  public:
-  // Null when the normal picture is missing.
+  // A missing picture shows as a placeholder (see Sprite).
   static std::shared_ptr<MenuItemImage> create(const std::string& normal, const std::string& selectedImage,
                                                const std::string& disabled = {}, Callback cb = nullptr);
   const char* getTypeName() const override { return "MenuItemImage"; }

@@ -193,17 +193,7 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
 }
 
 Rect Node::getBoundingBox() const {
-  const AffineTransform t = getNodeToParentTransform();
-  const Vec2 corners[4] = {t.apply({0, 0}), t.apply({contentSize_.width, 0}), t.apply({0, contentSize_.height}),
-                           t.apply({contentSize_.width, contentSize_.height})};
-  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-  for (const Vec2& c : corners) {
-    minX = std::min(minX, c.x);
-    maxX = std::max(maxX, c.x);
-    minY = std::min(minY, c.y);
-    maxY = std::max(maxY, c.y);
-  }
-  return {minX, minY, maxX - minX, maxY - minY};
+  return getNodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
 bool Node::hitTest(const Vec2& worldPoint) const {

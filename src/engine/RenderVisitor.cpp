@@ -2,6 +2,7 @@
 
 #include "engine/ClippingNode.h"
 #include "engine/Node.h"
+#include "engine/ui/Widget.h"
 
 namespace {
 
@@ -29,17 +30,25 @@ void walk(Node& node, const DrawState& state, NodeVisitor& v, std::uint32_t& ind
     v.beginClip(*clip, stencil, st);
     ++inner.clipDepth;
   }
+  auto* layout = clip ? nullptr : dynamic_cast<ui::Layout*>(&node);
+  const bool rectClip = layout && layout->isClippingEnabled();
   std::size_t i = 0;
   auto visitChild = [&](std::size_t k) {
     Node& child = *kids[k];
     if (!child.isVisible()) return;
     walk(child, childState(child, inner, node.isCascadeOpacityEnabled(), node.isCascadeColorEnabled()), v, index);
   };
-  for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) visitChild(i);
   DrawState self = state;
+  if (rectClip) {
+    // The container's own background is drawn inside its clip too.
+    v.beginRectClip(node, state);
+    ++inner.clipDepth;
+  }
+  for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) visitChild(i);
   self.drawIndex = index++;
   v.visitNode(node, self);
   for (; i < kids.size(); ++i) visitChild(i);
+  if (rectClip) v.endRectClip(node);
   if (clip) v.endClip(*clip);
 }
 

@@ -24,6 +24,10 @@ class NodeVisitor {
   // Around the children of a clipping node; stencilState is the stencil's own state.
   virtual void beginClip(ClippingNode& /*clip*/, Node* /*stencil*/, const DrawState& /*stencilState*/) {}
   virtual void endClip(ClippingNode& /*clip*/) {}
+  // Around the children of a container that clips them to its own content rectangle (a layout with
+  // clipping on, scroll views); state is the container's own.
+  virtual void beginRectClip(Node& /*node*/, const DrawState& /*state*/) {}
+  virtual void endRectClip(Node& /*node*/) {}
 };
 
 // Walks root and its visible subtree; root's parent transform is the identity.

@@ -8,49 +8,71 @@ std::shared_ptr<Sprite> Sprite::create() { return std::make_shared<Sprite>(); }
 
 std::shared_ptr<Sprite> Sprite::create(const std::string& file) {
   auto s = std::make_shared<Sprite>();
-  if (!s->setTexture(file)) return nullptr;
+  s->setTexture(file);
   return s;
 }
 
 std::shared_ptr<Sprite> Sprite::createWithSpriteFrameName(const std::string& frameName) {
   auto s = std::make_shared<Sprite>();
-  if (!s->setSpriteFrame(frameName)) return nullptr;
+  s->setSpriteFrame(frameName);
   return s;
 }
 
+void Sprite::setPicture(const PictureRef& ref) {
+  pictureName_ = ref.name;
+  if (ref.name.empty()) {  // no picture: a plain container
+    textureName_.clear();
+    frameName_.clear();
+    placeholder_ = false;
+    return;
+  }
+  if (!ref.found()) {
+    const bool sized = getContentSize().width > 0 && getContentSize().height > 0;
+    textureName_.clear();
+    frameName_.clear();
+    rotated_ = false;
+    offset_ = {};
+    scale_ = 1;
+    placeholder_ = true;
+    const Size size = sized ? getContentSize() : ref.size;
+    rect_ = Rect(0, 0, size.width, size.height);
+    untrimmed_ = size;
+    setContentSize(size);
+    return;
+  }
+  placeholder_ = false;
+  textureName_ = ref.texture;
+  frameName_ = ref.kind == PictureRef::Kind::Frame ? ref.name : std::string();
+  rect_ = ref.rect;
+  rotated_ = ref.rotated;
+  offset_ = ref.offset;
+  scale_ = ref.scale > 0 ? ref.scale : 1.f;
+  untrimmed_ = ref.size;
+  setContentSize(ref.size);
+}
+
 bool Sprite::setTexture(const std::string& file) {
-  TexturePtr tex = TextureCache::getInstance()->addImage(file);
-  if (!tex) return false;
-  textureName_ = file;
-  frameName_.clear();
-  rotated_ = false;
-  rect_ = Rect(0, 0, tex->getContentSize().width, tex->getContentSize().height);
-  setContentSize(rect_.size);
-  return true;
+  const PictureRef ref = Pictures::resolve(file, Pictures::Order::FileFirst);
+  setPicture(ref);
+  return ref.found();
 }
 
 bool Sprite::setSpriteFrame(const std::string& frameName) {
-  const SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
-  if (!f) {
-    SV_LOGW("Sprite: sprite frame '%s' not loaded", frameName.c_str());
-    return false;
-  }
-  textureName_ = f->textureName;
-  frameName_ = frameName;
-  rect_ = f->rect;
-  rotated_ = f->rotated;
-  setContentSize(f->originalSize);
-  return true;
+  const PictureRef ref = Pictures::resolve(frameName, Pictures::Order::FrameFirst);
+  setPicture(ref);
+  return ref.found();
 }
 
 void Sprite::setTextureRect(const Rect& r) {
   rect_ = r;
-  setContentSize(r.size);
+  offset_ = {};
+  untrimmed_ = Size(r.size.width / scale_, r.size.height / scale_);
+  setContentSize(untrimmed_);
 }
 
 std::shared_ptr<Scale9Sprite> Scale9Sprite::create(const std::string& file, const Rect& capInsets) {
   auto s = std::make_shared<Scale9Sprite>();
-  if (!s->setTexture(file)) return nullptr;
+  s->setTexture(file);
   s->capInsets_ = capInsets;
   return s;
 }
@@ -58,13 +80,13 @@ std::shared_ptr<Scale9Sprite> Scale9Sprite::create(const std::string& file, cons
 std::shared_ptr<Scale9Sprite> Scale9Sprite::createWithSpriteFrameName(const std::string& frameName,
                                                                       const Rect& capInsets) {
   auto s = std::make_shared<Scale9Sprite>();
-  if (!s->setSpriteFrame(frameName)) return nullptr;
+  s->setSpriteFrame(frameName);
   s->capInsets_ = capInsets;
   return s;
 }
 
 std::shared_ptr<SpriteBatchNode> SpriteBatchNode::create(const std::string& file) {
-  if (!TextureCache::getInstance()->addImage(file)) return nullptr;
+  // A batch only groups its children; a missing picture is reported by the sprites that name it.
   auto b = std::make_shared<SpriteBatchNode>();
   b->textureName_ = file;
   return b;

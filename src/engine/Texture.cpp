@@ -35,6 +35,35 @@ bool TextureCache::readPngSize(const std::string& bytes, Size& out) {
   return true;
 }
 
+bool TextureCache::readImageSize(const std::string& bytes, Size& out) {
+  if (readPngSize(bytes, out)) return true;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  if (n < 4 || p[0] != 0xFF || p[1] != 0xD8) return false;
+  // JPEG: walk the segments up to a start-of-frame marker, which holds the size.
+  std::size_t at = 2;
+  while (at + 9 < n) {
+    if (p[at] != 0xFF) return false;
+    const unsigned marker = p[at + 1];
+    if (marker == 0xFF) {
+      ++at;
+      continue;
+    }
+    const std::size_t len = (std::size_t{p[at + 2]} << 8) | p[at + 3];
+    const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (sof) {
+      const unsigned h = (unsigned{p[at + 5]} << 8) | p[at + 6];
+      const unsigned w = (unsigned{p[at + 7]} << 8) | p[at + 8];
+      if (w == 0 || h == 0) return false;
+      out = {static_cast<float>(w), static_cast<float>(h)};
+      return true;
+    }
+    if (len < 2) return false;
+    at += 2 + len;
+  }
+  return false;
+}
+
 TexturePtr TextureCache::addImage(const std::string& name) {
   if (name.empty()) return nullptr;
   auto it = textures_.find(name);
@@ -45,10 +74,15 @@ TexturePtr TextureCache::addImage(const std::string& name) {
     SV_LOGW("TextureCache: picture '%s' not found", name.c_str());
     return nullptr;
   }
+  // The size stands in the header: a large picture is not read whole for it, unless a JPEG keeps it
+  // behind a long preamble.
   Size size;
   std::string bytes;
-  if (fu->readFile(path, bytes) && !readPngSize(bytes, size)) {
-    SV_LOGD("TextureCache: size of '%s' unknown (not a PNG)", name.c_str());
+  constexpr std::size_t kHeader = 64 * 1024;
+  bool read = fu->readFilePrefix(path, kHeader, bytes);
+  if (read && !readImageSize(bytes, size) && bytes.size() == kHeader) read = static_cast<bool>(fu->readFile(path, bytes));
+  if (read && !readImageSize(bytes, size)) {
+    SV_LOGD("TextureCache: size of '%s' unknown (not a PNG or JPEG)", name.c_str());
   }
   auto tex = std::make_shared<Texture2D>(path, name, size, gDefaultFormat);
   textures_[name] = tex;
@@ -57,11 +91,17 @@ TexturePtr TextureCache::addImage(const std::string& name) {
 
 void TextureCache::addImageAsync(const std::string& name, std::function<void(Texture2D*)> callback) {
   ++pendingAsync_;
-  Director::getInstance()->getScheduler()->performOnNextTick([this, name, callback = std::move(callback)] {
+  auto finish = [this, name, callback = std::move(callback)] {
     if (pendingAsync_ > 0) --pendingAsync_;
     TexturePtr tex = addImage(name);
     if (callback) callback(tex.get());
-  });
+  };
+  const std::string path = textures_.count(name) ? std::string() : FileUtils::getInstance()->fullPathForFilename(name);
+  if (!asyncLoader_ || path.empty()) {
+    Director::getInstance()->getScheduler()->performOnNextTick(std::move(finish));
+    return;
+  }
+  asyncLoader_->load(path, [finish = std::move(finish)](bool) { finish(); });
 }
 
 TexturePtr TextureCache::getTextureForKey(const std::string& name) const {
@@ -144,6 +184,7 @@ bool SpriteFrameCache::addSpriteFramesFromText(const std::string& text, const st
     frames_[f.name] = f;
   }
   framesByFile_[name] = std::move(names);
+  ++generation_;
   return true;
 }
 
@@ -151,7 +192,10 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& name) con
   return framesByFile_.count(name) != 0;
 }
 
-void SpriteFrameCache::addSpriteFrame(const SpriteFrame& frame) { frames_[frame.name] = frame; }
+void SpriteFrameCache::addSpriteFrame(const SpriteFrame& frame) {
+  frames_[frame.name] = frame;
+  ++generation_;
+}
 
 const SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
   auto it = frames_.find(name);
@@ -163,11 +207,16 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& name) {
   if (it == framesByFile_.end()) return;
   for (const auto& f : it->second) frames_.erase(f);
   framesByFile_.erase(it);
+  ++generation_;
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+  frames_.erase(name);
+  ++generation_;
+}
 
 void SpriteFrameCache::removeSpriteFrames() {
   frames_.clear();
   framesByFile_.clear();
+  ++generation_;
 }

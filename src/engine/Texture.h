@@ -62,11 +62,24 @@ class TextureCache {
 
   // Width and height from a PNG header; false for anything else.
   static bool readPngSize(const std::string& bytes, Size& out);
+  // Width and height of a PNG or JPEG picture; false for anything else.
+  static bool readImageSize(const std::string& bytes, Size& out);
+
+  // The backend that draws decodes pictures for asynchronous loads (on a worker thread) and hands them
+  // back on the main thread on a later tick. Without one, a load completes on the next tick.
+  class AsyncLoader {
+   public:
+    virtual ~AsyncLoader() = default;
+    // Starts decoding the file at fullPath; done must be called on the main thread, on a later tick.
+    virtual void load(const std::string& fullPath, std::function<void(bool decoded)> done) = 0;
+  };
+  void setAsyncLoader(AsyncLoader* loader) { asyncLoader_ = loader; }
 
  private:
   TextureCache() = default;
   std::map<std::string, TexturePtr> textures_;
   std::size_t pendingAsync_ = 0;
+  AsyncLoader* asyncLoader_ = nullptr;
   std::array<std::uint32_t, 4> key_{};
   bool hasKey_ = false;
 };
@@ -100,6 +113,8 @@ class SpriteFrameCache {
   void removeSpriteFrameByName(const std::string& name);
   void removeSpriteFrames();
   std::size_t getSpriteFrameCount() const { return frames_.size(); }
+  // Bumped on every change of the frames held (renderers cache lookups by it).
+  std::uint64_t getGeneration() const { return generation_; }
 
   static std::string sheetFileFor(const std::string& name);
 
@@ -107,4 +122,5 @@ class SpriteFrameCache {
   SpriteFrameCache() = default;
   std::map<std::string, SpriteFrame> frames_;
   std::map<std::string, std::vector<std::string>> framesByFile_;
+  std::uint64_t generation_ = 0;
 };

@@ -82,6 +82,20 @@ struct AffineTransform {
 
   Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
 
+  // The axis-aligned box around the rectangle's four corners once transformed.
+  Rect applyToRect(const Rect& r) const {
+    const Vec2 corners[4] = {apply({r.getMinX(), r.getMinY()}), apply({r.getMaxX(), r.getMinY()}),
+                             apply({r.getMinX(), r.getMaxY()}), apply({r.getMaxX(), r.getMaxY()})};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vec2& q : corners) {
+      minX = q.x < minX ? q.x : minX;
+      maxX = q.x > maxX ? q.x : maxX;
+      minY = q.y < minY ? q.y : minY;
+      maxY = q.y > maxY ? q.y : maxY;
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+  }
+
   // this * o: applies o first, then this.
   AffineTransform concat(const AffineTransform& o) const {
     AffineTransform r;

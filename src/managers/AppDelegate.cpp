@@ -56,15 +56,12 @@ void sendToHost(int id) { ProxyManager::GetInstance()->sendMessageFromNative(id,
 
 }  // namespace
 
+// The rule lives with the engine, whose desktop backend applies it again when the window is resized.
 bool AppDelegate::isWideAspectFrame(const Size& frame) {
-  const float longSide = std::max(frame.width, frame.height);
-  const float shortSide = std::min(frame.width, frame.height);
-  return shortSide > 0 && longSide / shortSide < kWideAspectLimit;
+  return Director::fixedPolicyForFrame(frame) == ResolutionPolicy::FixedHeight;
 }
 
-ResolutionPolicy AppDelegate::policyForFrame(const Size& frame) {
-  return isWideAspectFrame(frame) ? ResolutionPolicy::FixedHeight : ResolutionPolicy::FixedWidth;
-}
+ResolutionPolicy AppDelegate::policyForFrame(const Size& frame) { return Director::fixedPolicyForFrame(frame); }
 
 void AppDelegate::handTextureKey() {
   const auto text = Keys::get(KeyKind::Texture);

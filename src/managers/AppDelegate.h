@@ -22,7 +22,7 @@ class AppDelegate : public Application {
   static constexpr float kDesignWidth = 640;
   static constexpr float kDesignHeight = 960;
   // Frames whose long side over short side is below this are wide (4:3 tablets): fixed height.
-  static constexpr float kWideAspectLimit = 1.499f;
+  static constexpr float kWideAspectLimit = Director::kWideAspectLimit;
   static constexpr float kMusicVolume = 0.5f;
   static constexpr const char* kViewTitle = "My Game";
 

@@ -43,6 +43,8 @@ class EngineTest : public ::testing::Test {
 
 #include "engine/Analytics.h"
 #include "engine/FileUtils.h"
+#include "engine/Font.h"
+#include "engine/Picture.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Skeleton.h"
 #include "engine/Texture.h"
@@ -65,6 +67,8 @@ class EngineAssetTest : public EngineTest {
     TextureCache::getInstance()->removeAllTextures();
     SpriteFrameCache::getInstance()->removeSpriteFrames();
     SkeletonManifest::getInstance()->clear();
+    Pictures::reset();
+    FontTable::getInstance()->clear();
     KeyValueStore::getInstance()->reset();
     Analytics::getInstance()->reset();
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "EngineFixture.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
@@ -9,6 +11,9 @@
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
+#include "engine/ui/Widget.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -133,7 +138,19 @@ TEST_F(ServicesTest, SpriteFramesAndFrameAnimation) {
   auto sprite = Sprite::createWithSpriteFrameName("coin_1.png");
   ASSERT_NE(sprite, nullptr);
   scene->addChild(sprite);
-  EXPECT_EQ(Sprite::createWithSpriteFrameName("nope.png"), nullptr);
+  // A frame found nowhere still gives a sprite: a placeholder of the placeholder size, logged once.
+  std::vector<std::string> lines;
+  Log::setSink([&](LogLevel, const std::string& l) { lines.push_back(l); });
+  auto missing = Sprite::createWithSpriteFrameName("nope.png");
+  auto again = Sprite::create("nope.png");
+  Log::setSink(nullptr);
+  ASSERT_NE(missing, nullptr);
+  EXPECT_TRUE(missing->isPlaceholder());
+  EXPECT_TRUE(again->isPlaceholder());
+  EXPECT_EQ(missing->getContentSize(), Pictures::kPlaceholderSize);
+  EXPECT_EQ(missing->getPictureName(), "nope.png");
+  EXPECT_EQ(lines.size(), 1u) << "one line per missing name";
+  EXPECT_FALSE(sprite->isPlaceholder());
   sprite->runAction(Animate::create({"coin_1.png", "coin_2.png", "coin_3.png"}, 0.1));
   std::vector<std::string> frames;
   for (int i = 0; i < 18; ++i) {
@@ -174,7 +191,16 @@ TEST_F(ServicesTest, LabelsMeasureTheirText) {
   EXPECT_EQ(bm->getContentSize(), Size(14 + 22 + 18, 40));
   bm->setString("1\n00");
   EXPECT_EQ(bm->getContentSize(), Size(44, 80));
-  EXPECT_EQ(Label::createWithBMFont("fonts/missing.fnt", "1"), nullptr);
+  // A bitmap font neither the fonts table nor a file knows is drawn in the default face, logged once.
+  std::vector<std::string> lines;
+  Log::setSink([&](LogLevel, const std::string& l) { lines.push_back(l); });
+  auto unknown = Label::createWithBMFont("fonts/missing.fnt", "1");
+  auto unknown2 = Label::createWithBMFont("fonts/missing.fnt", "22");
+  Log::setSink(nullptr);
+  ASSERT_NE(unknown, nullptr);
+  EXPECT_GT(unknown->getContentSize().width, 0);
+  EXPECT_GT(unknown2->getContentSize().width, unknown->getContentSize().width);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("missing.fnt") != std::string::npos; }), 1);
   auto atlas = Label::createWithCharMap("images/icon.png", 12, 20, '0');
   atlas->setString("123");
   EXPECT_EQ(atlas->getContentSize(), Size(36, 20));
@@ -183,24 +209,96 @@ TEST_F(ServicesTest, LabelsMeasureTheirText) {
   EXPECT_FLOAT_EQ(sys->getContentSize().width, 300);
 }
 
-TEST_F(ServicesTest, ParticleStandInRunsForItsDuration) {
+TEST_F(ServicesTest, ParticlesEmitForTheDurationAndLeaveWithTheLastParticle) {
+  // 40 particles of one second's life, emitted over half a second.
   auto p = ParticleSystem::create("particles/star.plist");
   ASSERT_NE(p, nullptr);
+  EXPECT_FALSE(p->isPlaceholder());
   EXPECT_FLOAT_EQ(p->getDuration(), 0.5f);
+  EXPECT_EQ(p->getConfig().maxParticles, 40);
   p->setAutoRemoveOnFinish(true);
   std::weak_ptr<Node> weak = p;
   scene->addChild(p);
+  ParticleSystem* raw = p.get();
   p.reset();
   app.runFrames(29);
   ASSERT_FALSE(weak.expired());
-  EXPECT_TRUE(std::static_pointer_cast<ParticleSystem>(weak.lock())->isActive());
+  EXPECT_TRUE(raw->isActive());
+  EXPECT_GT(raw->getParticleCount(), 10u);
+  EXPECT_LE(raw->getParticleCount(), 40u);
   app.runFrames(2);
-  EXPECT_TRUE(weak.expired()) << "removed after its duration";
-  EXPECT_EQ(ParticleSystem::create("particles/none.plist"), nullptr);
+  ASSERT_FALSE(weak.expired()) << "emitted particles finish their lives";
+  EXPECT_FALSE(raw->isActive());
+  const std::size_t left = raw->getParticleCount();
+  EXPECT_GT(left, 0u);
+  app.runFrames(30);
+  ASSERT_FALSE(weak.expired());
+  EXPECT_LT(raw->getParticleCount(), left) << "no new particles after the duration";
+  app.runFrames(40);
+  EXPECT_TRUE(weak.expired()) << "removed once the last particle is gone";
+
+  // A missing effect file still shows a (default) burst where it is placed.
+  auto none = ParticleSystem::create("particles/none.plist");
+  ASSERT_NE(none, nullptr);
+  EXPECT_TRUE(none->isPlaceholder());
+  scene->addChild(none);
+  app.runFrames(2);
+  EXPECT_GT(none->getParticleCount(), 0u);
   float d = 0;
   EXPECT_TRUE(ParticleSystem::readDuration(R"({"duration": -1})", d));
   EXPECT_FLOAT_EQ(d, -1);
   EXPECT_FALSE(ParticleSystem::readDuration("<key>duration</key><real>abc</real>", d));
+}
+
+}  // namespace
+
+namespace {
+
+class PictureTest : public EngineAssetTest {};
+
+TEST_F(PictureTest, NamesResolveAsFilesLoadedFramesOrFramesOfTheSheetIndex) {
+  // The packed sheet index names the sheet that holds each frame; sheets load when first needed.
+  std::filesystem::create_directories(tmp.file("sheets"));
+  tmp.write("sheets/index.json", R"({"star.png": "sheets/ui.plist", "ghost.png": "sheets/gone.plist"})");
+  FileUtils::getInstance()->setSearchPaths({tmp.path(), std::string(SORVELLE_FIXTURES) + "/engine"});
+  SpriteFrameCache* sf = SpriteFrameCache::getInstance();
+  ASSERT_FALSE(sf->isSpriteFramesWithFileLoaded("sheets/ui.plist"));
+  auto star = Sprite::createWithSpriteFrameName("star.png");
+  EXPECT_FALSE(star->isPlaceholder());
+  EXPECT_TRUE(sf->isSpriteFramesWithFileLoaded("sheets/ui.plist")) << "loaded on demand";
+  EXPECT_EQ(star->getSpriteFrameName(), "star.png");
+  EXPECT_EQ(star->getContentSize(), Size(32, 32));
+  // A frame name asked for as a file, and a file asked for as a frame, both resolve.
+  auto lock = Sprite::create("lock.png");
+  EXPECT_FALSE(lock->isPlaceholder());
+  EXPECT_EQ(lock->getContentSize(), Size(22, 26));
+  auto icon = Sprite::createWithSpriteFrameName("images/icon.png");
+  EXPECT_FALSE(icon->isPlaceholder());
+  EXPECT_TRUE(icon->getSpriteFrameName().empty()) << "drawn from the file";
+  auto image = ui::ImageView::create("lock.png", ui::TextureResType::Plist);
+  EXPECT_EQ(image->getContentSize(), Size(22, 26));
+  // Listed in the index but its sheet is gone: a placeholder, and the nine-slice keeps the size asked.
+  std::vector<std::string> lines;
+  Log::setSink([&](LogLevel, const std::string& l) { lines.push_back(l); });
+  auto ghost = Scale9Sprite::createWithSpriteFrameName("ghost.png");
+  ghost->setContentSize({300, 120});
+  ghost->setSpriteFrame("ghost.png");
+  Log::setSink(nullptr);
+  EXPECT_TRUE(ghost->isPlaceholder());
+  EXPECT_EQ(ghost->getContentSize(), Size(300, 120));
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("'ghost.png'") != std::string::npos; }), 1);
+  EXPECT_TRUE(Pictures::exists("star.png"));
+  EXPECT_FALSE(Pictures::exists("ghost.png"));
+}
+
+TEST_F(PictureTest, PictureSizesAreReadFromPngAndJpegHeaders) {
+  // A JPEG's size stands in its start-of-frame segment, after any other segments.
+  const std::string jpeg = std::string("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x0B\x08\x01\x2C\x02\x58\x01\x01\x11\x00", 21);
+  Size s;
+  ASSERT_TRUE(TextureCache::readImageSize(jpeg, s));
+  EXPECT_EQ(s, Size(600, 300));
+  EXPECT_FALSE(TextureCache::readImageSize(std::string("\xFF\xD8\xFF\xE0\x00\x01", 6), s)) << "a cut segment";
+  EXPECT_FALSE(TextureCache::readImageSize("GIF89a.......", s));
 }
 
 }  // namespace

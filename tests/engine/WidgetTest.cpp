@@ -4,6 +4,7 @@
 
 #include "EngineFixture.h"
 #include "engine/Menu.h"
+#include "engine/Sprite.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
@@ -233,7 +234,9 @@ TEST_F(WidgetTest, MenuActivatesTheItemUnderTheTouch) {
   auto a = MenuItemImage::create("images/icon.png", "images/button_pressed.png", {}, [&](Node*) { log.push_back("a"); });
   auto b = MenuItemImage::create("images/icon.png", {}, {}, [&](Node*) { log.push_back("b"); });
   ASSERT_TRUE(a && b);
-  EXPECT_EQ(MenuItemImage::create("images/missing.png", {}), nullptr);
+  auto missing = MenuItemImage::create("images/missing.png", {});
+  ASSERT_NE(missing, nullptr) << "a missing picture shows as a placeholder";
+  EXPECT_TRUE(static_cast<Sprite*>(missing->getNormalImage())->isPlaceholder());
   auto toggle = MenuItemToggle::create({MenuItem::create(), MenuItem::create()}, [&](Node*) { log.push_back("t"); });
   auto menu = Menu::create({a, b});
   menu->addChild(toggle);

@@ -57,8 +57,11 @@ struct TypeCase {
 }  // namespace
 
 TEST_F(BasePopTest, EachPopTypeBuildsItsPanelOffsetAndCloseButton) {
+  // Pop type 3 shows the plain panel picture at its own size.
+  const PictureRef plain = Pictures::resolve(BasePop::kPlainPanelPicture);
+  ASSERT_TRUE(plain.found()) << BasePop::kPlainPanelPicture << " is packed";
   const TypeCase cases[] = {
-      {1, true, 0, true, 0, {300, 200}},  {2, true, 145, true, 5, {300, 200}}, {3, true, 145, true, 5, {540, 600}},
+      {1, true, 0, true, 0, {300, 200}},  {2, true, 145, true, 5, {300, 200}}, {3, true, 145, true, 5, plain.size},
       {4, true, 0, true, 0, {300, 200}},  {5, true, 0, false, 0, {280, 120}},  {6, true, 0, true, 0, {300, 200}},
       {7, true, 0, true, 0, {300, 200}},  {8, false, 0, false, 0, {}},         {9, true, 0, true, 0, {300, 200}},
       {10, false, 0, false, 0, {}},

@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include <cairo.h>
-#include <png.h>
+
+#include "engine/PngFile.h"
 
 namespace ImageOps {
 
@@ -59,24 +60,6 @@ cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length
 
 }  // namespace
 
-namespace {
-
-void pngWrite(png_structp png, png_bytep data, png_size_t length) {
-  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
-}
-
-void pngFlush(png_structp) {}
-
-// libpng reports errors by longjmp: only plain values live in this frame.
-bool pngWriteAll(png_structp png, png_infop info, png_bytep* rows) {
-  if (setjmp(png_jmpbuf(png)) != 0) return false;
-  png_set_rows(png, info, rows);
-  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  return true;
-}
-
-}  // namespace
-
 std::string encodePng(const Image& img) {
   if (img.width <= 0 || img.height <= 0) return {};
   // Straight-alpha RGBA rows, as PNG stores them.
@@ -96,26 +79,7 @@ std::string encodePng(const Image& img) {
     o[2] = static_cast<unsigned char>(b);
     o[3] = static_cast<unsigned char>(a);
   }
-  std::string out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (png == nullptr || info == nullptr) {
-    png_destroy_write_struct(&png, &info);
-    return {};
-  }
-  std::vector<png_bytep> rows(static_cast<std::size_t>(img.height));
-  for (int y = 0; y < img.height; ++y) rows[static_cast<std::size_t>(y)] = &rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) * 4];
-  png_set_write_fn(png, &out, pngWrite, pngFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(img.width), static_cast<png_uint_32>(img.height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  // Quick settings: the pack runs on every clean build; the files come out about a tenth larger than at the
-  // slowest settings, and the game decodes them just as fast.
-  png_set_compression_level(png, 3);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB | PNG_FILTER_UP);
-  const bool ok = pngWriteAll(png, info, rows.data());
-  png_destroy_write_struct(&png, &info);
-  if (!ok) out.clear();
-  return out;
+  return PngFile::encodeRgba(rgba.data(), img.width, img.height, static_cast<std::size_t>(img.width) * 4);
 }
 
 bool decodePng(const std::string& bytes, Image& out) {

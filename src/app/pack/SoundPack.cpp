@@ -18,6 +18,7 @@
 
 #include "app/pack/PackCodeStamp.h"
 #include "app/pack/PackStamps.h"
+#include "engine/Audio.h"
 #include "engine/FileUtils.h"
 
 extern char** environ;
@@ -261,7 +262,8 @@ bool pack(const fs::path& soundDir, const fs::path& out, PackStamps& stamps, Sta
       speechWorks = speak(recipe, out, speech);
       if (!speechWorks) std::printf("pack: espeak-ng is not available; spoken sounds are rendered from their voices alone\n");
     }
-    const std::string name = "sounds/" + base + ".ogg";
+    // Where the game looks for the sound it names "<base>.mp3".
+    const std::string name = AudioEngine::packedSoundFile(base + ".mp3");
     std::uint64_t h = hashBytes(text, hashBytes(kCodeStamp));
     if (!recipe.speakText.empty()) h = hashBytes(speechWorks ? "spoken" : "unspoken", h);
     if (stamps.isCurrent(name, h)) continue;

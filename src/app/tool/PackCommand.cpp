@@ -133,6 +133,57 @@ bool copyPlainFolders(const fs::path& src, const fs::path& out, int& count) {
   return ok;
 }
 
+// The TrueType faces the fonts table names, copied from where the system installed them (the Debian
+// font packages) to their packed names.
+bool packFontFaces(const fs::path& src, const fs::path& out, int& count) {
+  const fs::path table = src / "fonts" / "fonts.json";
+  std::error_code ec;
+  if (!fs::exists(table, ec)) return true;
+  std::string text;
+  rapidjson::Document doc;
+  if (!DataFiles::readRaw(table.string(), text, FileUtils::kMaxTextAssetSize)) return false;
+  std::string error;
+  if (!JsonUtil::parseDocument(text, doc, error) || !doc.IsObject()) {
+    std::fprintf(stderr, "%s: %s\n", table.string().c_str(), error.empty() ? "not a JSON object" : error.c_str());
+    return false;
+  }
+  auto faces = doc.FindMember("faces");
+  if (faces == doc.MemberEnd() || !faces->value.IsObject()) return true;
+  bool ok = true;
+  for (auto f = faces->value.MemberBegin(); f != faces->value.MemberEnd(); ++f) {
+    if (!f->value.IsObject() || !f->value.HasMember("file") || !f->value.HasMember("source") ||
+        !f->value["file"].IsString() || !f->value["source"].IsString()) {
+      std::fprintf(stderr, "%s: face '%s' needs \"file\" and \"source\"\n", table.string().c_str(), f->name.GetString());
+      ok = false;
+      continue;
+    }
+    const std::string file = f->value["file"].GetString();
+    const fs::path from = f->value["source"].GetString();
+    if (file.empty() || file[0] == '/' || file.find("..") != std::string::npos) {
+      std::fprintf(stderr, "%s: face '%s': packed name '%s' refused\n", table.string().c_str(), f->name.GetString(), file.c_str());
+      ok = false;
+      continue;
+    }
+    const fs::path target = out / file;
+    if (fs::exists(target, ec) && fs::file_size(target, ec) == fs::file_size(from, ec) &&
+        fs::last_write_time(target, ec) >= fs::last_write_time(from, ec)) {
+      ++count;
+      continue;
+    }
+    std::string bytes;
+    if (!fs::is_regular_file(from, ec) || !DataFiles::readRaw(from.string(), bytes, FileUtils::kMaxFileSize)) {
+      std::fprintf(stderr, "%s: face '%s': %s not found (scripts/setup installs the font packages)\n",
+                   table.string().c_str(), f->name.GetString(), from.string().c_str());
+      ok = false;
+      continue;
+    }
+    fs::create_directories(target.parent_path(), ec);
+    ok = DataFiles::writeRaw(target.string(), bytes) && ok;
+    ++count;
+  }
+  return ok;
+}
+
 int run(const std::vector<std::string>& args) {
   if (args.size() > 2) {
     std::fprintf(stderr, "usage: sorvelle-tool pack [SRC] [OUT]\n");
@@ -161,6 +212,7 @@ int run(const std::vector<std::string>& args) {
   SoundPack::Stats sound;
   ok = SoundPack::pack(src / "sound", out, stamps, sound) && ok;
   stamps.save();
+  ok = packFontFaces(src, out, others) && ok;
   if (haveKeys) {
     std::string bytes;
     ok = DataFiles::readRaw(keys.string(), bytes, Keys::kMaxFileSize) &&

@@ -41,9 +41,24 @@ void EditBox::setText(const std::string& text) {
   text_ = maxLength_ > 0 ? utf8Prefix(text, static_cast<std::size_t>(maxLength_)) : text;
 }
 
+namespace {
+std::weak_ptr<Node>& editingBox() {
+  static std::weak_ptr<Node> box;
+  return box;
+}
+}  // namespace
+
+EditBox* EditBox::getEditing() {
+  auto n = editingBox().lock();
+  auto* box = static_cast<EditBox*>(n.get());
+  return box && box->editing_ && box->isRunning() ? box : nullptr;
+}
+
 void EditBox::openKeyboard() {
   if (editing_) return;
+  if (EditBox* other = getEditing(); other && other != this) other->closeKeyboard();
   editing_ = true;
+  editingBox() = weak_from_this();
   if (delegate_) delegate_->editBoxEditingDidBegin(this);
 }
 
@@ -54,6 +69,14 @@ void EditBox::closeKeyboard() {
     delegate_->editBoxEditingDidEnd(this);
     delegate_->editBoxReturn(this);
   }
+}
+
+void EditBox::deleteBackward() {
+  if (!editing_ || text_.empty()) return;
+  std::size_t cut = text_.size() - 1;
+  while (cut > 0 && (static_cast<unsigned char>(text_[cut]) & 0xC0) == 0x80) --cut;
+  text_.erase(cut);
+  if (delegate_) delegate_->editBoxTextChanged(this, text_);
 }
 
 void EditBox::insertText(const std::string& text) {

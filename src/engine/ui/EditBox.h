@@ -53,6 +53,10 @@ class EditBox : public Widget {
   bool isEditing() const { return editing_; }
   // Typing while open: appended up to the length limit (numeric modes keep digits and signs only).
   void insertText(const std::string& text);
+  // Removes the last character while open.
+  void deleteBackward();
+  // The box being typed into (in the running scene), if any: keyboards type into it.
+  static EditBox* getEditing();
 
  protected:
   void onTouchEnded(Touch* touch) override;

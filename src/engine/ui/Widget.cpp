@@ -7,27 +7,20 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
+#include "engine/Picture.h"
 #include "engine/Texture.h"
 
 namespace ui {
 
 namespace {
 
-// Size of a picture by name, or false when it is unknown.
+// Size of a picture by name; false for no name. A picture found nowhere has the placeholder size (and
+// is logged once): the widget keeps its name and the renderer draws the placeholder.
 bool pictureSize(const std::string& name, TextureResType type, Size& out) {
   if (name.empty()) return false;
-  if (type == TextureResType::Plist) {
-    const SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-    if (!f) {
-      SV_LOGW("ui: sprite frame '%s' not loaded", name.c_str());
-      return false;
-    }
-    out = f->originalSize;
-    return true;
-  }
-  TexturePtr tex = TextureCache::getInstance()->addImage(name);
-  if (!tex) return false;
-  out = tex->getContentSize();
+  const PictureRef ref = Pictures::resolve(
+      name, type == TextureResType::Plist ? Pictures::Order::FrameFirst : Pictures::Order::FileFirst);
+  out = ref.size;
   return true;
 }
 
@@ -191,6 +184,15 @@ const std::string& Button::getCurrentTexture() const {
   return normal_;
 }
 
+Label* Button::getTitleLabel() {
+  if (title_.empty()) return nullptr;
+  if (!titleLabel_) {
+    titleLabel_ = Label::createWithSystemFont(title_, titleFont_, titleSize_);
+    titleLabel_->setAlignment(TextHAlignment::Center, TextVAlignment::Center);
+  }
+  return titleLabel_.get();
+}
+
 void Button::onPressStateChanged() {
   if (!pressedAction_) return;
   if (highlighted_ && !scaled_) {
@@ -232,9 +234,11 @@ void Text::setTextAreaSize(const Size& s) {
   measure();
 }
 void Text::measure() {
-  auto label = Label::createWithSystemFont(text_, font_, size_);
-  label->setDimensions(area_.width, area_.height);
-  setContentSize(label->getContentSize());
+  label_ = Label::createWithTTF(text_, font_, size_);
+  label_->setDimensions(area_.width, area_.height);
+  label_->setAlignment(hAlign_, vAlign_);
+  if (outline_ >= 0) label_->enableOutline(outlineColor_, outline_);
+  setContentSize(label_->getContentSize());
 }
 
 std::shared_ptr<TextBMFont> TextBMFont::create(const std::string& text, const std::string& fntFile) {
@@ -253,13 +257,14 @@ void TextBMFont::setString(const std::string& s) {
 }
 void TextBMFont::measure() {
   if (fnt_.empty()) return;
-  if (auto label = Label::createWithBMFont(fnt_, text_)) setContentSize(label->getContentSize());
+  label_ = Label::createWithBMFont(fnt_, text_);
+  setContentSize(label_->getContentSize());
 }
 
 std::shared_ptr<TextAtlas> TextAtlas::create(const std::string& text, const std::string& charMap, int itemWidth,
                                              int itemHeight, const std::string& startChar) {
-  (void)startChar;
   auto t = std::make_shared<TextAtlas>();
+  if (!startChar.empty()) t->startChar_ = static_cast<unsigned char>(startChar[0]);
   t->charMap_ = charMap;
   t->itemWidth_ = std::max(0, itemWidth);
   t->itemHeight_ = std::max(0, itemHeight);

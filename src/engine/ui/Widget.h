@@ -98,14 +98,16 @@ class Button : public Widget {
   // The picture shown now (normal, pressed or disabled; falls back to normal when one is not set).
   const std::string& getCurrentTexture() const;
 
-  void setTitleText(const std::string& t) { title_ = t; }
+  void setTitleText(const std::string& t) { title_ = t; titleLabel_.reset(); }
   const std::string& getTitleText() const { return title_; }
-  void setTitleFontName(const std::string& f) { titleFont_ = f; }
+  void setTitleFontName(const std::string& f) { titleFont_ = f; titleLabel_.reset(); }
   const std::string& getTitleFontName() const { return titleFont_; }
-  void setTitleFontSize(float s) { titleSize_ = s; }
+  void setTitleFontSize(float s) { titleSize_ = s; titleLabel_.reset(); }
   float getTitleFontSize() const { return titleSize_; }
   void setTitleColor(const Color3B& c) { titleColor_ = c; }
   const Color3B& getTitleColor() const { return titleColor_; }
+  // The title as a label (made on first use; null without a title). Drawn centred on the button.
+  Label* getTitleLabel();
 
   // Press scaling: the button grows by zoomScale while pressed.
   void setPressedActionEnabled(bool on) { pressedAction_ = on; }
@@ -128,6 +130,7 @@ class Button : public Widget {
   float zoomScale_ = 0.1f;
   float baseScaleX_ = 1, baseScaleY_ = 1;
   bool scaled_ = false;
+  std::shared_ptr<Label> titleLabel_;
 };
 
 // Text in a system or TTF font.
@@ -137,20 +140,40 @@ class Text : public Widget {
   const char* getTypeName() const override { return "Text"; }
   void setString(const std::string& s);
   const std::string& getString() const { return text_; }
-  void setFontName(const std::string& f) { font_ = f; }
+  void setFontName(const std::string& f) {
+    font_ = f;
+    measure();
+  }
   const std::string& getFontName() const { return font_; }
   void setFontSize(float s);
   float getFontSize() const { return size_; }
   void setTextColor(const Color4B& c) { setColor({c.r, c.g, c.b}); setOpacity(c.a); }
+  void enableOutline(const Color4B& c, int size) {
+    outlineColor_ = c;
+    outline_ = size;
+    if (label_) label_->enableOutline(c, size);
+  }
   void setTextAreaSize(const Size& s);
-  void setTextHorizontalAlignment(TextHAlignment a) { hAlign_ = a; }
+  void setTextHorizontalAlignment(TextHAlignment a) {
+    hAlign_ = a;
+    if (label_) label_->setAlignment(hAlign_, vAlign_);
+  }
   TextHAlignment getTextHorizontalAlignment() const { return hAlign_; }
-  void setTextVerticalAlignment(TextVAlignment a) { vAlign_ = a; }
+  void setTextVerticalAlignment(TextVAlignment a) {
+    vAlign_ = a;
+    if (label_) label_->setAlignment(hAlign_, vAlign_);
+  }
+  TextVAlignment getTextVerticalAlignment() const { return vAlign_; }
+  // The text as laid out and drawn.
+  Label* getLabel() const { return label_.get(); }
 
  private:
   void measure();
+  std::shared_ptr<Label> label_;
   std::string text_, font_;
   float size_ = 20;
+  Color4B outlineColor_;
+  int outline_ = -1;  // -1: the fonts table's
   Size area_;
   TextHAlignment hAlign_ = TextHAlignment::Left;
   TextVAlignment vAlign_ = TextVAlignment::Top;
@@ -165,9 +188,12 @@ class TextBMFont : public Widget {
   const std::string& getFntFile() const { return fnt_; }
   void setString(const std::string& s);
   const std::string& getString() const { return text_; }
+  // The text as laid out and drawn (null before a font is set).
+  Label* getLabel() const { return label_.get(); }
 
  private:
   void measure();
+  std::shared_ptr<Label> label_;
   std::string text_, fnt_;
 };
 
@@ -180,10 +206,14 @@ class TextAtlas : public Widget {
   void setString(const std::string& s);
   const std::string& getString() const { return text_; }
   const std::string& getCharMapFile() const { return charMap_; }
+  int getItemWidth() const { return itemWidth_; }
+  int getItemHeight() const { return itemHeight_; }
+  int getStartChar() const { return startChar_; }
 
  private:
   std::string text_, charMap_;
   int itemWidth_ = 0, itemHeight_ = 0;
+  int startChar_ = '0';
 };
 
 class ImageView : public Widget {
@@ -243,6 +273,9 @@ class Slider : public Widget {
   void loadBarTexture(const std::string& f) { bar_ = f; }
   void loadProgressBarTexture(const std::string& f) { progress_ = f; }
   void loadSlidBallTextures(const std::string& normal) { ball_ = normal; }
+  const std::string& getBarTexture() const { return bar_; }
+  const std::string& getProgressBarTexture() const { return progress_; }
+  const std::string& getBallTexture() const { return ball_; }
   void addEventListener(Callback cb) { callback_ = std::move(cb); }
 
  protected:
@@ -269,9 +302,16 @@ class LoadingBar : public Widget {
   Direction getDirection() const { return direction_; }
   void loadTexture(const std::string& f) { texture_ = f; }
   const std::string& getTexture() const { return texture_; }
+  // Stretches the picture as a nine-slice instead of cutting it.
+  void setScale9Enabled(bool on) { scale9_ = on; }
+  bool isScale9Enabled() const { return scale9_; }
+  void setCapInsets(const Rect& r) { capInsets_ = r; }
+  const Rect& getCapInsets() const { return capInsets_; }
 
  private:
   std::string texture_;
+  bool scale9_ = false;
+  Rect capInsets_;
   float percent_ = 0;
   Direction direction_ = Direction::Left;
 };

@@ -1,0 +1,146 @@
+// sorvelle: the desktop game, from its loading screen, with our desktop host standing in for the phone's
+// platform side; `--gallery` and `--board` show the art and the backend on one screen instead.
+// `--screenshot FILE.png` runs offscreen and writes one picture.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game/Showcase.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/backend/sdl/SdlApp.h"
+#include "host/DesktopHost.h"
+#include "managers/AppDelegate.h"
+
+namespace {
+
+void usage(FILE* out) {
+  std::fprintf(out,
+               "usage: sorvelle [--game | --gallery | --board] [--assets DIR] [--size WxH] [--software] [--no-sound]\n"
+               "                [--screenshot FILE.png [--frames N]]\n"
+               "  --game             the game itself, from its loading screen (default)\n"
+               "  --gallery          every picture, font, panel, bar, list, particles and sound\n"
+               "  --board            a full 9 x 9 board of pieces\n"
+               "  --assets DIR       a packed asset folder (default: this build's); repeat to search several,\n"
+               "                     the first given first (the game's package is the first)\n"
+               "  --size WxH         window size in points (default 540x810)\n"
+               "  --screenshot FILE  run offscreen, write the picture as PNG and exit (no display needed)\n"
+               "  --frames N         frames to run before the screenshot (default 60)\n");
+}
+
+bool parseSize(const char* s, int& w, int& h) {
+  char x = 0;
+  char rest = 0;
+  if (std::sscanf(s, "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
+  return w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SdlOptions opt;
+  std::vector<std::string> assets;
+  std::string shot;
+  int frames = 60;
+  auto kind = showcase::ShowcaseApp::Kind::Gallery;
+  bool game = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](const char* what) -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "sorvelle: %s needs a value\n", what);
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--gallery") {
+      kind = showcase::ShowcaseApp::Kind::Gallery;
+      game = false;
+    } else if (a == "--board") {
+      kind = showcase::ShowcaseApp::Kind::Board;
+      game = false;
+    } else if (a == "--game") {
+      game = true;
+    } else if (a == "--assets") {
+      assets.emplace_back(value("--assets"));
+    } else if (a == "--screenshot") {
+      shot = value("--screenshot");
+    } else if (a == "--frames") {
+      char* end = nullptr;
+      const char* v = value("--frames");
+      const long n = std::strtol(v, &end, 10);
+      if (end == v || *end != '\0' || n < 0 || n > 100000) {
+        std::fprintf(stderr, "sorvelle: --frames wants a number from 0 to 100000, not '%s'\n", v);
+        return 2;
+      }
+      frames = static_cast<int>(n);
+    } else if (a == "--size") {
+      const char* v = value("--size");
+      if (!parseSize(v, opt.width, opt.height)) {
+        std::fprintf(stderr, "sorvelle: --size wants WxH (16 to 8192 each), not '%s'\n", v);
+        return 2;
+      }
+    } else if (a == "--software") {
+      opt.software = true;
+    } else if (a == "--no-sound") {
+      opt.audio = false;
+    } else if (a == "--help" || a == "-h") {
+      usage(stdout);
+      return 0;
+    } else {
+      std::fprintf(stderr, "sorvelle: unknown option '%s'\n", a.c_str());
+      usage(stderr);
+      return 2;
+    }
+  }
+  if (assets.empty()) assets.emplace_back(SORVELLE_DEFAULT_ASSETS);
+  for (auto& dir : assets) {
+    if (!isDirectory(dir)) {
+      std::fprintf(stderr, "sorvelle: asset folder %s not found\n", dir.c_str());
+      return 1;
+    }
+    // Folders given here are the user's, relative to where the program was started.
+    std::error_code ec;
+    const auto abs = std::filesystem::absolute(dir, ec);
+    if (!ec) dir = abs.lexically_normal().string();
+  }
+  if (!shot.empty() && (isDirectory(shot) || shot.back() == '/')) {
+    std::fprintf(stderr, "sorvelle: %s is a folder; give a file name for the screenshot\n", shot.c_str());
+    return 2;
+  }
+  FileUtils::getInstance()->setSearchPaths(assets);
+  if (!shot.empty()) opt = SdlOptions::offscreenOf(opt.width, opt.height);
+  SdlApp sdl(opt);
+  if (!sdl.init()) return 1;
+  showcase::ShowcaseApp showcaseApp(kind);
+  std::unique_ptr<DesktopHost> host;
+  std::unique_ptr<AppDelegate> delegate;
+  Application* app = &showcaseApp;
+  if (game) {
+    // The desktop stands in for the phone's platform side.
+    host = std::make_unique<DesktopHost>();
+    host->install();
+    delegate = std::make_unique<AppDelegate>(LaunchOptions{assets.front(), -1});
+    app = delegate.get();
+  }
+  int status = 0;
+  if (!shot.empty()) {
+    status = sdl.runForScreenshot(*app, frames, shot);
+    if (status == 0) std::printf("sorvelle: screenshot written to %s\n", shot.c_str());
+  } else {
+    status = sdl.run(*app);
+  }
+  if (host) host->uninstall();
+  return status;
+}
