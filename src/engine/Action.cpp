@@ -479,3 +479,102 @@ void ActionManager::update(double dt, std::uint64_t stamp) {
     std::erase_if(nodes_, [](const Entry& e) { return e.drop; });
   }
 }
+
+// ---- fast-forward ----
+
+long IntervalAction::framesBefore(double elapsed, double end, double dt) {
+  const double room = end - elapsed - kTimeEpsilon;
+  if (room <= 0 || dt <= 0) return 0;
+  const long n = static_cast<long>(std::floor(room / dt)) - 1;
+  return n > 0 ? n : 0;
+}
+
+long IntervalAction::quietFrames(double dt) const {
+  if (done_ || duration_ <= 0) return 0;
+  return framesBefore(elapsed_, duration_, dt);
+}
+
+void IntervalAction::skipFrames(double dt, long frames) {
+  if (frames <= 0 || done_ || duration_ <= 0) return;
+  addTime(dt, frames);
+  update(elapsed_ / duration_);
+}
+
+long EaseAction::quietFrames(double dt) const {
+  // An eased sequence or repeat steps its children from update: not a plain function of progress.
+  if (dynamic_cast<const CompositeAction*>(inner_.get()) || dynamic_cast<const Repeat*>(inner_.get())) return 0;
+  return IntervalAction::quietFrames(dt);
+}
+
+long Sequence::quietFrames(double dt) const {
+  if (done_ || index_ >= actions_.size() || !currentStarted_) return 0;
+  return actions_[index_]->quietFrames(dt);
+}
+
+void Sequence::skipFrames(double dt, long frames) {
+  if (frames <= 0 || done_ || index_ >= actions_.size() || !currentStarted_) return;
+  addTime(dt, frames);
+  actions_[index_]->skipFrames(dt, frames);
+}
+
+long Spawn::quietFrames(double dt) const {
+  if (done_) return 0;
+  long n = -1;
+  for (const auto& a : actions_) {
+    if (a->isDone()) continue;
+    const long q = a->quietFrames(dt);
+    n = n < 0 ? q : std::min(n, q);
+    if (n == 0) return 0;
+  }
+  return n < 0 ? 0 : n;
+}
+
+void Spawn::skipFrames(double dt, long frames) {
+  if (frames <= 0 || done_) return;
+  addTime(dt, frames);
+  for (auto& a : actions_)
+    if (!a->isDone()) a->skipFrames(dt, frames);
+}
+
+long Repeat::quietFrames(double dt) const {
+  if (done_ || times_ == 0) return 0;
+  return inner_->quietFrames(dt);
+}
+
+void Repeat::skipFrames(double dt, long frames) {
+  if (frames <= 0 || done_ || times_ == 0) return;
+  addTime(dt, frames);
+  inner_->skipFrames(dt, frames);
+}
+
+long RepeatForever::quietFrames(double dt) const { return done_ ? 0 : inner_->quietFrames(dt); }
+
+void RepeatForever::skipFrames(double dt, long frames) {
+  if (frames > 0 && !done_) inner_->skipFrames(dt, frames);
+}
+
+long ActionManager::quietFrames(double dt, long limit) const {
+  long n = limit;
+  for (const auto& entry : nodes_) {
+    if (entry.drop) continue;
+    auto node = entry.node.lock();
+    if (!node || !node->isActive()) continue;
+    for (const auto& e : node->actions_) {
+      if (e.done) continue;
+      n = std::min(n, e.action->quietFrames(dt));
+      if (n <= 0) return 0;
+    }
+  }
+  return n;
+}
+
+void ActionManager::skipFrames(double dt, long frames) {
+  if (frames <= 0) return;
+  for (const auto& entry : nodes_) {
+    if (entry.drop) continue;
+    auto node = entry.node.lock();
+    if (!node || !node->isActive()) continue;
+    for (auto& e : node->actions_)
+      if (!e.done) e.action->skipFrames(dt, frames);
+  }
+}

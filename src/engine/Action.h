@@ -35,6 +35,13 @@ class Action {
   bool isStopped() const { return stopped_; }
   virtual double getDuration() const { return 0.0; }
 
+  // Fast-forward (the headless clock's jump). quietFrames: how many frames of dt seconds may pass before the
+  // action does anything but advance smoothly: a step ending, the next step starting, a call running, the end.
+  // 0 when that may happen on the next frame, or when the action cannot tell. skipFrames lets that many quiet
+  // frames pass, leaving the action and its target exactly as that many steps of dt would.
+  virtual long quietFrames(double /*dt*/) const { return 0; }
+  virtual void skipFrames(double /*dt*/, long /*frames*/) {}
+
   Node* getTarget() const { return target_; }
   int getTag() const { return tag_; }
   void setTag(int tag) { tag_ = tag; }
@@ -56,8 +63,17 @@ class IntervalAction : public Action {
   double getElapsed() const { return elapsed_; }
   // Sets the state at progress t (0 start, 1 end; easings may go slightly beyond).
   virtual void update(double t) = 0;
+  // A plain interval action's state is a function of its progress alone, so quiet frames only move time on.
+  long quietFrames(double dt) const override;
+  void skipFrames(double dt, long frames) override;
 
  protected:
+  // Frames of dt before elapsed reaches the end, keeping one frame's margin so that the end always comes in a
+  // real step.
+  static long framesBefore(double elapsed, double end, double dt);
+  void addTime(double dt, long frames) {
+    for (long i = 0; i < frames; ++i) elapsed_ += dt;
+  }
   double duration_;
   double elapsed_ = 0;
 };
@@ -201,6 +217,7 @@ class EaseAction : public IntervalAction {
   void startWithTarget(Node* target) override;
   void update(double t) override;
   void stop() override;
+  long quietFrames(double dt) const override;
   IntervalAction* getInner() const { return inner_.get(); }
 
  private:
@@ -239,6 +256,8 @@ class Sequence : public CompositeAction {
   double step(double dt) override;
   void update(double t) override;
   void stop() override;
+  long quietFrames(double dt) const override;
+  void skipFrames(double dt, long frames) override;
 
  private:
   std::size_t index_ = 0;
@@ -258,6 +277,8 @@ class Spawn : public CompositeAction {
   double step(double dt) override;
   void update(double t) override;
   void stop() override;
+  long quietFrames(double dt) const override;
+  void skipFrames(double dt, long frames) override;
 };
 
 // The inner action `times` times.
@@ -269,6 +290,8 @@ class Repeat : public IntervalAction {
   double step(double dt) override;
   void update(double t) override;
   void stop() override;
+  long quietFrames(double dt) const override;
+  void skipFrames(double dt, long frames) override;
   unsigned getCompletedCount() const { return count_; }
 
  private:
@@ -284,6 +307,8 @@ class RepeatForever : public Action {
   void startWithTarget(Node* target) override;
   double step(double dt) override;
   void stop() override;
+  long quietFrames(double dt) const override;
+  void skipFrames(double dt, long frames) override;
   double getDuration() const override { return kForever; }
 
  private:
@@ -397,6 +422,9 @@ class ActionManager {
   // Nodes with actions that would advance now (active nodes).
   bool hasRunningActions() const;
   void update(double dt, std::uint64_t stamp);
+  // The fewest quiet frames of any running action (limit when none runs), and letting that many pass.
+  long quietFrames(double dt, long limit) const;
+  void skipFrames(double dt, long frames);
   void clear();
   std::size_t getRegisteredCount() const { return nodes_.size(); }
 

@@ -63,6 +63,25 @@ bool Director::mainLoop(double dt) {
   return true;
 }
 
+long Director::getQuietFrames(double dt, long limit) const {
+  if (!animating_ || paused_ || nextScene_ || limit <= 0) return 0;
+  // The scheduler first: a per-frame update, the common case while pieces fall, ends the question at once.
+  const long timers = scheduler_.quietFrames(dt, limit);
+  if (timers <= 0) return 0;
+  return actionManager_.quietFrames(dt, timers);
+}
+
+void Director::skipFrames(double dt, long frames) {
+  if (frames <= 0 || !animating_ || paused_) return;
+  actionManager_.skipFrames(dt, frames);
+  scheduler_.skipFrames(dt, frames);
+  for (long i = 0; i < frames; ++i) {
+    ++totalFrames_;
+    ++stamp_;
+    totalTime_ += dt;
+  }
+}
+
 void Director::setFrameSize(float width, float height) {
   if (width <= 0 || height <= 0) {
     SV_LOGW("Director: frame size %.0f x %.0f refused", static_cast<double>(width), static_cast<double>(height));

@@ -59,6 +59,12 @@ class Director {
 
   // One tick of dt seconds; false (and nothing happens) while the loop is stopped.
   bool mainLoop(double dt);
+  // Fast-forward for the headless clock. getQuietFrames: how many ticks of dt may pass in which nothing but
+  // smooth motion and waiting happens (no timer fires, no action reaches a step's end, no per-frame update is
+  // registered), at most limit. skipFrames lets that many pass at once, leaving every action, timer and
+  // counter exactly as that many ticks would.
+  long getQuietFrames(double dt, long limit) const;
+  void skipFrames(double dt, long frames);
   std::uint64_t getTotalFrames() const { return totalFrames_; }
   // Seconds passed through ticks.
   double getTotalTime() const { return totalTime_; }

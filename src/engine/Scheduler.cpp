@@ -1,6 +1,7 @@
 #include "engine/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Action.h"
 #include "engine/Node.h"
@@ -211,4 +212,36 @@ void Scheduler::clear() {
   updates_.clear();
   pendingUpdates_.clear();
   pausedOwners_.clear();
+}
+
+long Scheduler::quietFrames(double dt, long limit) const {
+  if (!pendingUpdates_.empty()) return 0;
+  for (const auto& e : updates_) {
+    if (e.removed || e.paused) continue;
+    if (!e.hasNode) return 0;
+    auto n = e.node.lock();
+    if (n && n->isActive()) return 0;
+  }
+  long frames = limit;
+  for (const auto& t : timers_) {
+    if (t->removed) continue;
+    std::shared_ptr<Node> hold;
+    if (!ownerActive(*t, hold)) continue;
+    const double due = t->waitingDelay ? t->delay : t->interval;
+    const double room = due - t->elapsed - Action::kTimeEpsilon;
+    if (room <= 0 || dt <= 0) return 0;
+    frames = std::min(frames, static_cast<long>(std::floor(room / dt)) - 1);
+    if (frames <= 0) return 0;
+  }
+  return frames;
+}
+
+void Scheduler::skipFrames(double dt, long frames) {
+  if (frames <= 0) return;
+  for (auto& t : timers_) {
+    if (t->removed) continue;
+    std::shared_ptr<Node> hold;
+    if (!ownerActive(*t, hold)) continue;
+    for (long i = 0; i < frames; ++i) t->elapsed += dt;
+  }
 }

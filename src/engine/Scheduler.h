@@ -48,6 +48,11 @@ class Scheduler {
   // One tick: per-frame updates, then timers. stamp is the tick number.
   void update(double dt, std::uint64_t stamp);
 
+  // Fast-forward (the headless clock's jump): how many frames of dt may pass before a timer fires (one frame's
+  // margin kept; 0 while any per-frame update is registered), and letting that many pass as that many ticks would.
+  long quietFrames(double dt, long limit) const;
+  void skipFrames(double dt, long frames);
+
   // One-shot timers still waiting (ignores repeating timers and per-frame updates).
   bool hasPendingOneShots() const;
   std::size_t getTimerCount() const;

@@ -38,12 +38,27 @@ bool HeadlessApp::step() {
   const double dt = d->getAnimationInterval();
   clock_.advance(dt);
   ++frames_;
+  ++stepped_;
   const bool ran = d->mainLoop(dt);
   if (d->isEndRequested()) {
     terminate();
     return false;
   }
   return ran;
+}
+
+long HeadlessApp::advance(long maxFrames) {
+  if (terminated_) return 0;
+  Director* d = Director::getInstance();
+  const double dt = d->getAnimationInterval();
+  const long quiet = d->getQuietFrames(dt, maxFrames - 1);
+  if (quiet > 0) {
+    d->skipFrames(dt, quiet);
+    for (long i = 0; i < quiet; ++i) clock_.advance(dt);
+    frames_ += static_cast<std::uint64_t>(quiet);
+  }
+  step();
+  return quiet + 1;
 }
 
 void HeadlessApp::runFrames(int frames) {

@@ -42,11 +42,17 @@ class HeadlessApp {
   void runFrames(int frames);
   // Frames that cover the given time (rounded to whole frames).
   void runSeconds(double seconds);
+  // One frame, after letting the quiet frames before it pass at once (at most maxFrames - 1 of them): while
+  // nothing but waiting and smooth motion happens the clock jumps to the frame before the next timer or action
+  // that acts. The game goes exactly as frame by frame. Returns the frames that passed; 0 when the app has ended.
+  long advance(long maxFrames);
   // Runs until no action runs and no one-shot timer waits (repeating timers and per-frame updates do
   // not count); returns false when maxFrames pass first.
   bool runUntilIdle(int maxFrames = 36000);
   bool isIdle() const;
+  // Frames that passed (jumped ones included), and frames that were run one by one.
   std::uint64_t getFrameCount() const { return frames_; }
+  std::uint64_t getSteppedFrameCount() const { return stepped_; }
 
   // Input at design points.
   void touchDown(const Vec2& p, int id = 0);
@@ -68,6 +74,7 @@ class HeadlessApp {
  private:
   VirtualClock clock_;
   std::uint64_t frames_ = 0;
+  std::uint64_t stepped_ = 0;
   Application* app_ = nullptr;
   bool terminated_ = false;
 };
