@@ -99,6 +99,12 @@ struct BoardState {
   bool cloudSpreadAllowed = true;
   std::array<GuideStep, 2> guideSteps;
 
+  // ---- play: what the level-play screen's turn cycle keeps in the model (cleared at every level start) ----
+  bool gameFinished = false;       // the level is decided or its end bonus runs: no player input is taken
+  bool freeAction = false;         // the last action used no move (a booster, the free switch)
+  int selectedProp = 0;            // the booster chosen on the booster bar, 0 when none
+  bool animationsAllowed = true;   // the pieces' own animations may start (off during the level intro)
+
   // ---- pools (only grow) ----
   bool initialised = false;
   RecordPool<Swap> swapPool;

@@ -104,6 +104,26 @@ class DataMgr : public Singleton<DataMgr> {
   bool hasGuides() const { return board_.hasGuides; }
   void setHasGuides(bool v) { board_.hasGuides = v; }
   const GuideStep& getGuideStep(int step) const { return board_.guideSteps[step == 2 ? 1 : 0]; }
+  // A tutorial runs (the level has tutorial marks and the tutorial has not ended).
+  bool isTutorialRunning() const { return board_.hasGuides; }
+  void setTutorialRunning(bool v) { board_.hasGuides = v; }
+  bool hasTracks() const { return board_.hasTracks; }
+  bool needsAnimalEffects() const { return board_.needsAnimalEffects; }
+  bool isEndBonusRunning() const { return board_.endBonusRunning; }
+  void setEndBonusRunning(bool v) { board_.endBonusRunning = v; }
+  // Cleared at every swap attempt, set by a performed player swap; while set the move's track shift is due.
+  bool isCloudSpreadAllowed() const { return board_.cloudSpreadAllowed; }
+  void setCloudSpreadAllowed(bool v) { board_.cloudSpreadAllowed = v; }
+
+  // ---- play state of the level-play screen (cleared by startLevel) ----
+  bool getGameFinished() const { return board_.gameFinished; }
+  void setGameFinished(bool v) { board_.gameFinished = v; }
+  bool isFreeAction() const { return board_.freeAction; }
+  void setFreeAction(bool v) { board_.freeAction = v; }
+  int getSelectedProp() const { return board_.selectedProp; }
+  void setSelectedProp(int id) { board_.selectedProp = id; }
+  bool isAnimationsAllowed() const { return board_.animationsAllowed; }
+  void setAnimationsAllowed(bool v) { board_.animationsAllowed = v; }
   // Number of tutorial steps that have swap cells.
   int getGuideStepCount() const;
   // Grid row k of a level grid holds board row 8 - k (rows 9 and 10: "guidesext").
@@ -223,6 +243,8 @@ class DataMgr : public Singleton<DataMgr> {
   const std::vector<Swap*>& getPossibleSwaps() const { return board_.possibleSwaps; }
   void clearPossibleSwaps();
   const std::vector<Chocolate*>& getTipChocolates() const { return board_.tipChocolates; }
+  // Empties the tip list (the screen has stopped the hint motion of its pieces).
+  void clearTipChocolates() { board_.tipChocolates.clear(); }
 
  private:
   // Steps of loadLevel; the bool results tell whether the level needs the special effects.

@@ -404,9 +404,15 @@ void DataMgr::startLevel(std::int64_t seed) {
   countStaticClouds(pieces);
   refreshCloudCount();
   buildTracks();
-  // No move has been made yet: the per-move events are not due.
+  // No move has been made yet: the per-move events are not due, nothing is decided, no booster is chosen.
   board_.cloudSpreadAllowed = false;
   setCreaturesDue(false);
+  board_.endBonusRunning = false;
+  board_.gameFinished = false;
+  board_.freeAction = false;
+  board_.selectedProp = 0;
+  board_.animationsAllowed = true;
+  board_.chocolateTime = 0;
   detectPossibleSwaps();
 }
 
