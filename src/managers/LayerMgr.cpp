@@ -41,7 +41,19 @@ void LayerMgr::resetRegistry() {
   fillFromTable(r);
 }
 
-void LayerMgr::init() {
+void LayerMgr::resetScreenRegistration(int state) {
+  Registry table;
+  fillFromTable(table);
+  const auto it = table.screens.find(state);
+  if (it != table.screens.end())
+    registry().screens[state] = it->second;
+  else
+    registry().screens.erase(state);
+}
+
+void LayerMgr::init() { start(LayerState::kLoad, DataMap{{DataMapKey::kLayerID, LayerState::kMain}}); }
+
+void LayerMgr::start(int state, const DataMap& data) {
   if (started_) return;
   started_ = true;
   currentState_ = LayerState::kNone;
@@ -49,7 +61,7 @@ void LayerMgr::init() {
   background_.reset();
   root_ = Scene::create();
   Director::getInstance()->runWithScene(root_);
-  showLayerByState(LayerState::kLoad, DataMap{{DataMapKey::kLayerID, LayerState::kMain}});
+  showLayerByState(state, data);
 }
 
 void LayerMgr::reset() {

@@ -28,6 +28,9 @@ class LayerMgr : public Singleton<LayerMgr> {
 
   // First call only: the root scene, run by the engine, then the loading screen on its way home.
   void init();
+  // First call only: the root scene, run by the engine, showing state with data first (the headless game starts
+  // straight at the level-play screen).
+  void start(int state, const DataMap& data);
   bool isStarted() const { return started_; }
 
   void showLayerByState(int state) { showLayerByState(state, DataMap(), CodeMap()); }
@@ -64,6 +67,8 @@ class LayerMgr : public Singleton<LayerMgr> {
   static void registerBackground(BackgroundFactory factory);
   // Back to the table alone.
   static void resetRegistry();
+  // Back to what the table gives for one screen's state id.
+  static void resetScreenRegistration(int state);
 
   // Back to the state of a fresh process (tests): nothing shown, not started, the registry untouched.
   void reset();
