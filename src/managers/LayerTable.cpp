@@ -2,6 +2,7 @@
 // without a class shows nothing.
 #include "layers/BackgroundLayer.h"
 #include "layers/BasePop.h"
+#include "layers/GameLayer.h"
 #include "layers/LoadLayer.h"
 #include "managers/LayerMgr.h"
 
@@ -10,6 +11,7 @@ void LayerMgr::fillFromTable(Registry& r) {
 
   // Screens.
   r.screens[LayerState::kLoad] = [] { return createInitialised<LoadLayer>(); };
+  r.screens[LayerState::kGame] = [] { return createInitialised<GameLayer>(); };
 
   // Popups.
 }

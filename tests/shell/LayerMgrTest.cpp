@@ -78,7 +78,8 @@ TEST_F(LayerMgrTest, ARemovedScreenIsBuiltAgainWhenShownAgain) {
 }
 
 TEST_F(LayerMgrTest, ScreensWithoutAClassOrThatFailLeaveNoScreen) {
-  layers()->showLayerByState(LayerState::kGame);  // no class yet
+  LayerMgr::registerScreen(LayerState::kGame, nullptr);
+  layers()->showLayerByState(LayerState::kGame);  // no class
   EXPECT_EQ(layers()->getCurrentState(), LayerState::kGame);
   EXPECT_EQ(layers()->getCurrentLayer(), nullptr);
   EXPECT_EQ(layers()->getBackground()->getState(), LayerState::kGame);
@@ -227,7 +228,8 @@ TEST_F(LayerMgrTest, ReopenedPopupsDoNotDoubleTheirObservers) {
     EXPECT_EQ(layers()->getPopByState(LayerState::kPropShopPop), nullptr);
     EXPECT_EQ(NotificationCenter::getInstance()->getObserverCount(), 0u);
   }
-  // Leaving a screen takes its popups and their observers along.
+  // Leaving a screen takes its popups and their observers along (to a screen with no class, which has none).
+  LayerMgr::registerScreen(LayerState::kGame, nullptr);
   layers()->showLayerByState(LayerState::kMenuPop);
   layers()->showLayerByState(LayerState::kOneTO1Pop);
   layers()->showLayerByState(LayerState::kGame);

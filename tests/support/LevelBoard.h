@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "config/ChocolateCfg.h"
+#include "config/ImageCfg.h"
 #include "config/TileCfg.h"
 #include "engine/FileUtils.h"
 #include "managers/DataMgr.h"
@@ -133,6 +134,8 @@ inline void loadSourceTables() {
   FileUtils::getInstance()->addSearchPath(std::string(SORVELLE_SOURCE_DIR) + "/assets/config");
   ChocolateCfg::GetInstance()->init("chocolate.xml");
   TileCfg::GetInstance()->init("tile.xml");
+  // The picture names of pieces and layers (the level-play screen's sprites show them).
+  ImageCfg::GetInstance()->init("image.xml");
   loaded = true;
 }
 

@@ -1,0 +1,348 @@
+#pragma once
+// The level-play screen (state 8). It owns the visual board and drives the board model: it hands a player's swap
+// to the model, asks for matches, lets the blast waves run, lets the pieces fall frame by frame, chains the
+// cascades, runs the between-moves events (track shift, creatures, clouds) and decides the level's outcome, which
+// it reports by asking LayerMgr for a result popup.
+//
+// One class over files by concern:
+//   GameLayer.cpp          life, notifications, the model's deferred requests, the step helpers and the trace
+//   GameLayer_turn.cpp     swaps, matches, blast waves, the fall, the next turn, the shuffle, sounds, input switch
+//   GameLayer_blasts.cpp   what a blast did (removed sprites, effects, goals, scores), timed blasts, the fall
+//   GameLayer_input.cpp    touches, the swap request, the hint, pause and back key
+//   GameLayer_outcome.cpp  the end of a move, the between-moves events, the result popups, continuing
+//   GameLayer_bonus.cpp    the end bonus and the pending special list
+//   GameLayer_board.cpp    building the board, the piece sprites, the information bar, the level intro
+//   GameLayer_effects.cpp  effects, floating scores, goal items and the score display
+//
+// Everything runs on the engine's main thread. Steps are chained by actions run on this node: "after d s, f" is a
+// delay of d seconds and a call of f (runAfter); a delay of 0 is the next tick, never the current call. Only turn
+// steps run as actions on this node, so the board waits for a move exactly when input is on, the level is not
+// decided and this node runs no action (isWaitingForMove). Cosmetic timers (the sound throttle) run elsewhere.
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Action.h"
+#include "layers/BaseLayer.h"
+#include "managers/LayerState.h"
+#include "utils/GameLayerSink.h"
+
+class Chain;
+class Chocolate;
+class ChocolateSprite;
+class DataMgr;
+class Label;
+class Sprite;
+struct BlastHit;
+struct BlastReport;
+namespace ui {
+class Button;
+}
+
+class GameLayer : public BaseLayer, public GameLayerSink {
+ public:
+  // Action tags on the layer.
+  static constexpr int kTagEndBonusTimer = 900;   // the pending special list going off one by one
+  static constexpr int kTagTimedBlast = 901;      // a wait before a timed blast (colour-bomb targets, the sweep)
+  static constexpr int kTagAfterEvents = 369;     // the continuation after a track shift or a creatures' turn
+  static constexpr int kTagBlastWave = 777;       // the blast-wave timer
+  // Seconds.
+  static constexpr double kSwapTime = 0.13333334;
+  static constexpr double kWaveTime = 0.06666667;
+  static constexpr double kBlastTimeStep = 0.26666668;
+  static constexpr double kHintDelay = 6.0;
+  // The game-over popup's "LAYER_ID" when a shuffle found no arrangement with a possible move.
+  static constexpr int kNoArrangementLayer = 111;
+
+  // What the last touched-in swap request came to (the headless driver explains refused moves with it).
+  enum class SwapResponse {
+    None,        // no request since the last clear
+    NotTaken,    // the touch did not start on a piece that can be moved
+    Bump,        // the slide led off the board, onto an empty cell or an eating animal
+    Nudge,       // a piece that cannot move: only the nudge played
+    Invalid,     // the swap played there and back: no run, or a refused combination
+    Ignored,     // nothing happened (a tutorial step's cells, a swap the rules do not allow)
+    Swapped,     // the swap was performed: a move
+  };
+
+  // One line of the turn trace: the operation and its arguments, at the virtual time given.
+  using TraceSink = std::function<void(double time, const std::string& line)>;
+
+  // model: the game's model when null.
+  explicit GameLayer(DataMgr* model = nullptr);
+  ~GameLayer() override;
+  const char* getTypeName() const override { return "GameLayer"; }
+  bool init() override;
+  void goBack() override;
+  void update(float dt) override;
+
+  DataMgr& getModel() const { return m_; }
+
+  // ---- the model's deferred requests: every one is carried out on the next tick ----
+  void callbackForID(int id, const GameLayerPayload& payload) override;
+
+  // ---- turn cycle (GameLayer_turn.cpp) ----
+  void startSwap(Chocolate* a, Chocolate* b);
+  void animateSwap(Chocolate* a, Chocolate* b, bool free);
+  void animateSpecialSwap(Chocolate* a, Chocolate* b);
+  void animateInvalidSwap(Chocolate* a, Chocolate* b);
+  void animateInvalidMiniSwap(Chocolate* a, Chocolate* b, bool isShort);
+  void animateSwapCompletion(bool free);
+  void animateSpecialSwapCompletion(Chocolate* a, Chocolate* b);
+  void animateInvalidSwapCompletion();
+  void handleMatches(bool noMove, bool afterFall, bool quiet);
+  void animateMatchedChainNew(std::vector<Chain*>& chains, bool sideHits, bool hold);
+  void animateRunChainsNew(std::vector<Chain*>& chains, bool sideHits);
+  void blastItemList(bool force);
+  void animateRunUpdateNew();
+  void beginNextTurn(bool noMove, bool afterFall, bool quiet);
+  void stopUpdate();
+  bool checkNoMoveAndFalldown() const;
+  void animateFallingChocolateCompletion();
+  void animateRearrangeChocolate();
+  void animateRearrangeChocolateCompletion();
+  void animateComboTip(int combo);
+  void hideVoice();
+  // Sound with throttling: one effect starts at most once per 1/15 s.
+  void playEffect(const std::string& name);
+  void playEffectCallabck(const std::string& name);
+  void removeAudioEffect(const std::string& name);
+  // Input on or off: touchToo switches the scene's event dispatch as a whole; the hint timer follows enable.
+  void showButton(bool enable, bool touchToo);
+  // Whether a swap of a and b plays there and back (both can move) rather than a nudge.
+  bool isAnimateInvalidSwap(const Chocolate* a, const Chocolate* b) const;
+
+  // ---- input (GameLayer_input.cpp) ----
+  bool onTouchBegan(const Vec2& point);
+  void onTouchMoved(const Vec2& point);
+  void onTouchEnded(const Vec2& point);
+  void trySwap(int dx, int dy);
+  void startShowTip();
+  void stopShowTip();
+  void animateSwapTip(float dt);
+  void animateStartSwapTip(const std::string& text);
+  void clickPauseEvent();
+  Vec2 getSelectedCell() const { return selected_; }
+
+  // ---- end of a move and the level's outcome (GameLayer_outcome.cpp) ----
+  void decrementMoves(bool noMove);
+  void updateMoveLeft(bool pulse);
+  void delayShowLayer(int state);
+  void updateMoves(const std::string& text);
+  void exchangeFinished(const std::string& text);
+  void playBombEffect(const std::string& text);
+  void playUpAnimalEffect(const std::string& text);
+  void removeWinAnimate(const std::string& text);
+  void delayRemoveWinAnimate();
+
+  // ---- end bonus and the pending special list (GameLayer_bonus.cpp) ----
+  void animateChocolateTime();
+  void startChocolateTime();
+  void startChocolateBlastTime();
+  void delayStartChocolateBlastTime();
+  void addChocolateToBlastTime(Chocolate* piece);
+  void startChocolateTimeBlast();
+  void animateMoveLeftUpdateChocolateSecond(Chocolate* piece, bool now, int stripe);
+  void updateAtRowColumnNewSecond(Chocolate* piece, bool now);
+
+  // ---- board and pieces (GameLayer_board.cpp) ----
+  void startGame();
+  void showGameInfoNode();
+  void addBg();
+  void addTiles();
+  void addChocolates(bool first);
+  void addExit();
+  void addTracks();
+  void showGameTargetNode();
+  void delayFinished();
+  void loadAnimationCallBack();
+  void delayInitGame();
+  void finishedInitGame();
+  void delayShowGuide();
+  void delayShowGuide2();
+  void animateBuffering(Chocolate* piece, bool jump);
+  // A sprite for a piece that has none, at the centre of cell (r, c), in the piece layer at z.
+  ChocolateSprite* addSpriteForChocolate(Chocolate* piece, int r, int c, int z);
+  // The piece layer's node space point of a cell centre, and the scene point (what a finger touches).
+  Vec2 cellToWorld(int r, int c) const;
+  Node* getBoardNode() const { return boardNode_.get(); }
+  Node* getPieceLayer() const { return pieceLayer_.get(); }
+  Node* getEffectLayer() const { return effectLayer_.get(); }
+  Label* getMovesLabel() const { return movesLabel_.get(); }
+  Label* getScoreLabel() const { return scoreLabel_.get(); }
+
+  // ---- effects, scores and goals (GameLayer_effects.cpp) ----
+  void postAnimationWithInfoNew(int row, int column, int effect, const std::string& text);
+  void playAnimationWithInfoNew(const AnimateInfo& info);
+  void playAnimation(const std::string& text);
+  void playScoreCallback(int score, int x, int y, int red, int green, int blue);
+  void playTargetCallback(int code, int x, int y);
+  void postTargetNum(int code);
+  void updateScore();
+  // The effect a blast code posts at its cell (0: none; the creatures' removals and boss hits show otherwise).
+  static int effectForHit(int code);
+  // Effect numbers played so far, in order.
+  const std::vector<int>& getPlayedEffects() const { return effects_; }
+
+  // ---- seams for boosters, tutorials, creatures and bosses ----
+  // The booster panel's notifications; the booster bar and its actions come with the boosters.
+  void updateProp(const std::string& text);
+  void selectProp(const std::string& text);
+  void useProp(const std::string& text);
+  void cancelUseProp(const std::string& text);
+  void showLayerColor(const std::string& text);
+  void animateSwapAnimal(const std::string& text);
+  // A touch end while a booster is chosen.
+  void applySelectedProp(const Vec2& point);
+  // Records that the level's tutorial was closed (kind 1 completed, 2 skipped, 0 silently).
+  void setFirstGuideClose(int kind);
+  // Stores the result of a won level.
+  void saveGameData();
+  // A booster's free action on the board: no move is charged and no cloud spreads (the hammer and the wand set
+  // it before their blast).
+  void setFirstTutorialFlag(bool on) { firstGuide_ = on; }
+  // Whether a level's tutorial is due (the player's highest level, not yet closed). The game reads the player's
+  // settings; the headless game replaces it (replays and bots play as a player who has seen the tutorials).
+  using TutorialPolicy = std::function<bool(const DataMgr&)>;
+  void setTutorialPolicy(TutorialPolicy policy) { tutorialDue_ = std::move(policy); }
+  // The boss display's wait (a boss's death): while set the board is not settled.
+  void setWaitingForBoss(bool on) { waitingForBoss_ = on; }
+  bool isWaitingForBoss() const { return waitingForBoss_; }
+
+  // ---- what the headless game and the tests read ----
+  // Input is on, the level is not decided and no turn step is pending: a finger may move a piece.
+  bool isWaitingForMove() const;
+  SwapResponse getSwapResponse() const { return swapResponse_; }
+  void clearSwapResponse() { swapResponse_ = SwapResponse::None; }
+  // The result popups asked for so far (states 109, 110, 112, 113, 123, 124, and 106 for the shuffle tip), in
+  // order, with their data maps.
+  const std::vector<std::pair<int, DataMap>>& getRequestedPopups() const { return requested_; }
+  // Sounds started (after the throttle), in order.
+  const std::vector<std::string>& getPlayedSounds() const { return played_; }
+  // Praise voice pictures shown, in order.
+  const std::vector<std::string>& getShownVoices() const { return voices_; }
+  void setTraceSink(TraceSink sink) { trace_ = std::move(sink); }
+  // Sees every hit the blasts report, in order (the boss hits, for one, which only the boss display counts).
+  using HitObserver = std::function<void(const BlastHit&)>;
+  void setHitObserver(HitObserver observer) { hitObserver_ = std::move(observer); }
+  bool isUpdateRunning() const { return updating_; }
+  // The score and the moves left when every goal was first found met (before the end bonus); -1 until then.
+  int getScoreAtWin() const { return scoreAtWin_; }
+  int getMovesAtWin() const { return movesAtWin_; }
+  std::size_t getFallingGroupCount() const { return fallingGroups_.size(); }
+
+ private:
+  // ---- step helpers (GameLayer.cpp) ----
+  using Step = std::function<void()>;
+  // After delay seconds, on this node (tag: none by default).
+  void runAfter(double delay, Step step, int tag = Action::kInvalidTag);
+  bool isTagRunning(int tag) const { return getActionByTag(tag) != nullptr; }
+  void trace(const std::string& line) const;
+  void showPopup(int state, const DataMap& data = {});
+  void registerNotifications();
+  // Requests of the model waiting for the next tick, carried out by one action per run of requests.
+  struct Request {
+    int id;
+    GameLayerPayload payload;
+  };
+  void closeRequestBatch();
+  void carryOut(int id, const GameLayerPayload& payload);
+
+  // ---- blasts and the fall (GameLayer_blasts.cpp) ----
+  // Plays what a model operation on the blasts did: sprites of removed pieces go, changed pieces refresh,
+  // effects, goal items and scores are requested, the pending special timer is asked for, the fall starts.
+  void playBlastReport(BlastReport& report);
+  void startFall(std::vector<Chocolate*>& fallen);
+  void releaseSprite(void* sprite, int code);
+  void refreshSprite(int r, int c);
+  // The waits of the timed blasts: one action tagged 901 for the earliest; syncing lets the model's timers know
+  // the time passed.
+  void watchTimedBlasts();
+  void armTimedBlasts();
+  bool syncTimedBlasts(bool due);
+  void onTimedBlastsDue();
+  // A piece set off alone (the pending special list, the end bonus, boosters).
+  void blastSingleChocolate(Chocolate* piece);
+  // Every sprite whose piece no longer shows it goes (a safety net when the board settles).
+  void sweepOrphanSprites();
+  void stepFallingGroups(bool& landed);
+  bool stepFruitTravellers(float dt);
+  void collectFruit(Chocolate* fruit);
+
+  // ---- turn helpers ----
+  void swapSprites(Chocolate* a, Chocolate* b, Step completion);
+  void chargeMove();
+  void spreadCloud(bool noMove);
+  void playMatchSound(const std::vector<Chain*>& chains);
+  void showShuffleTip();
+  void advanceTutorialOnSwap();
+  void cancelSelection();
+
+  // ---- outcome helpers (GameLayer_outcome.cpp) ----
+  bool decideWon(bool noMove);
+  bool runTutorialChecks(bool noMove);
+  bool runTrackShift();
+  bool runCreaturesTurn();
+  void finishLost(int state);
+  void slideSpritesToCells(double duration, int z);
+
+  // ---- board helpers ----
+  static std::shared_ptr<Label> numberLabel(const std::string& font, const std::string& text, float size);
+  void buildPieceLayer();
+  void addTouchListener();
+  void finishIntro();
+
+  DataMgr& m_;
+  TutorialPolicy tutorialDue_;
+
+  // Turn state.
+  std::vector<std::vector<Chocolate*>> fallingGroups_;
+  std::vector<Chocolate*> fruitTravellers_;
+  std::set<std::string> soundsInFlight_;
+  bool voiceShowing_ = false;
+  bool comboVoice_ = false;
+  bool waitingForBoss_ = false;
+  bool firstGuide_ = false;
+  bool updating_ = false;
+  Vec2 selected_{-1, -1};  // (column, row) of the piece first touched
+  bool swapRequested_ = false;
+  SwapResponse swapResponse_ = SwapResponse::None;
+  // Timed blasts: the model's timers are advanced up to timedClock_; the armed wait ends timedWait_ later.
+  double timedClock_ = 0;
+  double timedWait_ = 0;
+  std::size_t timedArmed_ = 0;
+  // End bonus: the specials already set off, with the state they were in (one that a blast left as it was is
+  // not set off again).
+  struct SpentSpecial {
+    const Chocolate* piece;
+    int id, lock, chain, cloud, row, column;
+  };
+  std::vector<SpentSpecial> bonusSpent_;
+  int announced_ = 0;  // the score of the last star announced
+  int scoreAtWin_ = -1;
+  int movesAtWin_ = -1;
+  std::shared_ptr<std::vector<Request>> openBatch_;
+
+  // Nodes.
+  NodePtr boardNode_;
+  NodePtr pieceLayer_;
+  NodePtr effectLayer_;
+  NodePtr infoNode_;
+  NodePtr introLayer_;
+  NodePtr soundClock_;  // holds the sound throttle's timers, which are no turn steps
+  std::shared_ptr<Label> movesLabel_;
+  std::shared_ptr<Label> scoreLabel_;
+  std::shared_ptr<ui::Button> pauseButton_;
+  int texturesPending_ = 0;
+
+  // Records for the headless game and the tests.
+  std::vector<std::pair<int, DataMap>> requested_;
+  std::vector<std::string> played_;
+  std::vector<std::string> voices_;
+  std::vector<int> effects_;
+  TraceSink trace_;
+  HitObserver hitObserver_;
+};

@@ -1,0 +1,72 @@
+#pragma once
+// The visual of one piece on the level-play board: a node standing at its cell centre, holding the piece's
+// picture (a frame named by the piece tables) and running the piece's small motions on that picture. The screen
+// keeps the node in its piece layer and sets its position and draw order; the piece keeps an opaque handle to it
+// (Chocolate::getSprite), which the rules never use.
+//
+// Every small motion runs on the picture as the action tagged kMotionTag, so a new motion replaces the one
+// running: the landing bounce, the squash after a shuffle, the jump, and the hint nudge.
+
+#include <memory>
+#include <string>
+
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+
+class Chocolate;
+
+class ChocolateSprite : public Node {
+ public:
+  // Draw orders of a piece sprite in the piece layer.
+  static constexpr int kBoardOrder = 48;      // standing on the board
+  static constexpr int kNewOrder = 102;       // made for a piece that enters from above
+  static constexpr int kMovedOrder = 100;     // the piece the player moves
+  static constexpr int kPartnerOrder = 90;    // the piece it changes places with
+  static constexpr int kShuffleOrder = 999;   // travelling to its new cell in a shuffle
+  // Children.
+  static constexpr int kPictureOrder = 3;
+  static constexpr int kMotionTag = 100;      // the picture's running motion
+  static constexpr int kMoveTag = 345;        // a slide of the whole sprite into its cell
+
+  static std::shared_ptr<ChocolateSprite> create();
+  ChocolateSprite() = default;
+  const char* getTypeName() const override { return "ChocolateSprite"; }
+
+  // Binds the sprite to its piece, makes the picture when the piece has one, and refreshes it.
+  void initChocolate(Chocolate* piece);
+  Chocolate* getChocolate() const { return piece_; }
+  // The picture node (null for a piece without a picture).
+  Sprite* getPicture() const { return picture_.get(); }
+  // Shows the piece's current picture (a piece whose identity changed shows its new form); hidden when the piece
+  // has no picture name. full also refreshes what stands on the piece (the board presentation fills that in).
+  void updateChocolate(bool full);
+  // The frame the picture shows now.
+  const std::string& getPictureName() const { return pictureName_; }
+
+  // ---- motions ----
+  // Landing bounce after a fall that travelled `points` path points.
+  void startDropStopAnimation(int points);
+  void stopDropStopAnimation();
+  // Squash after a shuffle.
+  void startBufferingAnimation();
+  void startJumpingAnimation();
+  // The hint: a nudge towards the partner cell (1 left, 2 right, 3 up, 4 down), three times, then 6 s of rest,
+  // until stopped. Nothing while already highlighted.
+  void startHighightedAnimation(int code);
+  // Ends the hint and puts the picture back (scale 1, at the sprite's origin).
+  void stopHighlightedAnimation();
+  bool isHighlighted() const { return highlighted_; }
+
+  // Removal when the piece leaves the board. code is the blast code of the hit that removed it (0 for any other
+  // removal); the creatures' own removal animations take their codes, every other code removes the sprite now.
+  void removeChocolateSpriteNew(int code);
+
+ private:
+  void showPicture(const std::string& name);
+  void stopMotion();
+
+  Chocolate* piece_ = nullptr;
+  std::shared_ptr<Sprite> picture_;
+  std::string pictureName_;
+  bool highlighted_ = false;
+};
