@@ -7,7 +7,7 @@
 #endif
 #include "../tests/support/LevelBoard.h"
 #include "engine/Log.h"
-#include "managers/Replay.h"
+#include "layers/HeadlessGame.h"
 
 namespace {
 
@@ -20,17 +20,16 @@ DataMgr& game(int moves) {
   loadSourceTables();
   levelparser parser;
   parser.loadJsonText(obstacleLevel().json(), "bench level");
-  g = std::make_unique<DataMgr>();
-  Replay replay(*g);
-  replay.start(parser.getLevelData(), 1, 4);
-  for (int i = 0; i < moves; ++i) {
-    g->detectPossibleSwaps();
-    const auto& swaps = g->getPossibleSwaps();
-    if (swaps.empty()) break;
-    const Swap* s = swaps[static_cast<std::size_t>(i * 7) % swaps.size()];
-    replay.play({s->getChocolateA()->getRow(), s->getChocolateA()->getColumn(), s->getChocolateB()->getRow(),
-                 s->getChocolateB()->getColumn()});
+  // Played through the level-play screen; the copy is taken of the model it leaves when the board waits.
+  DataMgr played;
+  HeadlessGame headless(HeadlessGame::Options(), &played);
+  headless.start(parser.getLevelData(), 1, 4);
+  for (int i = 0; i < moves && !headless.isDecided(); ++i) {
+    const std::vector<GameMove> options = headless.possibleMoves();
+    if (options.empty()) break;
+    headless.play(options[static_cast<std::size_t>(i * 7) % options.size()]);
   }
+  g = std::make_unique<DataMgr>(played);
   return *g;
 }
 

@@ -1,4 +1,6 @@
-// A 30-move game replayed headless on a level with obstacles and creatures.
+// A 30-move game of a level with obstacles and creatures, played headless through the level-play screen from
+// the first touch to the result popup (the level intro is not timed): what the replay tool, the signature and
+// the bots pay per game.
 #include <benchmark/benchmark.h>
 
 #ifndef SORVELLE_SOURCE_DIR
@@ -6,30 +8,24 @@
 #endif
 #include "../tests/support/LevelBoard.h"
 #include "engine/Log.h"
-#include "managers/Replay.h"
+#include "layers/HeadlessGame.h"
 
 namespace {
 
-// Plays one game: the level start, then up to 30 moves, each a possible swap picked by its position in the
-// model's list. Returns the number of moves played.
-int playGame(DataMgr& model, const LevelData& level, std::int64_t seed) {
-  Replay replay(model);
-  if (!replay.start(level, 1, seed)) return 0;
+// Plays up to 30 moves, each a possible swap picked by its place in the list, and lets the game run to its
+// result. Returns the number of moves played.
+int playGame(HeadlessGame& game) {
   int played = 0;
-  for (int i = 0; i < 30 && replay.status() == ReplayStatus::Playing; ++i) {
-    model.detectPossibleSwaps();
-    const auto& swaps = model.getPossibleSwaps();
-    if (swaps.empty()) break;
-    const Swap* s = swaps[static_cast<std::size_t>(i * 7) % swaps.size()];
-    if (replay.play({s->getChocolateA()->getRow(), s->getChocolateA()->getColumn(), s->getChocolateB()->getRow(),
-                     s->getChocolateB()->getColumn()}))
-      ++played;
+  for (int i = 0; i < 30 && !game.isDecided(); ++i) {
+    const std::vector<GameMove> options = game.possibleMoves();
+    if (options.empty()) break;
+    if (game.play(options[static_cast<std::size_t>(i * 7) % options.size()])) ++played;
   }
-  replay.finish();
+  game.settle();
   return played;
 }
 
-void BM_ReplayThirtyMoves(benchmark::State& state) {
+void runGames(benchmark::State& state, bool jump) {
   Log::setThreshold(LogLevel::Error);
   loadSourceTables();
   levelparser parser;
@@ -38,11 +34,28 @@ void BM_ReplayThirtyMoves(benchmark::State& state) {
   DataMgr model;
   std::int64_t seed = 1;
   int64_t moves = 0;
-  for (auto _ : state) moves += playGame(model, level, seed++ % 16);
+  for (auto _ : state) {
+    state.PauseTiming();
+    HeadlessGame::Options options;
+    options.jump = jump;
+    auto game = std::make_unique<HeadlessGame>(options, &model);
+    game->start(level, 1, seed++ % 16);
+    state.ResumeTiming();
+    moves += playGame(*game);
+    state.PauseTiming();
+    game.reset();
+    state.ResumeTiming();
+  }
   state.SetItemsProcessed(moves);
   state.counters["moves_per_game"] =
       benchmark::Counter(static_cast<double>(moves) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_ReplayThirtyMoves)->Unit(benchmark::kMillisecond);
+
+void BM_GameThirtyMoves(benchmark::State& state) { runGames(state, true); }
+BENCHMARK(BM_GameThirtyMoves)->Unit(benchmark::kMillisecond);
+
+// The same games stepped frame by frame, without the clock's jumps.
+void BM_GameThirtyMovesFrameByFrame(benchmark::State& state) { runGames(state, false); }
+BENCHMARK(BM_GameThirtyMovesFrameByFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

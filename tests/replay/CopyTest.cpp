@@ -1,22 +1,24 @@
-// A copy of a model is an independent game: it plays on exactly as its original would, and playing it leaves the
-// original as it was, whether it is copied between moves or in the middle of blasts, and whether or not the
-// original is still there.
+// A copy of a model is an independent game: it plays on through the level-play screen exactly as its original
+// would, and playing it leaves the original as it was, whether it is copied between moves or in the middle of
+// blasts, and whether or not the original is still there.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <sstream>
 
 #include "managers/BlastState.h"
-#include "support/ReplayGame.h"
+#include "support/GameScene.h"
 
 namespace {
 
-// The replay's snapshot, and what it does not show but the game depends on: the next draws of the generator
+using ModelCopy = GameScene;
+
+// The game's snapshot, and what it does not show but the game depends on: the next draws of the generator
 // (read from a copy of it), the pending arrivals, the creatures' flags and counts, the blasts and timers
 // waiting, the pending specials, the schedules and the spawn counters.
-std::string state(DataMgr& m, const Replay& r) {
+std::string state(DataMgr& m, const std::string& status = "-") {
   std::ostringstream o;
-  o << snapshot(m, r) << "\n";
+  o << snapshot(m, status) << "\n";
   Random probe = m.getRandom();
   o << "draws " << probe.next() << ' ' << probe.next();
   for (int c = 0; c < 9; ++c) o << ' ' << m.getPendingArrivals(c);
@@ -41,67 +43,75 @@ LevelFixture longLevel() {
   return level;
 }
 
-// Plays up to n moves, each the possible swap at a rotating place of the model's list; the moves and the state
-// after each go to the lists.
-void playMoves(DataMgr& m, Replay& r, int n, std::vector<ReplayMove>& moves, std::vector<std::string>& after) {
-  for (int i = 0; i < n && r.status() == ReplayStatus::Playing; ++i) {
-    const std::vector<ReplayMove> options = possibleMoves(m);
+// Plays up to n moves, each the possible swap at a rotating place of the list; the moves and the state after each
+// go to the lists.
+void playMoves(HeadlessGame& g, int n, std::vector<GameMove>& moves, std::vector<std::string>& after) {
+  for (int i = 0; i < n && !g.isDecided(); ++i) {
+    const std::vector<GameMove> options = g.possibleMoves();
     ASSERT_FALSE(options.empty());
     moves.push_back(options[static_cast<std::size_t>(i * 7 + 3) % options.size()]);
-    ASSERT_TRUE(r.play(moves.back())) << "move " << i;
-    after.push_back(state(m, r));
+    ASSERT_TRUE(g.play(moves.back())) << "move " << i;
+    after.push_back(state(g.model()));
   }
 }
 
-TEST(ModelCopy, ACopyPlaysThirtyMovesAsTheOriginalWouldAndLeavesItUntouched) {
+TEST_F(ModelCopy, ACopyPlaysThirtyMovesAsTheOriginalWouldAndLeavesItUntouched) {
   for (const int before : {0, 5}) {
     SCOPED_TRACE(std::to_string(before) + " moves before the copy");
-    ReplayGame original = startReplay(longLevel(), 5);
-    std::vector<ReplayMove> moves;
+    std::vector<GameMove> moves;
     std::vector<std::string> states;
-    playMoves(*original.model, *original.replay, before, moves, states);
-    const std::string atCopy = state(*original.model, *original.replay);
-
-    DataMgr copy(*original.model);
-    Replay copyReplay(copy, *original.replay);
-    EXPECT_EQ(state(copy, copyReplay), atCopy);
-    std::vector<ReplayMove> copyMoves;
+    // Two copies of the game as it waits for its next move, then the original is gone.
+    auto copy = std::make_unique<DataMgr>();
+    auto twin = std::make_unique<DataMgr>();
+    std::string atCopy;
+    {
+      PlayedGame original = startGame(longLevel(), 31);
+      playMoves(*original.game, before, moves, states);
+      atCopy = state(original.m());
+      *copy = original.m();
+      *twin = original.m();
+    }
+    EXPECT_EQ(state(*copy), atCopy);
+    std::vector<GameMove> copyMoves;
     std::vector<std::string> copyStates;
-    playMoves(copy, copyReplay, 30, copyMoves, copyStates);
+    {
+      HeadlessGame game(HeadlessGame::Options(), copy.get());
+      game.resume();
+      playMoves(game, 30, copyMoves, copyStates);
+    }
     ASSERT_EQ(copyStates.size(), 30u) << "the level lasts the thirty moves";
-    EXPECT_EQ(state(*original.model, *original.replay), atCopy) << "playing the copy left the original as it was";
+    EXPECT_EQ(state(*twin), atCopy) << "playing the copy left its twin as it was";
 
-    // The original, played the same way, goes through the same states.
+    // The twin, played the same way, goes through the same states.
+    HeadlessGame game(HeadlessGame::Options(), twin.get());
+    game.resume();
     for (std::size_t i = 0; i < copyMoves.size(); ++i) {
-      ASSERT_TRUE(original.replay->play(copyMoves[i])) << "move " << i;
-      ASSERT_EQ(state(*original.model, *original.replay), copyStates[i]) << "after move " << i;
+      ASSERT_TRUE(game.play(copyMoves[i])) << "move " << i;
+      ASSERT_EQ(state(*twin), copyStates[i]) << "after move " << i;
     }
   }
 }
 
-TEST(ModelCopy, ACopyOutlivesItsOriginal) {
-  // Copied after five moves into a model that already played another level, then the original is gone.
-  ReplayGame original = startReplay(longLevel(), 5);
-  std::vector<ReplayMove> moves;
-  std::vector<std::string> states;
-  playMoves(*original.model, *original.replay, 5, moves, states);
-  ReplayGame other = startReplay(obstacleLevel(), 99);
-  DataMgr& copy = *other.model;
-  copy = *original.model;
-  Replay copyReplay(copy, *original.replay);
-  original = ReplayGame{};
-
-  std::vector<ReplayMove> copyMoves;
-  std::vector<std::string> copyStates;
-  playMoves(copy, copyReplay, 30, copyMoves, copyStates);
-  ASSERT_EQ(copyStates.size(), 30u);
-
-  // The same game from its start: the same states.
-  ReplayGame again = startReplay(longLevel(), 5);
-  for (const ReplayMove& m : moves) ASSERT_TRUE(again.replay->play(m));
-  for (std::size_t i = 0; i < copyMoves.size(); ++i) {
-    ASSERT_TRUE(again.replay->play(copyMoves[i])) << "move " << i;
-    ASSERT_EQ(state(*again.model, *again.replay), copyStates[i]) << "after move " << i;
+TEST_F(ModelCopy, ACopyGoesOnAsTheGameItWasTakenFrom) {
+  // Copied after five moves into a model that already played another level; the original goes on from there.
+  std::vector<GameMove> moves, rest;
+  std::vector<std::string> states, originalStates;
+  PlayedGame other = startGame(obstacleLevel(), 99);
+  DataMgr scratch;
+  {
+    PlayedGame original = startGame(longLevel(), 31);
+    playMoves(*original.game, 5, moves, states);
+    scratch = original.m();
+    playMoves(*original.game, 30, rest, originalStates);
+  }
+  DataMgr& copy = other.m();
+  other.game.reset();
+  copy = scratch;
+  HeadlessGame game(HeadlessGame::Options(), &copy);
+  game.resume();
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    ASSERT_TRUE(game.play(rest[i])) << "move " << i;
+    ASSERT_EQ(state(copy), originalStates[i]) << "after move " << i;
   }
 }
 
@@ -122,7 +132,7 @@ std::string runWaves(DataMgr& m) {
   return o.str();
 }
 
-TEST(ModelCopy, ACopyTakenInTheMiddleOfBlastsFinishesThemAsTheOriginalDoes) {
+TEST_F(ModelCopy, ACopyTakenInTheMiddleOfBlastsFinishesThemAsTheOriginalDoes) {
   // Two colour bombs side by side: a sweep of timed rings; a striped piece in a run: a ray in the queue.
   LevelFixture level;
   level.rows = std::vector<std::string>(9, ".........");
@@ -143,38 +153,37 @@ TEST(ModelCopy, ACopyTakenInTheMiddleOfBlastsFinishesThemAsTheOriginalDoes) {
   ASSERT_TRUE(original->hasTimedBlasts());
 
   auto copy = std::make_unique<DataMgr>(*original);
-  Replay idle(*copy);
-  const std::string atCopy = state(*original, idle);
+  const std::string atCopy = state(*original);
   const std::string copyWaves = runWaves(*copy);
-  const std::string copyAfter = state(*copy, idle);
-  EXPECT_EQ(state(*original, idle), atCopy);
+  const std::string copyAfter = state(*copy);
+  EXPECT_EQ(state(*original), atCopy);
   EXPECT_NE(copyWaves.find("wave 20"), std::string::npos) << "the sweep takes its time:\n" << copyWaves;
 
   // A copy of the copy, taken before the original goes on, and the original itself.
   auto second = std::make_unique<DataMgr>(*original);
   EXPECT_EQ(runWaves(*original), copyWaves);
-  EXPECT_EQ(state(*original, idle), copyAfter);
+  EXPECT_EQ(state(*original), copyAfter);
   original.reset();
   EXPECT_EQ(runWaves(*second), copyWaves);
-  EXPECT_EQ(state(*second, idle), copyAfter);
+  EXPECT_EQ(state(*second), copyAfter);
 }
 
-TEST(ModelCopy, ACopyHasNoScreenAndKeepsItsBestScoresToItself) {
-  ReplayGame original = startReplay(obstacleLevel(), 3);
+TEST_F(ModelCopy, ACopyHasNoScreenAndKeepsItsBestScoresToItself) {
+  PlayedGame original = startGame(obstacleLevel(), 3);
   struct Screen : GameLayerSink {
     int requests = 0;
     void callbackForID(int, const GameLayerPayload&) override { ++requests; }
   } screen;
-  original.model->setGameLayer(&screen);
-  original.model->updateScoreForLevel(1, 700);
-  DataMgr copy(*original.model);
+  original.m().setGameLayer(&screen);
+  original.m().updateScoreForLevel(1, 700);
+  DataMgr copy(original.m());
   EXPECT_EQ(copy.getGameLayer(), nullptr);
   copy.addGameScore(50);
   EXPECT_EQ(screen.requests, 0) << "the copy's requests reach no screen";
   EXPECT_EQ(copy.getScoreForLevel(1), 700) << "the copy starts with the best score of its level";
   EXPECT_EQ(copy.updateScoreForLevel(1, 900), 200);
-  EXPECT_EQ(original.model->getScoreForLevel(1), 700) << "and keeps what it stores to itself";
-  original.model->addGameScore(50);
+  EXPECT_EQ(original.m().getScoreForLevel(1), 700) << "and keeps what it stores to itself";
+  original.m().addGameScore(50);
   EXPECT_EQ(screen.requests, 1);
 }
 

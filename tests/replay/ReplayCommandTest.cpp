@@ -3,9 +3,11 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "support/TempDir.h"
 
@@ -51,9 +53,48 @@ TEST(ReplayCommand, JsonObjectHasEveryField) {
   ASSERT_EQ(d["goals"].Size(), 1u);
   EXPECT_EQ(d["goals"][0][0].GetInt(), 27);
   EXPECT_EQ(std::string(d["status"].GetString()), "playing");
+  // Each refused move with its reason.
   ASSERT_EQ(d["invalid"].Size(), 2u);
-  EXPECT_EQ(d["invalid"][0].GetInt(), 2);
-  EXPECT_EQ(d["invalid"][1].GetInt(), 3);
+  EXPECT_EQ(d["invalid"][0][0].GetInt(), 2);
+  EXPECT_EQ(std::string(d["invalid"][0][1].GetString()), "off-board");
+  EXPECT_EQ(d["invalid"][1][0].GetInt(), 3);
+  EXPECT_EQ(std::string(d["invalid"][1][1].GetString()), "not-neighbours");
+  EXPECT_FALSE(d.HasMember("trace")) << "the trace only when asked for";
+}
+
+TEST(ReplayCommand, TraceExplainsTheTurnWithItsVirtualTimes) {
+  const ToolRun text = runTool("replay " + kLevel + " --seed 3 --moves '0,0,1,0;0,7,1,7;0,0,0,2' --trace");
+  ASSERT_EQ(text.code, 0);
+  // One line per step, times rising, before the outcome; the touch, the swap and the refusal are there.
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (text.out.compare(at, 6, "trace ") == 0) {
+    const std::size_t end = text.out.find('\n', at);
+    lines.push_back(text.out.substr(at + 6, end - at - 6));
+    at = end + 1;
+  }
+  ASSERT_GT(lines.size(), 10u) << text.out;
+  double last = -1;
+  for (const std::string& line : lines) {
+    const double t = std::stod(line);
+    EXPECT_GE(t, last) << line;
+    last = t;
+  }
+  const auto has = [&](const char* step) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(step) != std::string::npos; });
+  };
+  EXPECT_TRUE(has("touch 0,0 -> 1,0"));
+  EXPECT_TRUE(has("startSwap"));
+  EXPECT_TRUE(has("blastItemList"));
+  EXPECT_TRUE(has("refused not-neighbours"));
+  EXPECT_EQ(text.out.compare(at, 6, "level "), 0) << "the outcome follows the trace";
+
+  const ToolRun json = runTool("replay " + kLevel + " --seed 3 --moves '0,0,1,0;0,7,1,7;0,0,0,2' --trace --json");
+  rapidjson::Document d;
+  d.Parse(json.out.c_str());
+  ASSERT_FALSE(d.HasParseError()) << json.out;
+  ASSERT_TRUE(d["trace"].IsArray());
+  EXPECT_EQ(d["trace"].Size(), lines.size()) << "the same steps in both forms";
 }
 
 TEST(ReplayCommand, SameLevelSeedAndMovesPrintTheSameEveryTime) {

@@ -1,89 +1,119 @@
-// The headless replay: a level start and player moves through the turn cycle's order.
+// Games played headless through the level-play screen: the same level, seed and moves give the same game, a
+// refused move costs nothing and says why, and the start of play.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <utility>
 
 #include "managers/BlastState.h"
-#include "support/ReplayGame.h"
+#include "support/GameScene.h"
 
 namespace {
 
-TEST(Replay, SameLevelSeedAndMovesGiveTheSameGame) {
-  const LevelFixture level = obstacleLevel();
-  // Play the first possible swap on each turn, recording the moves.
-  std::vector<ReplayMove> moves;
-  ReplayGame first = startReplay(level, 77);
-  for (int i = 0; i < 12 && first.replay->status() == ReplayStatus::Playing; ++i) {
-    const auto options = possibleMoves(*first.model);
-    ASSERT_FALSE(options.empty());
-    moves.push_back(options[static_cast<std::size_t>(i) % options.size()]);
-    ASSERT_TRUE(first.replay->play(moves.back())) << "move " << i;
-    // Between moves every piece has landed: it stands still on its cell.
-    for (int r = 0; r < 9; ++r)
-      for (int c = 0; c < 9; ++c)
-        if (const Chocolate* p = first.model->chocolateAtRowColumn(r, c)) {
-          EXPECT_LE(p->getPathPoints().size(), 1u) << r << "," << c;
-          EXPECT_FALSE(p->isFalling() || p->isNewChocolate()) << r << "," << c;
-          EXPECT_TRUE(p->canAttack() && p->isStop()) << r << "," << c;
-        }
-  }
-  first.replay->finish();
-  const std::string expected = snapshot(*first.model, *first.replay);
-  EXPECT_GT(first.model->getGameScore(), 0);
+using Replay = GameScene;
 
-  for (int again = 0; again < 2; ++again) {
-    ReplayGame run = startReplay(level, 77);
-    run.replay->playAll(moves);
-    EXPECT_TRUE(run.replay->invalidMoves().empty());
-    EXPECT_EQ(snapshot(*run.model, *run.replay), expected) << "run " << again;
-  }
-  ReplayGame other = startReplay(level, 78);
-  other.replay->playAll(moves);
-  EXPECT_NE(snapshot(*other.model, *other.replay), expected) << "another seed makes another game";
+// Every piece on the board has landed and its sprite stands at its cell centre.
+void expectSettled(const PlayedGame& g, int move) {
+  for (int r = 0; r < 9; ++r)
+    for (int c = 0; c < 9; ++c)
+      if (const Chocolate* p = g.m().chocolateAtRowColumn(r, c)) {
+        for (const Vec2& point : p->getPathPoints())
+          EXPECT_EQ(point, DataMgr::pointForRowColumn(r, c)) << "move " << move << " at " << r << "," << c;
+        EXPECT_FALSE(p->isFalling() || p->isNewChocolate()) << r << "," << c;
+        EXPECT_TRUE(p->canAttack() && p->isStop()) << r << "," << c;
+        const Node* sprite = static_cast<const Node*>(p->getSprite());
+        ASSERT_NE(sprite, nullptr) << r << "," << c;
+        EXPECT_EQ(sprite->getPosition(), DataMgr::pointForRowColumn(r, c)) << r << "," << c;
+      }
 }
 
-TEST(Replay, RefusedMovesConsumeNothing) {
+TEST_F(Replay, SameLevelSeedAndMovesGiveTheSameGame) {
   const LevelFixture level = obstacleLevel();
-  ReplayGame run = startReplay(level, 5);
-  const std::string before = snapshot(*run.model, *run.replay);
-  const int moves = run.model->getGameValue();
-  const ReplayMove refused[] = {
-      {0, 0, 0, 2},    // not neighbours
-      {0, 0, 1, 1},    // diagonal
-      {-1, 0, 0, 0},   // off the board
-      {8, 8, 8, 9},    // off the board
-      {0, 0, 0, 1},    // from a hole
-      {2, 2, 2, 3},    // a boxed piece
-      {5, 6, 5, 5},    // a chained piece
-      {4, 1, 4, 0},    // onto the eating animal
-      {1, 4, 1, 3},    // a clouded piece
-  };
-  for (const auto& mv : refused) {
-    EXPECT_FALSE(run.replay->play(mv)) << mv.r1 << "," << mv.c1 << " -> " << mv.r2 << "," << mv.c2;
-    EXPECT_EQ(run.model->getGameValue(), moves);
-    EXPECT_EQ(snapshot(*run.model, *run.replay), before);
+  // Play a possible swap on each turn, recording the moves.
+  std::vector<GameMove> moves;
+  std::string expected;
+  {
+    PlayedGame first = startGame(level, 77);
+    for (int i = 0; i < 12 && !first->isDecided(); ++i) {
+      const auto options = first->possibleMoves();
+      ASSERT_FALSE(options.empty());
+      moves.push_back(options[static_cast<std::size_t>(i) % options.size()]);
+      ASSERT_TRUE(first->play(moves.back())) << "move " << i;
+      if (!first->isDecided()) expectSettled(first, i);
+    }
+    first->settle();
+    expected = snapshot(first);
+    EXPECT_GT(first.m().getGameScore(), 0);
   }
-  // A swap that makes no run is refused as well.
-  run.model->detectPossibleSwaps();
+  for (int again = 0; again < 2; ++again) {
+    PlayedGame run = startGame(level, 77);
+    run->playAll(moves);
+    EXPECT_TRUE(run->refusals().empty());
+    EXPECT_EQ(snapshot(run), expected) << "run " << again;
+  }
+  PlayedGame other = startGame(level, 78);
+  other->playAll(moves);
+  EXPECT_NE(snapshot(other), expected) << "another seed makes another game";
+}
+
+TEST_F(Replay, RefusedMovesConsumeNothingAndSayWhy) {
+  LevelFixture level = obstacleLevel();
+  level.rows[6][6] = 'x';  // a blocked cell
+  PlayedGame run = startGame(level, 5);
+  const std::string before = snapshot(run);
+  const int moves = run.m().getGameValue();
+  struct Case {
+    GameMove move;
+    const char* reason;
+  };
+  const Case refused[] = {
+      {{0, 0, 0, 2}, "not-neighbours"},
+      {{0, 0, 1, 1}, "not-neighbours"},
+      {{-1, 0, 0, 0}, "off-board"},
+      {{8, 8, 8, 9}, "off-board"},
+      {{0, 0, 0, 1}, "hole"},
+      {{0, 1, 0, 0}, "hole"},
+      {{6, 6, 6, 7}, "blocked"},
+      {{6, 5, 6, 6}, "blocked"},
+      {{2, 2, 2, 3}, "locked"},          // a boxed piece
+      {{5, 6, 5, 5}, "locked"},          // a chained piece
+      {{1, 4, 1, 3}, "locked"},          // a clouded piece
+      {{4, 1, 4, 0}, "eating-animal"},
+  };
+  for (const auto& k : refused) {
+    std::string why;
+    EXPECT_FALSE(run->play(k.move, &why)) << k.reason;
+    EXPECT_EQ(why, k.reason);
+    EXPECT_EQ(run.m().getGameValue(), moves);
+    EXPECT_EQ(snapshot(run), before) << k.reason;
+  }
+  // A swap that makes no run plays there and back and is refused as well.
   bool triedNoRun = false;
   for (int r = 0; r < 9 && !triedNoRun; ++r)
     for (int c = 0; c + 1 < 9 && !triedNoRun; ++c) {
-      Chocolate* a = run.model->chocolateAtRowColumn(r, c);
-      Chocolate* b = run.model->chocolateAtRowColumn(r, c + 1);
-      if (!a || !b || run.model->isPossibleSwap(a, b) || !run.model->detectPossibleSwap(a, b)) continue;
-      if (DataMgr::isCombinationSwap(a, b) || b->isEatAnimal()) continue;
-      EXPECT_FALSE(run.replay->play({r, c, r, c + 1}));
+      Chocolate* a = run.m().chocolateAtRowColumn(r, c);
+      Chocolate* b = run.m().chocolateAtRowColumn(r, c + 1);
+      if (!a || !b || run.m().isPossibleSwap(a, b) || !run.m().detectPossibleSwap(a, b)) continue;
+      if (DataMgr::isCombinationSwap(a, b) || !a->canMove() || !b->canMove() || b->isEatAnimal()) continue;
+      std::string why;
+      EXPECT_FALSE(run->play({r, c, r, c + 1}, &why));
+      EXPECT_EQ(why, "no-match");
       triedNoRun = true;
     }
   EXPECT_TRUE(triedNoRun);
-  EXPECT_EQ(snapshot(*run.model, *run.replay), before);
+  EXPECT_EQ(snapshot(run), before);
 
-  std::vector<ReplayMove> list(std::begin(refused), std::end(refused));
-  list.push_back(possibleMoves(*run.model).front());
-  run.replay->playAll(list);
-  EXPECT_EQ(run.replay->invalidMoves(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
-  EXPECT_EQ(run.model->getGameValue(), moves - 1);
+  // In a list the refused moves are recorded and the rest goes on.
+  std::vector<GameMove> list;
+  for (const auto& k : refused) list.push_back(k.move);
+  list.push_back(run->possibleMoves().front());
+  run->playAll(list);
+  ASSERT_EQ(run->refusals().size(), std::size(refused));
+  for (std::size_t i = 0; i < std::size(refused); ++i) {
+    EXPECT_EQ(run->refusals()[i].index, static_cast<int>(i));
+    EXPECT_EQ(run->refusals()[i].reason, refused[i].reason);
+  }
+  EXPECT_EQ(run.m().getGameValue(), moves - 1);
 }
 
 // Text of the board: every cell's piece identity and layers.
@@ -150,7 +180,7 @@ TEST(LevelStart, ConsecutiveSeedsDealDifferentFirstBoards) {
 
 // The hit observer sees the hits of a move as the blast waves report them: the matched pieces, and the boss
 // cells a match beside the boss strikes (a boss's points are counted only by what watches these hits).
-TEST(Replay, HitObserverSeesTheMatchAndTheBossCellsBesideIt) {
+TEST_F(Replay, HitObserverSeesTheMatchAndTheBossCellsBesideIt) {
   LevelFixture s;
   s.rows = std::vector<std::string>(9, ".........");
   for (const auto& cell : {std::make_pair(3, 3), std::make_pair(3, 4), std::make_pair(4, 3), std::make_pair(4, 4)}) {
@@ -164,10 +194,10 @@ TEST(Replay, HitObserverSeesTheMatchAndTheBossCellsBesideIt) {
   s.guides[{6, 4}] = 1;
   s.guides[{6, 5}] = 4;  // the filler would make 1 1 1 on row 6
   s.targets = {{29, 1}};
-  ReplayGame run = startReplay(s, 3);
+  PlayedGame run = startGame(s, 3);
   std::vector<BlastHit> hits;
-  run.replay->setHitObserver([&hits](const BlastHit& h) { hits.push_back(h); });
-  ASSERT_TRUE(run.replay->play({6, 4, 5, 4}));
+  run->setHitObserver([&hits](const BlastHit& h) { hits.push_back(h); });
+  ASSERT_TRUE(run->play({6, 4, 5, 4}));
 
   std::set<std::pair<int, int>> removed, boss;
   for (const BlastHit& h : hits) {
@@ -180,12 +210,12 @@ TEST(Replay, HitObserverSeesTheMatchAndTheBossCellsBesideIt) {
   EXPECT_TRUE(boss.count({4, 3}));
   EXPECT_TRUE(boss.count({4, 4}));
   for (const auto& cell : boss) EXPECT_TRUE(cell.first == 3 || cell.first == 4) << cell.first << "," << cell.second;
-  // The headless game has no boss display: the goal stays open.
-  EXPECT_EQ(run.model->getGoal(29)->remaining, 1);
-  EXPECT_EQ(run.replay->status(), ReplayStatus::Playing);
+  // The boss display is not built yet: the goal stays open.
+  EXPECT_EQ(run.m().getGoal(29)->remaining, 1);
+  EXPECT_EQ(run->status(), GameStatus::Playing);
 }
 
-TEST(Replay, ParsingMoves) {
+TEST(HeadlessGameMoves, Parsing) {
   struct Case {
     const char* text;
     bool ok;
@@ -195,18 +225,18 @@ TEST(Replay, ParsingMoves) {
                         {" 1, 2,1,3 ; 0,0,0,1;", true, 2}, {"1,2,1", false, 0}, {"1,2,1,3;;2,2,2,3", false, 0},
                         {"a,b,c,d", false, 0},  {"1,2,1,3,4", false, 0}, {"99999,0,0,0", false, 0}};
   for (const auto& k : cases) {
-    std::vector<ReplayMove> moves;
+    std::vector<GameMove> moves;
     std::string error;
-    EXPECT_EQ(parseReplayMoves(k.text, moves, error), k.ok) << k.text;
+    EXPECT_EQ(parseGameMoves(k.text, moves, error), k.ok) << k.text;
     if (k.ok) {
       EXPECT_EQ(moves.size(), k.count) << k.text;
     } else {
       EXPECT_FALSE(error.empty());
     }
   }
-  std::vector<ReplayMove> moves;
+  std::vector<GameMove> moves;
   std::string error;
-  ASSERT_TRUE(parseReplayMoves("4,4,5,4", moves, error));
+  ASSERT_TRUE(parseGameMoves("4,4,5,4", moves, error));
   EXPECT_EQ(moves[0].r1, 4);
   EXPECT_EQ(moves[0].c2, 4);
   EXPECT_EQ(moves[0].r2, 5);

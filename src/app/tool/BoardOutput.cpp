@@ -11,8 +11,8 @@
 #include "config/LevelCheck.h"
 #include "config/ResourceCfg.h"
 #include "config/TileCfg.h"
+#include "layers/HeadlessGame.h"
 #include "managers/DataMgr.h"
-#include "managers/Replay.h"
 #include "utils/Keys.h"
 #include "utils/XmlParser.h"
 #include "utils/levelparser.h"
@@ -203,10 +203,25 @@ std::string boardJson(const DataMgr& model, std::int64_t seed) {
   return out + "]}";
 }
 
-std::string replayLoaded(DataMgr& model, std::int64_t seed, const std::vector<ReplayMove>& moves, bool json) {
-  Replay replay(model);
-  replay.startLoaded(seed);
-  replay.playAll(moves);
+namespace {
+// A text as a JSON string.
+std::string jsonString(const std::string& text) {
+  std::string out = "\"";
+  for (const char ch : text) {
+    if (ch == '"' || ch == '\\') out += '\\';
+    out += ch;
+  }
+  return out + "\"";
+}
+}  // namespace
+
+std::string replayLoaded(DataMgr& model, std::int64_t seed, const std::vector<GameMove>& moves, bool json,
+                         bool trace) {
+  HeadlessGame::Options options;
+  options.trace = trace;
+  HeadlessGame game(options, &model);
+  game.startLoaded(seed);
+  game.playAll(moves);
   model.detectPossibleSwaps();
   std::string goals, invalid;
   for (const GoalEntry& g : model.getGoalList()) {
@@ -216,14 +231,30 @@ std::string replayLoaded(DataMgr& model, std::int64_t seed, const std::vector<Re
     else
       goals += (goals.empty() ? "" : " ") + std::to_string(g.id) + ":" + std::to_string(g.remaining);
   }
-  for (int i : replay.invalidMoves()) invalid += (invalid.empty() ? "" : ",") + std::to_string(i);
-  const std::string status = replayStatusName(replay.status());
-  if (json)
+  for (const HeadlessGame::Refusal& r : game.refusals()) {
+    if (json)
+      invalid += (invalid.empty() ? "[" : ",[") + std::to_string(r.index) + "," + jsonString(r.reason) + "]";
+    else
+      invalid += (invalid.empty() ? "" : " ") + std::to_string(r.index) + ":" + r.reason;
+  }
+  const std::string status = gameStatusName(game.status());
+  if (json) {
+    std::string traced;
+    if (trace) {
+      traced = ",\"trace\":[";
+      for (std::size_t i = 0; i < game.traceLines().size(); ++i)
+        traced += (i ? "," : "") + jsonString(game.traceLines()[i]);
+      traced += "]";
+    }
     return "{\"board\":" + boardJson(model, seed) + ",\"score\":" + std::to_string(model.getGameScore()) +
            ",\"stars\":" + std::to_string(model.getGameStar()) + ",\"movesLeft\":" +
            std::to_string(model.getGameValue()) + ",\"goals\":[" + goals + "],\"status\":\"" + status +
-           "\",\"invalid\":[" + invalid + "]}\n";
-  return boardText(model, seed) + "score " + std::to_string(model.getGameScore()) + "\nstars " +
+           "\",\"invalid\":[" + invalid + "]" + traced + "}\n";
+  }
+  std::string out;
+  if (trace)
+    for (const std::string& line : game.traceLines()) out += "trace " + line + "\n";
+  return out + boardText(model, seed) + "score " + std::to_string(model.getGameScore()) + "\nstars " +
          std::to_string(model.getGameStar()) + "\nmoves left " + std::to_string(model.getGameValue()) + "\ngoals " +
          (goals.empty() ? "none" : goals) + "\nstatus " + status + "\ninvalid " +
          (invalid.empty() ? "none" : invalid) + "\n";

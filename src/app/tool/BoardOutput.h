@@ -7,7 +7,7 @@
 #include <vector>
 
 class DataMgr;
-struct ReplayMove;
+struct GameMove;
 
 namespace BoardOutput {
 
@@ -33,9 +33,12 @@ std::string boardText(const DataMgr& model, std::int64_t seed);
 // for a hole or {"tile":flags,"piece":id,"lock":l,"chain":c,"cloud":k,"ice":i}.
 std::string boardJson(const DataMgr& model, std::int64_t seed);
 
-// Plays moves on the level loaded into model from its start with seed (refused moves are listed, a won level
-// runs its end bonus) and returns what the replay command prints: the final board, score, stars, moves left,
-// goals with what remains of them, the status and the refused moves; as text or as one JSON object.
-std::string replayLoaded(DataMgr& model, std::int64_t seed, const std::vector<ReplayMove>& moves, bool json);
+// Plays moves on the level loaded into model from its start with seed, through the level-play screen on the
+// headless clock (each move touched in when the board waits for one; refused moves are listed with their
+// reason, a won level runs its end bonus), and returns what the replay command prints: the final board, score,
+// stars, moves left, goals with what remains of them, the status and the refused moves; as text or as one JSON
+// object. With trace, the turn cycle's steps with their virtual times come first (text) or as a "trace" list.
+std::string replayLoaded(DataMgr& model, std::int64_t seed, const std::vector<GameMove>& moves, bool json,
+                         bool trace = false);
 
 }  // namespace BoardOutput

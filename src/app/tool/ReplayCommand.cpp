@@ -1,5 +1,6 @@
-// sorvelle-tool replay LEVEL --seed N --moves "r1,c1,r2,c2;..." [--json]: plays moves on a level headless and
-// prints the final board, score, stars, moves left, goals and how the level stands.
+// sorvelle-tool replay LEVEL --seed N --moves "r1,c1,r2,c2;..." [--json] [--trace]: plays moves on a level
+// headless, through the level-play screen on the virtual clock, and prints the final board, score, stars, moves
+// left, goals, how the level stands and the refused moves with their reasons; --trace adds the turn's steps.
 
 #include <cstdio>
 #include <string>
@@ -8,19 +9,22 @@
 #include "app/tool/BoardOutput.h"
 #include "app/tool/ToolCommand.h"
 #include "managers/DataMgr.h"
-#include "managers/Replay.h"
+#include "layers/HeadlessGame.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: sorvelle-tool replay LEVEL --seed N --moves \"r1,c1,r2,c2;...\" [--json]\n";
+constexpr const char* kUsage =
+    "usage: sorvelle-tool replay LEVEL --seed N --moves \"r1,c1,r2,c2;...\" [--json] [--trace]\n";
 
 int run(const std::vector<std::string>& args) {
   std::string level, movesText;
   std::int64_t seed = 0;
-  bool json = false, haveSeed = false;
+  bool json = false, haveSeed = false, trace = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--json") {
       json = true;
+    } else if (args[i] == "--trace") {
+      trace = true;
     } else if (args[i] == "--seed" && i + 1 < args.size()) {
       if (!BoardOutput::parseSeed(args[++i], seed)) {
         std::fprintf(stderr, "sorvelle-tool replay: --seed needs an integer, got '%s'\n", args[i].c_str());
@@ -40,9 +44,9 @@ int run(const std::vector<std::string>& args) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  std::vector<ReplayMove> moves;
+  std::vector<GameMove> moves;
   std::string error;
-  if (!parseReplayMoves(movesText, moves, error)) {
+  if (!parseGameMoves(movesText, moves, error)) {
     std::fprintf(stderr, "sorvelle-tool replay: --moves: %s\n", error.c_str());
     return 2;
   }
@@ -53,11 +57,11 @@ int run(const std::vector<std::string>& args) {
     if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  std::fputs(BoardOutput::replayLoaded(model, seed, moves, json).c_str(), stdout);
+  std::fputs(BoardOutput::replayLoaded(model, seed, moves, json, trace).c_str(), stdout);
   return 0;
 }
 
-ToolCommandRegistration reg{{"replay", "replay LEVEL --seed N --moves \"r1,c1,r2,c2;...\" [--json]",
+ToolCommandRegistration reg{{"replay", "replay LEVEL --seed N --moves \"r1,c1,r2,c2;...\" [--json] [--trace]",
                              "play moves on a level headless and print the outcome", run}};
 
 }  // namespace

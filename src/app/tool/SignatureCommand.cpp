@@ -9,7 +9,7 @@
 #include "app/tool/BoardOutput.h"
 #include "app/tool/ToolCommand.h"
 #include "managers/DataMgr.h"
-#include "managers/Replay.h"
+#include "layers/HeadlessGame.h"
 #include "utils/levelparser.h"
 
 namespace {
@@ -38,8 +38,8 @@ std::string hex(std::uint64_t v) {
 
 // The move list of the game with this seed: swaps of neighbouring cells drawn by a generator of its own, so the
 // lists do not depend on the rules they test.
-std::vector<ReplayMove> fixedMoves(std::int64_t seed) {
-  std::vector<ReplayMove> moves;
+std::vector<GameMove> fixedMoves(std::int64_t seed) {
+  std::vector<GameMove> moves;
   std::uint32_t x = 0x9E3779B9u * static_cast<std::uint32_t>(seed);
   for (int i = 0; i < kCandidates; ++i) {
     x = x * 1664525u + 1013904223u;

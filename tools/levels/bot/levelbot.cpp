@@ -1,9 +1,10 @@
 // levelbot: rough win-rate estimates for level design, until the playtest of the turn controller exists.
 //
-// Plays N games of each level headless through the replay driver (the model operations in the order of the
-// turn cycle) with one of two bots: "random" picks a possible swap uniformly; "greedy" tries every possible swap
-// on a copy of the model, scores the outcome by goal progress, then score, and plays the best. Games use seeds
-// S, S+1, ...; --jobs spreads them over processes, and the results do not depend on it.
+// Plays N games of each level headless through the level-play screen (the headless game, which touches each
+// move in when the board waits) with one of two bots: "random" picks a possible swap uniformly; "greedy" tries
+// every possible swap in a forked copy of the process, scores the outcome by goal progress, then score, and
+// plays the best. Games use seeds S, S+1, ...; --jobs spreads them over processes, and the results do not depend
+// on it.
 //
 // Bosses: the headless game has no boss display, which is what takes a boss's hit points, so this program
 // counts the boss hits the blast waves report (one per hit on a boss cell, as the display will) and treats a
@@ -36,9 +37,10 @@
 #include "config/ResourceCfg.h"
 #include "config/TileCfg.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "managers/BlastState.h"
 #include "managers/DataMgr.h"
-#include "managers/Replay.h"
+#include "layers/HeadlessGame.h"
 #include "objects/Chocolate.h"
 #include "objects/Swap.h"
 #include "utils/LevelData.h"
@@ -132,18 +134,11 @@ struct BossTrack {
 
 struct Game {
   DataMgr model;
-  Replay replay{model};
+  HeadlessGame headless{HeadlessGame::Options(), &model};
   BossTrack bosses;
   std::mt19937_64 rng;
 
-  Game() = default;
-  // A look-ahead copy: the same game from here on, with its own boss count.
-  explicit Game(const Game& from) : model(from.model), replay(model, from.replay), bosses(from.bosses) {
-    watchBosses();
-  }
-  void watchBosses() {
-    replay.setHitObserver([this](const BlastHit& h) { bosses.hit(h); });
-  }
+  Game() { headless.setHitObserver([this](const BlastHit& h) { bosses.hit(h); }); }
 };
 
 std::string readFile(const std::string& path) {
@@ -175,54 +170,19 @@ bool bossWin(const Game& g) {
   return g.bosses.bossGoal > 0 && g.bosses.dead() >= g.bosses.bossGoal && otherGoalsDone(g.model);
 }
 
-// During a tutorial step with swap cells the screen lets a touch reach the board only on those cells, and the
-// model takes the swap only when its partner stands on one: both pieces must be on the step's cells.
-bool tutorialAllows(const DataMgr& m, const Chocolate* a, const Chocolate* b) {
-  if (!m.hasGuides() || (m.getGuideIndex() != 1 && m.getGuideIndex() != 2)) return true;
-  const auto& cells = m.getGuideStep(m.getGuideIndex()).swapCells;
-  if (cells.empty()) return true;
-  auto on = [&](const Chocolate* p) {
-    return std::find(cells.begin(), cells.end(), std::make_pair(p->getRow(), p->getColumn())) != cells.end();
-  };
-  return on(a) && on(b);
-}
+// The moves the player could make now (the headless game plays as a player who has seen the tutorials).
+std::vector<GameMove> candidates(Game& g) { return g.headless.possibleMoves(); }
 
-// The moves the player could make now: every possible swap the tutorial (if any) allows.
-std::vector<ReplayMove> candidates(Game& g) {
-  std::vector<ReplayMove> out;
-  g.model.detectPossibleSwaps();
-  for (const Swap* s : g.model.getPossibleSwaps()) {
-    const Chocolate* a = s->getChocolateA();
-    const Chocolate* b = s->getChocolateB();
-    if (!a || !b || !tutorialAllows(g.model, a, b)) continue;
-    if (g.model.detectPossibleSwap(a, b) && !b->isEatAnimal())
-      out.push_back({a->getRow(), a->getColumn(), b->getRow(), b->getColumn()});
-    else if (g.model.detectPossibleSwap(b, a) && !a->isEatAnimal())
-      out.push_back({b->getRow(), b->getColumn(), a->getRow(), a->getColumn()});
-  }
-  return out;
-}
-
-// What the screen does with the tutorial after a player's swap: the next step, or the end of the tutorial.
-void advanceTutorial(DataMgr& m) {
-  if (!m.hasGuides()) return;
-  if (m.getGuideIndex() < m.getGuideStepCount())
-    m.setGuideIndex(m.getGuideIndex() + 1);
-  else
-    m.setHasGuides(false);
-}
-
-bool playMove(Game& g, const ReplayMove& mv) {
-  if (!g.replay.play(mv)) return false;
-  advanceTutorial(g.model);
+bool playMove(Game& g, const GameMove& mv) {
+  if (!g.headless.play(mv)) return false;
   g.bosses.endOfMove();
   return true;
 }
 
 double evaluate(const Game& g) {
   const DataMgr& m = g.model;
-  if (g.replay.status() == ReplayStatus::Won || bossWin(g)) return 1e9 + m.getGameValue();
-  if (g.replay.status() != ReplayStatus::Playing) return -1e9;
+  if (g.headless.status() == GameStatus::Won || bossWin(g)) return 1e9 + m.getGameValue();
+  if (g.headless.status() != GameStatus::Playing) return -1e9;
   double v = 0;
   for (const GoalEntry& goal : m.getGoalList()) {
     if (goal.id == 0 || goal.count <= 0) continue;
@@ -246,10 +206,27 @@ double evaluate(const Game& g) {
   return v + 0.01 * m.getGameScore();
 }
 
-// Plays mv on a copy of the game and scores the result.
-double lookAhead(const Game& g, const ReplayMove& mv) {
-  Game copy(g);
-  return playMove(copy, mv) ? evaluate(copy) : -1e18;
+// Plays mv in a forked copy of this process, which runs the same game, and scores the result.
+double lookAhead(Game& g, const GameMove& mv) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1e18;
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    const double v = playMove(g, mv) ? evaluate(g) : -1e18;
+    const ssize_t n = write(fds[1], &v, sizeof v);
+    (void)n;
+    _exit(0);
+  }
+  close(fds[1]);
+  double v = -1e18;
+  if (pid > 0) {
+    if (read(fds[0], &v, sizeof v) != static_cast<ssize_t>(sizeof v)) v = -1e18;
+    waitpid(pid, nullptr, 0);
+  }
+  close(fds[0]);
+  return v;
 }
 
 GameResult playGame(const LevelData& record, int level, long seed, int index, bool greedy) {
@@ -257,17 +234,16 @@ GameResult playGame(const LevelData& record, int level, long seed, int index, bo
   res.index = index;
   Game g;
   g.rng.seed(static_cast<std::uint64_t>(seed) * 0x9E3779B97F4A7C15ull + 17);
-  g.watchBosses();
-  if (!g.replay.start(record, level, seed)) {
+  if (!g.headless.start(record, level, seed)) {
     res.cause = "unreadable";
     return res;
   }
   g.bosses.build(g.model);
   const int moves = g.model.getGameMoves();
-  for (int guard = 0; guard < 1000 && g.replay.status() == ReplayStatus::Playing && !bossWin(g); ++guard) {
-    std::vector<ReplayMove> cands = candidates(g);
+  for (int guard = 0; guard < 1000 && g.headless.status() == GameStatus::Playing && !bossWin(g); ++guard) {
+    std::vector<GameMove> cands = candidates(g);
     if (cands.empty()) break;
-    ReplayMove pick = cands[g.rng() % cands.size()];
+    GameMove pick = cands[g.rng() % cands.size()];
     if (greedy) {
       double best = -1e300;
       std::vector<std::size_t> ties;
@@ -289,20 +265,22 @@ GameResult playGame(const LevelData& record, int level, long seed, int index, bo
   }
   res.movesUsed = moves - g.model.getGameValue();
   res.movesLeft = g.model.getGameValue();
-  if (g.replay.status() == ReplayStatus::Won) {
-    const int before = g.model.getGameScore();
-    g.replay.finish();
+  if (g.headless.status() == GameStatus::Won) {
+    // The end bonus has run: what it added since the goals were met.
     res.won = 1;
-    res.bonus = g.model.getGameScore() - before;
+    res.bonus = g.model.getGameScore() - g.headless.layer()->getScoreAtWin();
+    res.movesLeft = g.headless.layer()->getMovesAtWin();
+    res.movesUsed = moves - res.movesLeft;
     res.cause = "won";
   } else if (bossWin(g)) {
     res.won = 1;
     res.bossWin = 1;
     res.cause = "won";
   } else {
-    switch (g.replay.status()) {
-      case ReplayStatus::LostBomb: res.cause = "bomb"; break;
-      case ReplayStatus::LostAnimal: res.cause = "animal"; break;
+    switch (g.headless.status()) {
+      case GameStatus::LostBomb: res.cause = "bomb"; break;
+      case GameStatus::LostAnimal: res.cause = "animal"; break;
+      case GameStatus::LostNoArrangement: res.cause = "arrangement"; break;
       default: res.cause = g.model.getGameValue() > 0 ? "stuck" : "moves"; break;
     }
   }
@@ -452,6 +430,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "levelbot: no piece and layer tables under %s\n", o.assets.c_str());
     return 1;
   }
+  Log::setThreshold(LogLevel::Warn);
   for (const std::string& path : o.levels) report(o, path, playLevel(o, path));
   return 0;
 }
