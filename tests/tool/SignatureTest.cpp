@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kSignature = "e178ffeabf6716c9";
+constexpr const char* kSignature = "bf274230be655430";
 
 std::string runSignature(int& code) {
   const std::string cmd =
