@@ -114,7 +114,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   DataMgr::GetInstance()->setStarTable(levelparser::GetInstance()->initStarData());
 
   AudioMgr::GetInstance()->init();
-  LayerMgr::GetInstance()->init();
+  if (!startLevel()) LayerMgr::GetInstance()->init();
   sendToHost(ToHost::kAppState);
 
   // An inventory upload cut off by the last run left its mark: its negative increments are dropped (the
@@ -122,6 +122,19 @@ bool AppDelegate::applicationDidFinishLaunching() {
   DataMgr::GetInstance()->repairInterruptedUpload();
   SessionState::GetInstance()->setReloadAllMsgTime(static_cast<long>(std::time(nullptr)));
   DataMgr::GetInstance()->lowerReviewCountdown();
+  return true;
+}
+
+bool AppDelegate::startLevel() {
+  if (options_.level <= 0) return false;
+  DataMgr* model = DataMgr::GetInstance();
+  model->setGameLevel(options_.level);
+  if (!model->loadDataFromFile()) {
+    SV_LOGE("start-up: level %d could not be loaded; going home", options_.level);
+    return false;
+  }
+  model->startLevel(options_.levelSeed >= 0 ? options_.levelSeed : model->getRandom().next());
+  LayerMgr::GetInstance()->start(LayerState::kLoad, DataMap{{DataMapKey::kLayerID, LayerState::kGame}});
   return true;
 }
 

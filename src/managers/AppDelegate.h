@@ -15,6 +15,10 @@ struct LaunchOptions {
   std::string resourceRoot;
   // The random generator's seed; negative: the time of day, as a released game does.
   std::int64_t seed = -1;
+  // Above 0: go straight into this level (loaded and started with levelSeed, negative: from the generator)
+  // instead of home; the loading screen then loads the level-play screen's pictures.
+  int level = 0;
+  std::int64_t levelSeed = -1;
 };
 
 class AppDelegate : public Application {
@@ -45,6 +49,8 @@ class AppDelegate : public Application {
 
  private:
   static void handTextureKey();
+  // The level of the launch options, loaded, started and on its way to the screen; false when none is asked for.
+  bool startLevel();
   static void startSettings();
 
   LaunchOptions options_;

@@ -415,6 +415,9 @@ TEST_F(AppTest, TheProgramWritesAScreenshotWithNoDisplayAndRefusesBadArguments) 
   EXPECT_EQ(log.find("file not found"), std::string::npos) << "the tables of the second folder were found: " << log;
   EXPECT_EQ(log.find("fonts table"), std::string::npos) << "and its fonts";
   EXPECT_TRUE(std::filesystem::exists(tmp.file("board.png")));
+  // Straight into a level, with its seed.
+  EXPECT_EQ(runGame(tmp.path(), "--level 3 --seed 2 --screenshot '" + tmp.file("level.png") + "' --frames 2"), 0);
+  EXPECT_TRUE(std::filesystem::exists(tmp.file("level.png")));
   struct Bad {
     std::string args;
     int status;
@@ -426,6 +429,11 @@ TEST_F(AppTest, TheProgramWritesAScreenshotWithNoDisplayAndRefusesBadArguments) 
       {"--screenshot '" + tmp.path() + "'", 2},
       {"--screenshot", 2},
       {"--bogus", 2},
+      {"--level 0 --screenshot x.png", 2},
+      {"--level 151 --screenshot x.png", 2},
+      {"--level three --screenshot x.png", 2},
+      {"--level 3 --seed -1 --screenshot x.png", 2},
+      {"--level", 2},
       {"--assets /nonexistent --screenshot x.png", 1},
       {"--screenshot /nonexistent-folder/x.png --frames 1", 1},
   };

@@ -22,9 +22,11 @@ namespace {
 
 void usage(FILE* out) {
   std::fprintf(out,
-               "usage: sorvelle [--game | --gallery | --board] [--assets DIR] [--size WxH] [--software] [--no-sound]\n"
-               "                [--screenshot FILE.png [--frames N]]\n"
+               "usage: sorvelle [--game | --gallery | --board] [--level N [--seed S]] [--assets DIR] [--size WxH]\n"
+               "                [--software] [--no-sound] [--screenshot FILE.png [--frames N]]\n"
                "  --game             the game itself, from its loading screen (default)\n"
+               "  --level N          the game, straight into level N (1 to 150) after the loading screen\n"
+               "  --seed S           the level's seed with --level (default: drawn at start)\n"
                "  --gallery          every picture, font, panel, bar, list, particles and sound\n"
                "  --board            a full 9 x 9 board of pieces\n"
                "  --assets DIR       a packed asset folder (default: this build's); repeat to search several,\n"
@@ -55,6 +57,8 @@ int main(int argc, char** argv) {
   int frames = 60;
   auto kind = showcase::ShowcaseApp::Kind::Gallery;
   bool game = true;
+  int level = 0;
+  long long levelSeed = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](const char* what) -> const char* {
@@ -71,6 +75,20 @@ int main(int argc, char** argv) {
       kind = showcase::ShowcaseApp::Kind::Board;
       game = false;
     } else if (a == "--game") {
+      game = true;
+    } else if (a == "--level" || a == "--seed") {
+      const char* v = value(a.c_str());
+      char* end = nullptr;
+      const long long n = std::strtoll(v, &end, 10);
+      if (end == v || *end != '\0' || n < (a == "--level" ? 1 : 0) || (a == "--level" && n > 150)) {
+        std::fprintf(stderr, "sorvelle: %s wants %s, not '%s'\n", a.c_str(),
+                     a == "--level" ? "a level from 1 to 150" : "a whole number from 0", v);
+        return 2;
+      }
+      if (a == "--level")
+        level = static_cast<int>(n);
+      else
+        levelSeed = n;
       game = true;
     } else if (a == "--assets") {
       assets.emplace_back(value("--assets"));
@@ -131,7 +149,10 @@ int main(int argc, char** argv) {
     // The desktop stands in for the phone's platform side.
     host = std::make_unique<DesktopHost>();
     host->install();
-    delegate = std::make_unique<AppDelegate>(LaunchOptions{assets.front(), -1});
+    LaunchOptions launch{assets.front(), -1};
+    launch.level = level;
+    launch.levelSeed = levelSeed;
+    delegate = std::make_unique<AppDelegate>(launch);
     app = delegate.get();
   }
   int status = 0;
