@@ -55,10 +55,9 @@ void GameLayer::applySelectedProp(const Vec2& /*point*/) {
 
 void GameLayer::delayShowGuide() {
   trace("delayShowGuide");
-  if (tutorialDue_(m_) && m_.isTutorialRunning())
-    showPopup(LayerState::kGuidePop);
-  else
-    m_.setTutorialRunning(false);
+  if (tutorialDue_(m_) && m_.isTutorialRunning()) showPopup(LayerState::kGuidePop);
+  // A tutorial that cannot show its step would hold the board to swaps the player is never shown: it ends.
+  if (LayerMgr::GetInstance()->getPopByState(LayerState::kGuidePop) == nullptr) m_.setTutorialRunning(false);
   showButton(true, true);
 }
 
@@ -99,7 +98,7 @@ bool GameLayer::runTutorialChecks(bool noMove) {
   if (level == 5 && tutorialDue_(m_)) {
     if (!noMove) setFirstGuideClose(1);
     showPopup(LayerState::kGuidePop);
-    return true;
+    return LayerMgr::GetInstance()->getPopByState(LayerState::kGuidePop) != nullptr;
   }
   if (noMove) return false;
   const int steps = m_.getGuideStepCount();

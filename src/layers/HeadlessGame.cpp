@@ -130,10 +130,10 @@ void HeadlessGame::resume() {
 void HeadlessGame::showScreen() {
   DataMgr* model = &model_;
   const bool trace = options_.trace;
-  LayerMgr::registerScreen(LayerState::kGame, [this, model, trace]() -> std::shared_ptr<BaseLayer> {
+  const bool tutorials = options_.tutorials;
+  LayerMgr::registerScreen(LayerState::kGame, [this, model, trace, tutorials]() -> std::shared_ptr<BaseLayer> {
     auto screen = std::make_shared<GameLayer>(model);
-    // Replays and bots play as a player who has seen the tutorials: the outcome never depends on saved progress.
-    screen->setTutorialPolicy([](const DataMgr&) { return false; });
+    screen->setTutorialPolicy([tutorials](const DataMgr&) { return tutorials; });
     if (trace) screen->setTraceSink([this](double time, const std::string& line) { addTrace(time, line); });
     if (hitObserver_) screen->setHitObserver(hitObserver_);
     return screen->init() ? screen : nullptr;
@@ -308,7 +308,7 @@ std::string HeadlessGame::explain(GameLayer::SwapResponse response, const GameMo
     case R::Nudge: return "locked";
     case R::Invalid: return combinationRefused ? "refused-combination" : "no-match";
     case R::Ignored: return model_.isTutorialRunning() ? "tutorial" : "no-swap";
-    case R::None: return "not-waiting";
+    case R::None: return model_.isTutorialRunning() ? "tutorial" : "not-waiting";
     case R::Swapped: break;
   }
   return "no-swap";

@@ -50,6 +50,9 @@ class HeadlessGame {
     bool trace = false;
     // Virtual seconds a board may take to come to rest after a move before the game counts as stuck.
     double settleLimit = 900.0;
+    // Play the levels' tutorials as a player who has not seen them. Off (the default), the outcome of a game
+    // never depends on a player's saved progress.
+    bool tutorials = false;
   };
   // A refused move: its index in the list played and why.
   struct Refusal {

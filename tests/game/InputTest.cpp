@@ -6,6 +6,8 @@
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "layers/BasePop.h"
+#include "managers/LayerMgr.h"
 #include "objects/ChocolateSprite.h"
 #include "support/GameScene.h"
 
@@ -121,6 +123,41 @@ TEST_F(Input, DuringATutorialStepOnlyItsSwapCellsCanBeMoved) {
   EXPECT_EQ(swapsStarted(g)[0], "4,5 4,4");
 }
 
+// A tutorial popup that lets every touch through to the board (the real one lets those on its swap cells).
+class OpenGuidePop : public BasePop {
+ public:
+  void onEnter() override {
+    BasePop::onEnter();
+    Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
+  }
+};
+
+// A level that teaches the blue run: its tutorial holds the board to the shown swap while its step is shown, and
+// ends when its popup cannot open, rather than hold the board to swaps the player is never shown.
+TEST_F(Input, ATutorialHoldsTheBoardToItsSwapOnlyWhileItsStepIsShown) {
+  LevelFixture s = board();
+  s.guides[{4, 5}] = 5 | PieceID::kGuideSwap;
+  s.guides[{4, 4}] = LevelFixture::fillerColour(4, 4) | PieceID::kGuideSwap;
+  HeadlessGame::Options options = tracedGame();
+  options.tutorials = true;
+  for (const bool popup : {false, true}) {
+    SCOPED_TRACE(popup ? "the tutorial popup opens" : "no tutorial popup");
+    AppDelegate::resetShell();
+    if (popup) LayerMgr::registerPop(LayerState::kGuidePop, [] { return createInitialised<OpenGuidePop>(); });
+    // Not level 1, whose tutorial goes on to introduce the goals.
+    PlayedGame g = startGame(s, 1, options, 2);
+    EXPECT_EQ(g.m().isTutorialRunning(), popup);
+    std::string why;
+    const bool elsewhere = g->play({6, 6, 6, 7}, &why);
+    EXPECT_EQ(elsewhere, !popup && g.m().isPossibleSwap(g.m().chocolateAtRowColumn(6, 6), g.m().chocolateAtRowColumn(6, 7)));
+    if (popup) {
+      EXPECT_EQ(why, "tutorial") << "slides outside the step's cells do nothing while it is shown";
+      EXPECT_TRUE(g->play(kBlueRun)) << "the shown swap is taken";
+      EXPECT_FALSE(g.m().isTutorialRunning()) << "its last step made, the tutorial is over";
+    }
+  }
+}
+
 TEST_F(Input, TheHintStartsSixSecondsAfterTheBoardSettlesAndStopsWithInput) {
   PlayedGame g = traced(board());
   HeadlessApp& app = g->app();
@@ -141,10 +178,13 @@ TEST_F(Input, TheHintStartsSixSecondsAfterTheBoardSettlesAndStopsWithInput) {
   const Sprite* picture = static_cast<ChocolateSprite*>(g.m().getTipChocolates().front()->getSprite())->getPicture();
   app.runFrames(3);
   EXPECT_NE(picture->getPosition(), Vec2(0, 0));
-  // A move switches input off: the hint stops and every picture is back in place.
-  ASSERT_TRUE(g->play({4, 5, 4, 4}));
+  // Input switched off (as a swap does): the hint stops and every picture is back in place.
+  g.layer().showButton(false, true);
   EXPECT_EQ(highlighted(), 0);
-  EXPECT_TRUE(g.m().getTipChocolates().empty() || highlighted() == 0);
+  EXPECT_TRUE(g.m().getTipChocolates().empty());
+  EXPECT_EQ(picture->getPosition(), Vec2(0, 0));
+  g.layer().showButton(true, true);
+  ASSERT_TRUE(g->play({4, 5, 4, 4}));
   // No hint while a tutorial runs or the level is decided.
   for (const bool tutorial : {true, false}) {
     if (tutorial)

@@ -43,14 +43,15 @@ inline HeadlessGame::Options tracedGame() {
   return options;
 }
 
-// Starts level (as level number 1) with seed; the board then waits for the first move.
-inline PlayedGame startGame(const LevelFixture& level, std::int64_t seed, HeadlessGame::Options options = {}) {
+// Starts level (as level number `number`) with seed; the board then waits for the first move.
+inline PlayedGame startGame(const LevelFixture& level, std::int64_t seed, HeadlessGame::Options options = {},
+                            int number = 1) {
   loadSourceTables();
   PlayedGame g{std::make_unique<DataMgr>(), nullptr};
   g.game = std::make_unique<HeadlessGame>(options, g.model.get());
   levelparser parser;
   EXPECT_TRUE(parser.loadJsonText(level.json(), "game test"));
-  EXPECT_TRUE(g.game->start(parser.getLevelData(), 1, seed));
+  EXPECT_TRUE(g.game->start(parser.getLevelData(), number, seed));
   return g;
 }
 
