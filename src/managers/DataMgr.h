@@ -131,8 +131,9 @@ class DataMgr : public Singleton<DataMgr> {
   void setLevelGridValue(LevelGrid grid, int gridRow, int column, int value);
 
   // ---- level start (DataMgr_levelstart.cpp) ----
-  // Loads a level into the board: the level state reset, the piece list, stone table, cells, refill queues,
-  // goals, schedules and star thresholds taken from the record. No piece is made yet (startLevel does that).
+  // Loads a level into the board: the level state reset (with what the last level's moves left behind), the
+  // piece list, stone table, cells, refill queues, goals, schedules and star thresholds taken from the record.
+  // No piece is made yet (startLevel does that).
   bool loadLevel(const LevelData& level);
   // Reads the current game level's file and loads it; false (nothing loaded) when the file cannot be read.
   bool loadDataFromFile();
@@ -255,6 +256,10 @@ class DataMgr : public Singleton<DataMgr> {
   void readRefillQueues(const LevelData& level);
   void addCellResourceTypes(const MapInfo& info);
   void resetLevelState();
+  // What the end-of-move events carry from one move to the next (the creatures' flags and stored counts, the
+  // conveyor tracks) is dropped: a level that was lost by an escape or a bomb, or spread clouds on its own
+  // rhythm, must not reach the next one.
+  void resetBetweenMovesState();
   void clearBoardCells();
   // Frees every tile and piece record, empties both boards and the swap and hint lists.
   void recycleBoardRecords();

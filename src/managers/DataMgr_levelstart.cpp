@@ -22,6 +22,7 @@
 
 void DataMgr::resetLevelState() {
   resetScoreState();
+  resetBetweenMovesState();
   setGameStar(getStarForLevel(board_.gameLevel));
   board_.bombNum = 0;
   board_.gameType = 1;
@@ -396,7 +397,7 @@ void DataMgr::createInitialChocolate(std::vector<Chocolate*>& list) {
 
 void DataMgr::startLevel(std::int64_t seed) {
   seedRandom(seed);
-  resetCreatures();
+  resetBetweenMovesState();
   std::vector<Chocolate*>& pieces = board_.initialChocolates;
   pieces.clear();
   shuffle(pieces, true);
@@ -419,8 +420,14 @@ void DataMgr::startLevel(std::int64_t seed) {
 // ---------------------------------------------------------------------------------------------------------------
 // Leaving a level
 
+void DataMgr::resetBetweenMovesState() {
+  resetCreatures();
+  tracks_.lists.clear();
+}
+
 void DataMgr::resetAllData() {
   board_.gameValue = 0;
+  resetBetweenMovesState();
   resetScoreState();
   board_.gameType = 1;
   board_.guideIndex = 1;

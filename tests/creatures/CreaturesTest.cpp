@@ -594,4 +594,43 @@ TEST(PerMove, ChargingAMoveTicksBombsAndGrowsSpawnCounters) {
   EXPECT_FLOAT_EQ(m->getLevelPieceList()[2].spawnCounter, 0.0f);
 }
 
+TEST(PerMove, ALostLevelLeavesNothingForTheNextOne) {
+  // A level that ended badly: an animal escaped, a bomb went off, a cloud machine spread once (its toggle
+  // flipped), clouds counted and a track laid out.
+  LevelFixture lost = filler();
+  lost.clouds[{4, 4}] = 0x20;
+  lost.tracks[{0, 0}] = 0 * 9 + 1 + 1;
+  lost.tracks[{0, 1}] = 0 * 9 + 0 + 1;
+  const LevelFixture next = filler();
+  levelparser parser;
+  ASSERT_TRUE(parser.loadJsonText(next.json(), "next level"));
+  const LevelData nextLevel = parser.getLevelData();
+
+  for (const char* way : {"loading the next level", "leaving the level screen"}) {
+    SCOPED_TRACE(way);
+    auto m = loadBoard(lost);
+    ASSERT_TRUE(m);
+    int dir = 0, fr = -1, fc = -1;
+    m->getNewCloud(dir, fr, fc);
+    m->setAnimalEscaped(true);
+    m->setBombExploded(true);
+    ASSERT_TRUE(m->getCreaturesState().spreadToggle);
+    ASSERT_EQ(m->getStaticCloudCount(), 1);
+    ASSERT_EQ(m->getLastCloudCount(), 1);
+    ASSERT_EQ(m->getTrackList().size(), 1u);
+
+    if (std::string(way) == "loading the next level")
+      ASSERT_TRUE(m->loadLevel(nextLevel));
+    else
+      m->resetAllData();
+    EXPECT_FALSE(m->isAnimalEscaped());
+    EXPECT_FALSE(m->isBombExploded());
+    EXPECT_FALSE(m->getCreaturesState().spreadToggle);
+    EXPECT_EQ(m->getStaticCloudCount(), 0);
+    EXPECT_EQ(m->getLastCloudCount(), 0);
+    EXPECT_TRUE(m->getTrackList().empty());
+    EXPECT_EQ(m->shiftTracks(), 0) << "no belt of the old level moves the new board";
+  }
+}
+
 }  // namespace
