@@ -40,6 +40,6 @@ void XmlDefault::copyDataForID(const std::string& id) {
     SV_LOGW("player file %s exists; the device progress is not copied over it", path.c_str());
     return;
   }
-  document();
-  if (getOpenFlush()) writeTo(path);
+  // The copy is that player's store from now on, so it is encrypted for the player store's reader.
+  if (getOpenFlush()) writeDocument(path, *document(), KeyKind::XmlPlayer);
 }

@@ -16,8 +16,8 @@ class XmlDefault : public SettingsStore {
   // Drops the store; the next getInstance opens it afresh (tests, switching writable folders).
   static void destroyInstance();
 
-  // Writes the current document as the player file of id ("fb" + id + ".crypto"), when the flush switch is
-  // on. Nothing for an empty id, an id that may not form a file name, or a player file that exists already.
+  // Writes the current document as the player file of id ("fb" + id + ".crypto"), encrypted with the player
+  // stores' key, when the flush switch is on. Nothing for an empty id, an id that may not form a file name, or a player file that exists already.
   void copyDataForID(const std::string& id);
 
  protected:

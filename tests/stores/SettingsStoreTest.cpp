@@ -1,5 +1,6 @@
 // The two settings stores and the facade: file layout, value encodings, routing by player id, batch mode,
 // player switches and the hand-over of device progress at the first login.
+#include <fstream>
 #include <functional>
 
 #include "StoreFixture.h"
@@ -365,6 +366,46 @@ TEST_F(Stores, FirstLoginTakesTheDeviceProgressAndALaterOneDoesNot) {
   becomePlayer("222");
   EXPECT_EQ(Utils::getIntegerForKey(SettingKeys::kPlayMaxLevel, 1), 1);
   EXPECT_EQ(Utils::getIntegerForKey(SettingKeys::kCoins, 0), 0);
+}
+
+TEST_F(Stores, FirstLoginKeepsTheGuestProgressWhateverTheTwoStoreKeys) {
+  // The device store and the player stores have keys of their own; the packaged ones happen to share their
+  // first 16 characters, the part the cipher uses, so only other settings show which key wrote the copy.
+  const std::string packaged = std::string(SORVELLE_SOURCE_DIR) + "/assets/keys.conf";
+  TempDir keysDir;
+  std::string text;
+  {
+    std::ifstream in(packaged);
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("XmlCryptoKeyPlayer", 0) == 0)
+        line = "XmlCryptoKeyPlayer = PlayerStoreKey-0123456789";
+      else if (line.rfind("XmlCryptoKey", 0) == 0)
+        line = "XmlCryptoKey = DeviceStoreKey-9876543210";
+      text += line + "\n";
+    }
+  }
+  keysDir.write("keys.conf", text);
+  for (const std::string& keys : {packaged, keysDir.file("keys.conf")}) {
+    SCOPED_TRACE(keys);
+    Keys::setFile(keys);
+    startEmpty();
+    model.setCurrentPlayerID(SettingKeys::kDefaultPlayerID);
+    model.routeSettingsToPlayer();
+    Utils::setIntegerForKey(SettingKeys::kPlayMaxLevel, 12);
+    Utils::setIntegerForKey(SettingKeys::kCoins, 300);
+    logLines.clear();
+
+    ASSERT_TRUE(model.handOverDeviceProgress("111"));
+    becomePlayer("111");
+    EXPECT_EQ(Utils::getIntegerForKey(SettingKeys::kPlayMaxLevel, 1), 12);
+    EXPECT_EQ(Utils::getIntegerForKey(SettingKeys::kCoins, 0), 300);
+    EXPECT_EQ(countLogLines("damaged"), 0);
+    for (const std::string& name : files()) EXPECT_EQ(name.find(".damaged"), std::string::npos) << name;
+    std::string bytes = dir.read("fb111.crypto");
+    ASSERT_TRUE(CryptoFile::decrypt(bytes, KeyKind::XmlPlayer));
+    EXPECT_NE(bytes.find("<PML>12</PML>"), std::string::npos) << "the player's reader opens the copy";
+  }
+  Keys::setFile(packaged);
 }
 
 TEST_F(Stores, DeviceProgressNeverReplacesAnExistingPlayerFile) {
