@@ -180,6 +180,9 @@ bool Chocolate::canMove() const {
 
 bool Chocolate::isInvolved(bool strict) const {
   if (!canAttack() || hasCloud() || (getLockID() & LayerBits::kKindB) != 0 || isFruit()) return false;
+  // An iron box is never removed and shields its piece from every hit: a run through it would stay on the
+  // board, scoring and cascading again after each refill.
+  if (isIron()) return false;
   return !strict || (!isCandyCane() && !isEatAnimal());
 }
 

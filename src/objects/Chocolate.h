@@ -171,7 +171,8 @@ class Chocolate : public PoolRecord {
   bool canFallDown(bool strict) const { return canFallDownNew() && (!strict || isBaseType()); }
   bool isFallDown() const { return isInUse() && canFallDownNew(); }
   bool canMove() const;
-  // Only involved pieces take part in matches.
+  // Only involved pieces take part in matches: standing still, no cloud, no shell, no iron box, no fruit; with
+  // strict also no candy cane and no eating animal.
   bool isInvolved(bool strict) const;
   bool checkSwap(const Chocolate* other) const;
   bool checkPropWithID(int boosterId) const;

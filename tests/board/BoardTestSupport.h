@@ -5,7 +5,8 @@
 // A board picture is 9 rows of 9 space-separated tokens. '.' is a cell without a piece, '-' a hole (no tile).
 // A piece token starts with its base: 1-6 colours, 7/8 canes, F fruit (9), E eating animal (26); then flags:
 // h/v striped, b bomb special, * colour bomb, u up-animal, t countdown bomb, o stone; m moved piece, p its partner;
-// k cloud 0x10, K static cloud 0x20, x chain 0x10, r chain 0x24 (no bit 0x10), w box 0x10, s shell 0x20.
+// k cloud 0x10, K static cloud 0x20, x chain 0x10, r chain 0x24 (no bit 0x10), w box 0x10, i iron box 0x14,
+// s shell 0x20.
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,7 @@ class BoardTest : public ::testing::Test {
         case 'x': chain = 0x10; break;
         case 'r': chain = 0x24; break;
         case 'w': lock = 0x10; break;
+        case 'i': lock = 0x14; break;
         case 's': lock = 0x20; break;
         default: break;
       }

@@ -151,6 +151,7 @@ TEST_F(MatchTest, MergedKindsFollowWhereTheLinesMeet) {
 TEST_F(MatchTest, PiecesThatNeverMatch) {
   const char* rows[] = {
       "1s 1 1 . . . . . .",   // a shell keeps its piece out of matches
+      "1 1i 1 . . . . . .",   // so does an iron box, which no blast ever opens
       "F F F . . . . . .",    // fruit
       "E E E . . . . . .",    // eating animals
       "7 7 7 . . . . . .",    // canes are never a base colour
@@ -171,6 +172,31 @@ TEST_F(MatchTest, PiecesThatNeverMatch) {
   std::vector<Chain*> chains;
   model.removeMatches(chains, false);
   EXPECT_TRUE(nonEmpty(chains).empty());
+}
+
+TEST_F(MatchTest, ABreakableBoxMatchesAndAnIronBoxDoesNot) {
+  // A breakable box's piece still joins the run (the match costs the box a layer); an iron box is never
+  // removed, so a run through its piece would score and cascade again after every refill.
+  struct Case {
+    const char* row;
+    std::size_t pieces;  // of the one chain; 0 for no chain
+  };
+  for (const Case& k : {Case{"1 1w 1 . . . . . .", 3}, Case{"1w 1w 1w . . . . . .", 3}, Case{"1 1i 1 1 . . . . .", 0},
+                        Case{"1i 1 1 1 . . . . .", 3}, Case{"2 2 2i 2 2 . . . .", 0}}) {
+    SCOPED_TRACE(k.row);
+    draw(picture({{6, k.row}}));
+    std::vector<Chain*> chains;
+    model.removeMatches(chains, false);
+    const auto found = nonEmpty(chains);
+    ASSERT_EQ(found.size(), k.pieces ? 1u : 0u);
+    if (k.pieces) {
+      EXPECT_EQ(found[0]->size(), k.pieces);
+      for (const Chocolate* p : found[0]->getChocolates()) EXPECT_FALSE(p->isIron());
+    }
+    for (int c = 0; c < 9; ++c)
+      EXPECT_FALSE(at(6, c) && at(6, c)->isIron() && model.hasChainAtRowColumn(6, c, true)) << c;
+    for (Chain* c : chains) model.recycleChain(c);
+  }
 }
 
 TEST_F(MatchTest, ChainScoresUseLengthComboAndSpecials) {

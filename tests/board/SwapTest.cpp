@@ -82,7 +82,7 @@ class SwapTest : public BoardTest {
 
   // A random board with holes, specials, creatures and every obstacle kind.
   void drawRandomBoard(std::mt19937& rng) {
-    static const char* kExtras[] = {"h", "v", "b", "*", "u", "k", "x", "r", "w", "s"};
+    static const char* kExtras[] = {"h", "v", "b", "*", "u", "k", "x", "r", "w", "s", "i"};
     std::vector<std::string> rows;
     for (int r = 0; r < 9; ++r) {
       std::string row;
@@ -99,7 +99,7 @@ class SwapTest : public BoardTest {
           token = "E";
         else
           token = std::to_string(1 + rng() % 4);
-        if (token.size() == 1 && token[0] >= '1' && token[0] <= '4' && rng() % 100 < 25) token += kExtras[rng() % 10];
+        if (token.size() == 1 && token[0] >= '1' && token[0] <= '4' && rng() % 100 < 25) token += kExtras[rng() % 11];
         row += (c ? " " : "") + token;
       }
       rows.push_back(row);
@@ -155,6 +155,9 @@ TEST_F(SwapTest, WhichPairsAreListed) {
       {"soft chain can be swapped", {{4, "1 1 2 1r . . . . ."}}, 4, 2, 4, 3, true},
       {"cloud", {{4, "1 1 2 1k . . . . ."}}, 4, 2, 4, 3, false},
       {"box", {{4, "1 1 2 1w . . . . ."}}, 4, 2, 4, 3, false},
+      {"a run only through an iron-boxed piece does nothing", {{4, "1 1i 2 1 . . . . ."}, {5, ". . 1 . . . . . ."}},
+       4, 2, 5, 2, false},
+      {"a run beside an iron-boxed piece", {{4, "1i 1 2 1 . . . . ."}, {5, ". . 1 . . . . . ."}}, 4, 2, 5, 2, true},
       {"eating animal never swaps", {{4, "1 1 E 1 . . . . ."}}, 4, 2, 4, 3, false},
       {"eating animal beside a colour bomb", {{4, ". . E 1* . . . . ."}}, 4, 2, 4, 3, false},
   };
