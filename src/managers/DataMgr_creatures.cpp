@@ -149,6 +149,7 @@ Chocolate* DataMgr::runAnimalSchedule() {
     }
     if (base == 0) return nullptr;
   }
+  piece->getIDInfo().clearQueuedIDs();  // an animal becomes no special
   piece->setChocolateID(base | PieceID::kUpAnimal);
   return piece;
 }

@@ -51,16 +51,19 @@ Chocolate* fallbackMain(const std::vector<Chocolate*>& pieces) {
 }
 
 // Main piece of a four: the moved piece, else the partner, else any eligible piece, else any piece that can
-// fall. Partner and fallback scans start at the bottom of a vertical chain.
+// fall. Partner and fallback scans start at the bottom of a vertical chain. The moved piece is the centre
+// whenever it can fall, but takes the special only when eligible: a moved stone would break open at the
+// removal and never become the special.
 Chocolate* mainOfFour(Chain* chain, bool vertical) {
   const std::vector<Chocolate*>& pieces = chain->getChocolates();
   for (Chocolate* p : pieces) {
-    // An eligible piece can always fall, so this also covers the eligible moved piece.
     if (p->getMainMark() == Chocolate::kMainMoved && p->canFallDown(false)) {
       chain->setCenterChocolate(p);
-      return p;
+      break;
     }
   }
+  for (Chocolate* p : pieces)
+    if (p->getMainMark() == Chocolate::kMainMoved && eligible(p)) return p;
   std::vector<Chocolate*> order(pieces.begin(), pieces.end());
   if (vertical) std::reverse(order.begin(), order.end());
   for (Chocolate* p : order)

@@ -80,6 +80,7 @@ ChocolateIDInfo* Chocolate::hitCane() {
   const int score = score_;
   if (base == PieceID::kCandyCane2) {
     info.setDestroyedID(base);
+    info.clearQueuedIDs();  // a piece that changes kind keeps nothing its last match queued
     setChocolateID(PieceID::kCandyCane1);
     return record(info, HitCode::kCaneCracked, score);
   }
@@ -108,6 +109,9 @@ ChocolateIDInfo* Chocolate::hitItself() {
   const int score = score_;
   const int base = getBaseID();
   if (isStone()) {
+    // What the stone breaks into is a new piece: a special its match queued on the stone is not for it (it
+    // would turn a later plain match of another colour into a special of the stone's colour).
+    info.clearQueuedIDs();
     info.setDestroyedID(PieceID::kStoneEntry);
     info.addTargetID(GoalCode::kStone);
     return record(info, HitCode::kStoneBroke, score);

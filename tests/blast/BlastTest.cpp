@@ -192,7 +192,8 @@ TEST_F(BlastTest, IceUnderAMatchLosesOneLayerAndHidesTheScoreLabel) {
 }
 
 TEST_F(BlastTest, StripedMainPieceOfAFourBecomesTheNewSpecialInsteadOfFiring) {
-  drawWith({{4, "4 5 6 1 1 1hm 1 5 6"}});
+  // The other pieces of the four are chained, so the striped piece is the one that can take the special.
+  drawWith({{4, "4 5 6 1r 1r 1hm 1r 5 6"}});
   const Chocolate* striped = at(4, 5);
   blastMatches();
   settle();
@@ -204,6 +205,53 @@ TEST_F(BlastTest, StripedMainPieceOfAFourBecomesTheNewSpecialInsteadOfFiring) {
   EXPECT_EQ(here[0].idAfter, 0x41) << "a horizontal four gives vertical stripes";
   EXPECT_EQ(at(4, 5), striped);
   EXPECT_EQ(striped->getChocolateID(), 0x41);
+}
+
+TEST_F(BlastTest, AFourMadeByMovingAStoneLeavesItsSpecialOnAPlainPieceAndTheStoneBreaksPlain) {
+  drawWith({{4, "4 5 6 1 1 1om 1 5 6"}});
+  Chocolate* stone = at(4, 5);
+  blastMatches();
+  settle();
+  const std::vector<BlastHit> first = hitsAt(4, 3);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].effect, 8) << "the first plain piece of the four takes the special";
+  EXPECT_EQ(first[0].idAfter, 0x41);
+  const std::vector<BlastHit> broken = hitsAt(4, 5);
+  ASSERT_EQ(broken.size(), 1u);
+  EXPECT_EQ(broken[0].effect, 31);
+  ASSERT_EQ(at(4, 5), stone);
+  EXPECT_TRUE(stone->getIDInfo().getQueuedIDs().empty());
+
+  // Nothing waits on the piece the stone broke into: hit again, it goes like any piece of its colour.
+  const int colour = stone->getChocolateID();
+  EXPECT_EQ(colour & 0x3FE0, 0);
+  hits.clear();
+  model.addPiecesToBlast({stone}, false, 0);
+  settle();
+  const std::vector<BlastHit> again = hitsAt(4, 5);
+  ASSERT_FALSE(again.empty());
+  EXPECT_EQ(again[0].effect, 1);
+  EXPECT_TRUE(again[0].removed);
+}
+
+TEST_F(BlastTest, APieceThatBreaksOrCracksForgetsWhatItsMatchQueued) {
+  struct Case {
+    const char* name;
+    std::string row;
+    int effect;
+  };
+  for (const Case& k : {Case{"stone", "4 5 6 1o 2 3 4 5 6", 31}, Case{"candy cane", "4 5 6 8 2 3 4 5 6", 25}}) {
+    SCOPED_TRACE(k.name);
+    drawWith({{4, k.row}});
+    Chocolate* piece = at(4, 3);
+    piece->pushChocolateID(0x41);
+    hits.clear();
+    model.addPiecesToBlast({piece}, false, 0);
+    settle();
+    ASSERT_FALSE(hitsAt(4, 3).empty());
+    EXPECT_EQ(hitsAt(4, 3)[0].effect, k.effect);
+    EXPECT_TRUE(piece->getIDInfo().getQueuedIDs().empty());
+  }
 }
 
 TEST_F(BlastTest, ChainWithThreeSpecialsBlastsACross) {

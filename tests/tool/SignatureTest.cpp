@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kSignature = "bf274230be655430";
+constexpr const char* kSignature = "50c3980948619230";
 
 std::string runSignature(int& code) {
   const std::string cmd =
