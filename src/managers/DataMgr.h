@@ -142,7 +142,8 @@ class DataMgr : public Singleton<DataMgr> {
   // one move), the pieces shown (cloud machines counted, cloud count stored, tracks laid out), the per-move
   // events not due, and the possible swaps listed.
   void startLevel(std::int64_t seed);
-  // Creates the designer's pieces and appends them to list; builds the tutorial step tables.
+  // Creates the designer's pieces (none on a blocked cell) and appends them to list; builds the tutorial step
+  // tables.
   void createGuideChocolate(std::vector<Chocolate*>& list);
   // Creates every other piece (random colours with no run of three to the left or above) into list.
   void createInitialChocolate(std::vector<Chocolate*>& list);

@@ -326,7 +326,9 @@ void DataMgr::createGuideChocolate(std::vector<Chocolate*>& list) {
   for (int r = 0; r < Board::kRows; ++r) {
     for (int c = 0; c < Board::kColumns; ++c) {
       const CTile* tile = tileAtRowColumnNew(r, c);
-      if (!tile) continue;
+      // A blocked cell gets a tile but never a piece, whatever was drawn on it: a piece there could be swapped
+      // and matched on a cell the board shows as closed.
+      if (!tile || tile->isBlocked()) continue;
       const bool designed = tile->getGuideID() != 0 || tile->getBoxID() != 0 || tile->getChainID() != 0 ||
                             tile->getGuideMarks() != 0 || tile->getGuide2Marks() != 0;
       if (!designed || PieceID::base(tile->getGuideID()) == 0) continue;

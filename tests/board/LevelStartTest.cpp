@@ -147,6 +147,40 @@ TEST_F(LevelStartTest, DesignerPiecesStandAsWritten) {
   EXPECT_EQ(static_cast<int>(pieces.size()), onBoard);
 }
 
+TEST_F(LevelStartTest, ABlockedCellGetsNoPieceWhateverTheDesignerPutThere) {
+  // Row 4 is blocked from column 2 on; each blocked cell carries something a designer might have drawn.
+  struct Designed {
+    int c;
+    const char* grid;
+    int value;
+  };
+  const Designed designed[] = {{2, "guides", 3},  {3, "guides", 0x803}, {4, "guides", 0x2002},
+                               {5, "boxes", 0x10}, {6, "chains", 0x10},  {7, "clouds", 0x20}};
+  std::string json = R"({"tiles":)" + grid([](int r, int c) { return r == 4 && c >= 2 ? 0x81 : 1; });
+  for (const char* name : {"guides", "boxes", "chains", "clouds"}) {
+    json += std::string(",\"") + name + "\":" + grid([&](int r, int c) {
+              for (const Designed& d : designed)
+                if (r == 4 && c == d.c && std::string(d.grid) == name) return d.value;
+              return 0;
+            });
+  }
+  json += R"(,"chocolates":[1,2,3,4,5],"value":20})";
+  ASSERT_TRUE(loadLevel(json));
+  for (int seed : {1, 2}) {
+    SCOPED_TRACE(seed);
+    model.startLevel(seed);
+    for (int c = 2; c < 9; ++c) {
+      ASSERT_NE(model.tileAtRowColumn(4, c), nullptr);
+      EXPECT_EQ(at(4, c), nullptr) << "column " << c;
+    }
+    for (const Chocolate* p : model.getInitialChocolates()) EXPECT_FALSE(p->getRow() == 4 && p->getColumn() >= 2);
+    model.detectPossibleSwaps();
+    for (const Swap* s : model.getPossibleSwaps())
+      for (const Chocolate* p : {s->getChocolateA(), s->getChocolateB()})
+        EXPECT_FALSE(p->getRow() == 4 && p->getColumn() >= 2);
+  }
+}
+
 TEST_F(LevelStartTest, NoRandomPieceCompletesARunOverManySeeds) {
   for (long seed = 1; seed <= 300; ++seed) {
     start("layers.json", seed);
