@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <initializer_list>
 #include <memory>
@@ -74,12 +75,13 @@ struct BlastReport {
 };
 
 // A blast that waits: pieces that a colour bomb picked (hit after 0.8 s) or one ring of a two-colour-bomb
-// sweep (hit after its own delay); either way a direct hit of each piece, without side hits. The identity at
-// scheduling time guards against a record that left the board and was reused meanwhile.
+// sweep (hit after its own delay); either way a direct hit of each piece, without side hits. A piece is known
+// by its record and the record's use stamp at scheduling time: a piece that changed meanwhile (a stone broken
+// open, a cane that lost a layer) is still hit, a record freed and taken for another piece is not.
 struct TimedBlast {
   float delay = 0.0f;  // seconds left
   std::vector<Chocolate*> pieces;
-  std::vector<int> ids;
+  std::vector<std::uint64_t> stamps;
 };
 
 struct BlastState {

@@ -6,6 +6,7 @@
 // own records (DataMgr::relinkRecords), and a new pointer field must be mapped there too.
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -111,6 +112,9 @@ struct BoardState {
   RecordPool<Chain> chainPool;
   RecordPool<CTile> tilePool;
   RecordPool<Chocolate> chocolatePool;
+  // Pieces placed so far: each placement stamps its record with the next number (Chocolate::getUseStamp), so
+  // work that waits on a piece can tell it from a later piece in the same record.
+  std::uint64_t piecesPlaced = 0;
 
   std::vector<Swap*> possibleSwaps;
   std::vector<Chocolate*> tipChocolates;

@@ -505,8 +505,8 @@ void DataMgr::scheduleTimedBlast(const std::vector<Chocolate*>& pieces, float de
   TimedBlast timed;
   timed.delay = delay;
   timed.pieces = pieces;
-  timed.ids.reserve(pieces.size());
-  for (const Chocolate* p : pieces) timed.ids.push_back(p->getChocolateID());
+  timed.stamps.reserve(pieces.size());
+  for (const Chocolate* p : pieces) timed.stamps.push_back(p->getUseStamp());
   blast_.timed.push_back(std::move(timed));
 }
 
@@ -523,7 +523,7 @@ void DataMgr::advanceBlastTime(float dt, BlastReport& report) {
     live.clear();
     for (std::size_t i = 0; i < t.pieces.size(); ++i) {
       Chocolate* p = t.pieces[i];
-      if (p->isInUse() && p->getChocolateID() == t.ids[i] && Board::onBoard(p->getRow(), p->getColumn()))
+      if (p->isInUse() && p->getUseStamp() == t.stamps[i] && Board::onBoard(p->getRow(), p->getColumn()))
         live.push_back(p);
     }
     blast_.timed.erase(blast_.timed.begin() + static_cast<std::ptrdiff_t>(k));

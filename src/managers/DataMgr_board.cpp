@@ -67,6 +67,7 @@ Chocolate* DataMgr::getEmptyChocolate() {
   const bool fruitLevel = board_.gameType == GameType::kFruit;
   Chocolate* piece = board_.chocolatePool.take([fruitLevel](const Chocolate& p) { return fruitLevel && p.isFruit(); });
   piece->setPieceList(&board_.pieceList);
+  piece->setUseStamp(++board_.piecesPlaced);
   return piece;
 }
 
@@ -191,10 +192,12 @@ void DataMgr::setTileEmpty(int r, int c, int nr, int nc) {
 Chocolate* DataMgr::createChocolateAtRowColumn(int r, int c, int id, int lock, int chain, int cloud) {
   if (!Board::onBoard(r, c)) return nullptr;
   Chocolate* piece = board_.pieces[Board::index(r, c)];
-  if (piece)
-    piece->resetChocolate();
-  else
+  if (piece) {
+    piece->resetChocolate();  // a new piece in the old record
+    piece->setUseStamp(++board_.piecesPlaced);
+  } else {
     piece = getEmptyChocolate();
+  }
   piece->setLockID(lock);
   piece->setChainID(chain);
   piece->setCloudID(cloud);

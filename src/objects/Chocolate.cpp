@@ -33,6 +33,7 @@ void Chocolate::resetChocolate() {
   monsterHP_ = 0;
   mainMark_ = kMainNone;
   firstLockID_ = 0;
+  useStamp_ = 0;
   selfActing_ = 0;
   newPiece_ = 0;
   stopped_ = 1;

@@ -4,6 +4,7 @@
 // owned by the screen; no rule needs it, so the model runs headless.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,10 @@ class Chocolate : public PoolRecord {
   int getCloudID() const { return idInfo_.getCloudID(); }
   void setCloudID(int id) { idInfo_.setCloudID(id); }
   int getFirstLockID() const { return firstLockID_; }
+  // Which placement of its record the piece is (0 while free): its model stamps every piece it places, so a
+  // record freed and taken for another piece carries another stamp. Kept through identity changes.
+  std::uint64_t getUseStamp() const { return useStamp_; }
+  void setUseStamp(std::uint64_t stamp) { useStamp_ = stamp; }
   int getTypeIndex() const { return typeIndex_; }
   bool isSelfActing() const { return selfActing_ != 0; }
   void setSelfActing(bool v) { selfActing_ = v ? 1 : 0; }
@@ -266,6 +271,7 @@ class Chocolate : public PoolRecord {
   int mainMark_ = kMainNone;
   int score_ = 0;
   int firstLockID_ = 0;
+  std::uint64_t useStamp_ = 0;
   int selfActing_ = 0;
   unsigned char newPiece_ = 0;
   unsigned char stopped_ = 1;

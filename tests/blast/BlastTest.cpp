@@ -440,6 +440,38 @@ TEST_F(BlastTest, TwoColourBombsBlastTheFarthestFirstFromOnePointThreeSeconds) {
   EXPECT_EQ(model.getTimedBlasts().size(), 0u) << "bombs of the combination pick no random targets";
 }
 
+TEST_F(BlastTest, ASweptPieceThatChangedBeforeItsRingIsStillHitByIt) {
+  // The striped piece at (4,8) goes with an outer ring; its ray breaks the stone at (4,6) open before the
+  // stone's own, nearer ring comes. That ring must still take what the stone became.
+  drawWith({{4, "4 5 6 1*m 2*p 6 2o 5 3h"}});
+  BlastReport combo;
+  ASSERT_TRUE(model.blastSpecialSwap(at(4, 3), at(4, 4), combo));
+  settle();
+  std::vector<int> effects;
+  for (const BlastHit& h : hitsAt(4, 6)) effects.push_back(h.effect);
+  ASSERT_GE(effects.size(), 2u);
+  EXPECT_EQ(effects[0], 31) << "the ray breaks the stone";
+  EXPECT_EQ(effects[1], 1) << "its ring takes the piece it broke into";
+}
+
+TEST_F(BlastTest, ATimedBlastSkipsARecordThatWasFreedAndTakenForAnotherPiece) {
+  drawWith({{4, "4 5 6 1*m 2p 6 4 5 6"}, {0, "2 3 1 2 3 1 2 3 1"}});
+  BlastReport combo;
+  ASSERT_TRUE(model.blastSpecialSwap(at(4, 3), at(4, 4), combo));
+  ASSERT_EQ(model.getTimedBlasts().size(), 1u);
+  // Before the 0.8 s are up the target at (0,0) leaves the board (eaten, say) and its record is taken again
+  // for a new piece of the same colour elsewhere.
+  Chocolate* target = at(0, 0);
+  const auto& scheduled = model.getTimedBlasts()[0].pieces;
+  ASSERT_NE(std::find(scheduled.begin(), scheduled.end(), target), scheduled.end());
+  model.recycleChocolateNew(target);
+  model.recycleChocolateNew(at(8, 8));
+  Chocolate* newcomer = model.createChocolateAtRowColumn(8, 8, 2, 0, 0, 0);
+  ASSERT_EQ(newcomer, target) << "the lowest free record is reused";
+  settle();
+  for (const BlastHit& h : hitsAt(8, 8)) EXPECT_TRUE(h.side) << "the newcomer was not a target";
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Bounded search
 

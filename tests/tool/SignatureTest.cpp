@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kSignature = "50c3980948619230";
+constexpr const char* kSignature = "b1cf082371e4c487";
 
 std::string runSignature(int& code) {
   const std::string cmd =
