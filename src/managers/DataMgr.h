@@ -383,8 +383,11 @@ class DataMgr : public Singleton<DataMgr> {
  private:
   // Hits piece once and reports it (removal, ice under a direct hit, scores); returns the effect code, 0 for none.
   int hitPiece(Chocolate* piece, bool side, const BlastPosition* position, BlastReport& report);
-  void startSideHit(int r, int c, BlastReport& report);
-  void sideHitsAround(int r, int c, int mask, BlastReport& report);
+  // Whether a blast applies to piece now: in use, standing still unless the blast is forced, and not held back
+  // by the pending special list. Direct and side hits alike.
+  bool takesHit(const Chocolate* piece, bool forced) const;
+  void startSideHit(int r, int c, bool forced, BlastReport& report);
+  void sideHitsAround(int r, int c, int mask, bool forced, BlastReport& report);
   void hitIce(int r, int c, BlastHit& hit);
   void scheduleTimedBlast(const std::vector<Chocolate*>& pieces, float delay);
   void blastTwoColourBombs(Chocolate* a, Chocolate* b);

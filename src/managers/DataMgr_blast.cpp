@@ -395,13 +395,18 @@ int DataMgr::hitPiece(Chocolate* piece, bool side, const BlastPosition* position
   return code;
 }
 
-void DataMgr::startSideHit(int r, int c, BlastReport& report) {
+bool DataMgr::takesHit(const Chocolate* piece, bool forced) const {
+  return piece != nullptr && piece->isInUse() && (forced || piece->canAttack()) && !isHeldBack(piece);
+}
+
+void DataMgr::startSideHit(int r, int c, bool forced, BlastReport& report) {
   if (!Board::onBoard(r, c)) return;
   bool& done = blast_.sideHitCells[static_cast<std::size_t>(Board::index(r, c))];
   if (done) return;
   done = true;
   Chocolate* piece = board_.pieces[static_cast<std::size_t>(Board::index(r, c))];
-  if (piece == nullptr || !piece->isInUse()) return;
+  // A piece still falling beside a cascade match, or one waiting on the pending list, is left alone.
+  if (!takesHit(piece, forced)) return;
   // Only clouds, boxes and shells, candy canes and eating animals react to a side hit.
   if (piece->getCloudID() == 0 && piece->getLockID() == 0 && !piece->isCandyCane() && !piece->isEatAnimal() &&
       !piece->isLollipop())
@@ -409,11 +414,11 @@ void DataMgr::startSideHit(int r, int c, BlastReport& report) {
   hitPiece(piece, true, nullptr, report);
 }
 
-void DataMgr::sideHitsAround(int r, int c, int mask, BlastReport& report) {
-  if ((mask & kSideBelow) != 0) startSideHit(r + 1, c, report);
-  if ((mask & kSideLeft) != 0) startSideHit(r, c - 1, report);
-  if ((mask & kSideRight) != 0) startSideHit(r, c + 1, report);
-  if ((mask & kSideAbove) != 0) startSideHit(r - 1, c, report);
+void DataMgr::sideHitsAround(int r, int c, int mask, bool forced, BlastReport& report) {
+  if ((mask & kSideBelow) != 0) startSideHit(r + 1, c, forced, report);
+  if ((mask & kSideLeft) != 0) startSideHit(r, c - 1, forced, report);
+  if ((mask & kSideRight) != 0) startSideHit(r, c + 1, forced, report);
+  if ((mask & kSideAbove) != 0) startSideHit(r - 1, c, forced, report);
 }
 
 void DataMgr::applyBlastPosition(BlastPosition* position, BlastItem* next, int rayList, bool forced,
@@ -422,11 +427,11 @@ void DataMgr::applyBlastPosition(BlastPosition* position, BlastItem* next, int r
   const int r = position->getRow();
   const int c = position->getColumn();
   if (position->isSide()) {
-    startSideHit(r, c, report);
+    startSideHit(r, c, forced, report);
     return;
   }
   Chocolate* piece = chocolateAtRowColumn(r, c);
-  if (piece == nullptr || !piece->isInUse() || (!forced && !piece->canAttack()) || isHeldBack(piece)) return;
+  if (!takesHit(piece, forced)) return;
   if (position->getSpecialScoreValue() > 0) piece->calcScoreWithCountAndCombo(0, 1, position->getSpecialScoreValue());
   const int code = hitPiece(piece, false, position, report);
   if (code == 0) return;
@@ -437,25 +442,25 @@ void DataMgr::applyBlastPosition(BlastPosition* position, BlastItem* next, int r
   switch (code) {
     case HitCode::kPlain:
       if (centre)
-        sideHitsAround(r, c, kSideAll, report);
+        sideHitsAround(r, c, kSideAll, forced, report);
       else if (rayList == BlastItem::kUp || rayList == BlastItem::kDown)
-        sideHitsAround(r, c, kSideLeft | kSideRight, report);
+        sideHitsAround(r, c, kSideLeft | kSideRight, forced, report);
       else
-        sideHitsAround(r, c, kSideAbove | kSideBelow, report);
+        sideHitsAround(r, c, kSideAbove | kSideBelow, forced, report);
       break;
     case HitCode::kStripedV:
       addRaysToBlast(next, r, c, kRaysVertical);
-      sideHitsAround(r, c, kSideLeft | kSideRight, report);
+      sideHitsAround(r, c, kSideLeft | kSideRight, forced, report);
       break;
     case HitCode::kStripedH:
       addRaysToBlast(next, r, c, kRaysHorizontal);
-      sideHitsAround(r, c, kSideAbove | kSideBelow, report);
+      sideHitsAround(r, c, kSideAbove | kSideBelow, forced, report);
       break;
     case HitCode::kColourBomb: {
       std::vector<Chocolate*> targets;
       blastWithTypeNew(targets, 0);
       scheduleTimedBlast(targets, 0.8f);
-      sideHitsAround(r, c, kSideAll, report);
+      sideHitsAround(r, c, kSideAll, forced, report);
       break;
     }
     case HitCode::kBombSpecial:
@@ -465,7 +470,7 @@ void DataMgr::applyBlastPosition(BlastPosition* position, BlastItem* next, int r
     case HitCode::kBombGone:
     case HitCode::kUpAnimalGone:
     case HitCode::kStoneBrokeUnderCloud:
-      if (centre) sideHitsAround(r, c, kSideAll, report);
+      if (centre) sideHitsAround(r, c, kSideAll, forced, report);
       break;
     default:
       break;

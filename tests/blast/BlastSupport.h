@@ -35,6 +35,16 @@ class BlastTest : public BoardTest {
     draw(picture);
   }
 
+  // A fresh queue and a plain board with a match of three on row 4, columns 3 to 5, and the given piece above
+  // its middle at (3, 4).
+  Chocolate* besideAMatchOfThree(int id, int lock, int chain, int cloud) {
+    model.resetBlastQueue();
+    hits.clear();
+    drawWith({{4, "4 5 6 1 1 1 4 5 6"}});
+    model.recycleChocolateNew(at(3, 4));
+    return model.createChocolateAtRowColumn(3, 4, id, lock, chain, cloud);
+  }
+
   // Finds and scores the matches and turns them into blasts, as the screen's removal does.
   void blastMatches(bool sideHits = true) {
     std::vector<Chain*> chains;

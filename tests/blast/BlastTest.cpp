@@ -133,11 +133,7 @@ TEST_F(BlastTest, MatchNextToALayerHitsItOnceFromTheSide) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    model.resetBlastQueue();
-    hits.clear();
-    drawWith({{4, "4 5 6 1 1 1 4 5 6"}});
-    model.recycleChocolateNew(at(3, 4));
-    Chocolate* layer = model.createChocolateAtRowColumn(3, 4, k.id, k.lock, k.chain, k.cloud);
+    Chocolate* layer = besideAMatchOfThree(k.id, k.lock, k.chain, k.cloud);
     blastMatches();
     settle();
     const std::vector<BlastHit> here = hitsAt(3, 4);
@@ -155,6 +151,34 @@ TEST_F(BlastTest, MatchNextToALayerHitsItOnceFromTheSide) {
       EXPECT_EQ(layer->getLockID(), k.lockAfter);
       EXPECT_EQ(layer->getCloudID(), k.cloudAfter);
     }
+  }
+}
+
+TEST_F(BlastTest, ASideHitPassesByAPieceStillFallingOrHeldBack) {
+  // The same exceptions as for a direct hit: a piece that is still travelling (a cascade match beside a cane
+  // that has not landed yet), or one the pending special list holds back.
+  struct Case {
+    const char* name;
+    int id, cloud;
+    bool travelling, heldBack;
+  } cases[] = {
+      {"a falling cane", 8, 0, true, false},
+      {"a falling eating animal", 26, 0, true, false},
+      {"a falling piece under a cloud", 2, 0x10, true, false},
+      {"a held-back striped piece under a cloud", 0x22, 0x10, false, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Chocolate* beside = besideAMatchOfThree(k.id, 0, 0, k.cloud);
+    if (k.travelling) beside->setCanAttack(false);
+    if (k.heldBack) model.addPendingSpecial(beside);
+    ASSERT_EQ(model.isHeldBack(beside), k.heldBack);
+    blastMatches();
+    settle();
+    EXPECT_TRUE(hitsAt(3, 4).empty());
+    EXPECT_TRUE(beside->isInUse());
+    EXPECT_EQ(beside->getChocolateID(), k.id);
+    EXPECT_EQ(beside->getCloudID(), k.cloud);
   }
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kSignature = "b1cf082371e4c487";
+constexpr const char* kSignature = "9105b0f301579ef0";
 
 std::string runSignature(int& code) {
   const std::string cmd =
