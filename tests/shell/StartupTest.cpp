@@ -187,6 +187,20 @@ TEST_F(ShellTest, ABoosterUseReachesItsObserverAndTheAnalyticsOnce) {
   NotificationCenter::getInstance()->removeAllObservers(&dummy);
 }
 
+TEST_F(ShellTest, AScoreChangeAsksTheLevelScreenOnceForARefresh) {
+  launch();
+  DataMgr* model = DataMgr::GetInstance();
+  struct Screen : GameLayerSink {
+    std::vector<int> requests;
+    void callbackForID(int id, const GameLayerPayload&) override { requests.push_back(id); }
+  } screen;
+  model->setGameLayer(&screen);
+  model->addGameScore(40);
+  model->addGameScore(0);
+  model->setGameLayer(nullptr);
+  EXPECT_EQ(screen.requests, std::vector<int>{GameLayerCallback::kUpdateScore});
+}
+
 TEST_F(ShellTest, TheTitlePictureCoversATabletScreen) {
   launch({768, 1024});
   Node* picture = layers()->getBackground()->getChildByTag(BackgroundLayer::kPictureTag);
