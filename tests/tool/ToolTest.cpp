@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -210,6 +211,57 @@ TEST_F(ToolTest, CheckReportsEachProblemOnOneLine) {
       start = end == std::string::npos ? r.err.size() : end + 1;
     }
     EXPECT_GE(lines, c.messages.size());
+  }
+}
+
+TEST_F(ToolTest, CheckRefusesLevelsThatCannotPlayWell) {
+  // A full board of plain cells; each case changes a few cells or the piece list.
+  struct Cell {
+    int r, c, tile, guide, bomb;
+  };
+  const auto level = [](const std::vector<Cell>& cells, const char* chocolates) {
+    auto grid = [&](int Cell::*field, int plain) {
+      std::string g = "[";
+      for (int r = 0; r < 9; ++r) {
+        g += r ? ",[" : "[";
+        for (int c = 0; c < 9; ++c) {
+          int v = plain;
+          for (const Cell& k : cells)
+            if (k.r == r && k.c == c) v = k.*field;
+          g += (c ? "," : "") + std::to_string(v);
+        }
+        g += "]";
+      }
+      return g + "]";
+    };
+    return std::string(R"({"tiles":)") + grid(&Cell::tile, 1) + R"(,"guides":)" + grid(&Cell::guide, 0) +
+           R"(,"bombs":)" + grid(&Cell::bomb, 0) + R"(,"chocolates":)" + chocolates +
+           R"(,"score":[[10,20,30]],"value":20})";
+  };
+  struct Case {
+    const char* name;
+    std::string json;
+    const char* message;  // null: the level is sound
+  };
+  const Case cases[] = {
+      {"bomb0.json", level({{4, 2, 1, 0x1001, 0}}, "[1,2,3]"), "cell [4][2]: a countdown bomb with countdown 0"},
+      {"bomb3.json", level({{4, 2, 1, 0x1001, 3}}, "[1,2,3]"), nullptr},
+      {"order.json", level({}, "[1,7,2,3]"), "\"chocolates\" lists piece 7 before base colour 2"},
+      {"canes-last.json", level({}, "[1,2,3,8,7]"), nullptr},
+      {"blocked.json", level({{6, 1, 0x81, 3, 0}}, "[1,2,3]"), "cell [6][1]: a piece on a blocked cell"},
+      {"blocked-empty.json", level({{6, 1, 0x81, 0, 0}}, "[1,2,3]"), nullptr},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    dir.write(k.name, k.json);
+    const Result r = run({"check", "level", dir.file(k.name)});
+    if (!k.message) {
+      EXPECT_EQ(r.rc, 0) << r.err;
+      continue;
+    }
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.err.find(dir.file(k.name) + ": " + k.message), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
   }
 }
 

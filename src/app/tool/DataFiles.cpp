@@ -11,7 +11,10 @@
 #include "engine/FileUtils.h"
 #include "engine/JsonUtil.h"
 #include "utils/CryptoFile.h"
+#include "utils/LevelData.h"
+#include "utils/PieceID.h"
 #include "utils/SettingsStore.h"
+#include "utils/TileFlags.h"
 #include "utils/XmlParser.h"
 #include "utils/levelparser.h"
 
@@ -113,6 +116,43 @@ bool plainTableText(const std::string& bytes, std::string& text, std::string& er
                  "neither readable XML nor a table encrypted with the table key", text, error);
 }
 
+namespace {
+
+std::string cellName(int r, int c) { return "cell [" + std::to_string(r) + "][" + std::to_string(c) + "]"; }
+
+// Levels the reader takes but that cannot play as drawn: a designer countdown bomb that explodes at the end of
+// the first move, a blocked cell with a piece on it, and (with a piece table) a piece list whose base colours
+// do not come first, so that random pieces would include what stands before them and miss a listed colour.
+void checkPlayability(const LevelData& level, const ChocolateCfg& table, std::vector<std::string>& problems) {
+  for (int r = 0; r < Board::kRows; ++r) {
+    for (int c = 0; c < Board::kColumns; ++c) {
+      const std::size_t rr = static_cast<std::size_t>(r), cc = static_cast<std::size_t>(c);
+      const int guide = level.guides[rr][cc] & ~PieceID::kGuideMarks;
+      if (PieceID::has(guide, PieceID::kCountdownBomb) && PieceID::base(guide) != 0 && level.bombs[rr][cc] <= 0)
+        problems.push_back(cellName(r, c) + ": a countdown bomb with countdown " + std::to_string(level.bombs[rr][cc]) +
+                           " (\"bombs\"): the level is lost at the end of the first move");
+      if ((level.tiles[rr][cc] & TileFlag::kBlocked) != 0 && PieceID::base(guide) != 0)
+        problems.push_back(cellName(r, c) + ": a piece on a blocked cell, which never holds one (\"guides\" " +
+                           std::to_string(level.guides[rr][cc]) + ")");
+    }
+  }
+  if (table.size() == 0) return;
+  int firstOther = 0;  // the first listed piece that is not a base colour
+  for (const int id : level.chocolates) {
+    const ChocolateInfo* e = table.getChocolateInfoForOriginID(id);
+    if (!e) continue;
+    if (!e->hasType(kChocolateTypeBase)) {
+      if (firstOther == 0) firstOther = id;
+    } else if (firstOther != 0) {
+      problems.push_back("\"chocolates\" lists piece " + std::to_string(firstOther) + " before base colour " +
+                         std::to_string(id) + ": base colours come first, random pieces are drawn from the first entries");
+      return;
+    }
+  }
+}
+
+}  // namespace
+
 std::vector<std::string> checkLevelText(const std::string& text, const std::string& label) {
   levelparser parser;
   std::vector<std::string> problems;
@@ -140,6 +180,7 @@ std::vector<std::string> checkLevelText(const std::string& text, const std::stri
     }
     if (!LevelCheck::hasBaseColour(level, *table)) problems.emplace_back(LevelCheck::kNoBaseColour);
   }
+  checkPlayability(level, *table, problems);
   return problems;
 }
 
