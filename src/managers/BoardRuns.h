@@ -1,8 +1,7 @@
 #pragma once
 // Run tests shared by match detection and the possible-swap search. Both look at pieces through a run key: the
-// piece's type index when it takes part in matches, else -1 (never equal to anything a run can hold).
-
-#include <array>
+// piece's type index when it takes part in matches, else -1 (never equal to anything a run can hold). The colour
+// bitboard (ColourBoard) holds these keys for every cell; the single-cell test below reads the pieces.
 
 #include "managers/BoardState.h"
 
@@ -18,10 +17,6 @@ inline bool canHaveRun(const Chocolate* p) {
   return info && info->hasType(kChocolateTypeBase | kChocolateTypeCane);
 }
 
-using KeyGrid = std::array<int, Board::kCells>;
-
-inline int keyAt(const KeyGrid& keys, int r, int c) { return Board::onBoard(r, c) ? keys[Board::index(r, c)] : -2; }
-
 // Whether the cell (r, c), holding key, lies in three or more equal keys along its row or its column;
 // keyOf(r, c) gives the key of any cell (something no run holds for cells off the board).
 template <typename KeyOf>
@@ -34,10 +29,6 @@ bool lineOfThree(int r, int c, int key, KeyOf&& keyOf) {
   for (int k = 1; keyOf(r - k, c) == key; ++k) ++down;
   for (int k = 1; keyOf(r + k, c) == key; ++k) ++down;
   return down > 2;
-}
-
-inline bool lineOfThree(const KeyGrid& keys, int r, int c, int key) {
-  return lineOfThree(r, c, key, [&keys](int rr, int cc) { return keyAt(keys, rr, cc); });
 }
 
 }  // namespace BoardRuns

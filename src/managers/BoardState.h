@@ -17,6 +17,7 @@
 #include "config/ChocolateCfg.h"
 #include "config/LevelPieceList.h"
 #include "config/TileCfg.h"
+#include "objects/ColourBoard.h"
 #include "objects/CTile.h"
 #include "objects/Chain.h"
 #include "objects/Chocolate.h"
@@ -75,6 +76,9 @@ struct BoardState {
   std::array<LevelGridData, kGridCount> levelGrids{};
   std::array<CTile*, Board::kCells> tiles{};
   std::array<Chocolate*, Board::kCells> pieces{};
+  // What the match and swap rules read of every cell's piece, as bit masks; follows pieces (DataMgr::setPieceAt
+  // and the pieces' watcher).
+  ColourBoard colours;
   CellGrid entrances{};  // 0, 1 or 2
   CellGrid exits{};
   CellGrid spawns{};

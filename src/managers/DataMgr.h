@@ -14,12 +14,13 @@
 #include "managers/ScoreState.h"
 #include "managers/ShuffleState.h"
 #include "managers/TracksState.h"
+#include "objects/PieceWatcher.h"
 #include "utils/GameLayerSink.h"
 #include "utils/LevelData.h"
 #include "utils/Random.h"
 #include "utils/Singleton.h"
 
-class DataMgr : public Singleton<DataMgr> {
+class DataMgr : public Singleton<DataMgr>, private PieceWatcher {
  public:
   // Tests and tools may make their own model; the game uses GetInstance().
   DataMgr() = default;
@@ -247,6 +248,9 @@ class DataMgr : public Singleton<DataMgr> {
   const std::vector<Chocolate*>& getTipChocolates() const { return board_.tipChocolates; }
   // Empties the tip list (the screen has stopped the hint motion of its pieces).
   void clearTipChocolates() { board_.tipChocolates.clear(); }
+  // Whether the colour bitboard holds what the rules read of every piece on the board now (tests check that
+  // every change of the board reached it).
+  bool isColourBoardCurrent() const;
 
  private:
   // Steps of loadLevel; the bool results tell whether the level needs the special effects.
@@ -270,8 +274,15 @@ class DataMgr : public Singleton<DataMgr> {
   // Exchanges two pieces on the board; each takes the other's row and column.
   void exchangePieces(Chocolate* a, Chocolate* b);
   void mergeChains(std::vector<Chain*>& horizontal, std::vector<Chain*>& vertical);
-  void detectRuns(std::vector<Chain*>& list, bool horizontal, const std::array<int, Board::kCells>& keys);
-  void fillRunKeys(std::array<int, Board::kCells>& keys) const;
+  // One chain per run whose first cell is in starts, rows (or columns) in order.
+  void detectRuns(std::vector<Chain*>& list, bool horizontal, ColourBoard::Bits starts);
+  // The piece board: every write goes through setPieceAt, which keeps the colour bitboard.
+  void setPieceAt(int index, Chocolate* piece);
+  // Empties the cell of piece when piece is what stands there.
+  void leavePieceCell(const Chocolate* piece);
+  void refreshCell(int index);
+  static ColourBoard::Traits traitsOf(const Chocolate* piece);
+  void pieceChanged(const Chocolate& piece) override;
   bool tipForPiece(Chocolate* piece, const Chocolate* other);
   // Copying: every state of other, then every pointer that copied state holds mapped onto this model's own
   // records.

@@ -30,7 +30,10 @@ void DataMgr::init() {
   board_.chainPool.grow(kInitialChains);
   board_.tilePool.grow(kInitialTiles);
   board_.chocolatePool.grow(kInitialChocolates);
-  for (Chocolate& piece : board_.chocolatePool) piece.setPieceList(&board_.pieceList);
+  for (Chocolate& piece : board_.chocolatePool) {
+    piece.setPieceList(&board_.pieceList);
+    piece.setWatcher(this);
+  }
   resetAllData();
 }
 
@@ -67,13 +70,14 @@ Chocolate* DataMgr::getEmptyChocolate() {
   const bool fruitLevel = board_.gameType == GameType::kFruit;
   Chocolate* piece = board_.chocolatePool.take([fruitLevel](const Chocolate& p) { return fruitLevel && p.isFruit(); });
   piece->setPieceList(&board_.pieceList);
+  piece->setWatcher(this);
   piece->setUseStamp(++board_.piecesPlaced);
   return piece;
 }
 
 void DataMgr::recycleChocolateNew(Chocolate* piece) {
   if (!piece) return;
-  leaveCell(board_.pieces, piece);
+  leavePieceCell(piece);
   piece->resetChocolate();
   piece->setInUse(false);
   piece->markBlank();
@@ -158,8 +162,8 @@ Chocolate* DataMgr::baseChocolateAtRowColumn(int r, int c) const {
 bool DataMgr::swapChocolate(int r, int c, Chocolate* piece, bool resetPath) {
   if (!piece || !Board::onBoard(r, c)) return false;
   if (cloudAtRowColumn(r, c)) return false;
-  leaveCell(board_.pieces, piece);
-  board_.pieces[Board::index(r, c)] = piece;
+  leavePieceCell(piece);
+  setPieceAt(Board::index(r, c), piece);
   piece->setRowColumn(r, c);
   if (resetPath) piece->resetPathAtCell();
   return true;
@@ -177,7 +181,7 @@ bool DataMgr::swapTile(int r, int c, CTile* tile) {
 void DataMgr::setChocolateEmpty(int r, int c, int nr, int nc) {
   Chocolate* piece = chocolateAtRowColumn(r, c);
   if (!piece) return;
-  board_.pieces[Board::index(r, c)] = nullptr;
+  setPieceAt(Board::index(r, c), nullptr);
   piece->setRowColumn(nr, nc);
 }
 
@@ -205,7 +209,7 @@ Chocolate* DataMgr::createChocolateAtRowColumn(int r, int c, int id, int lock, i
   piece->setChocolateID(id);
   piece->resetPathAtCell();
   piece->setPlaced(1);
-  board_.pieces[Board::index(r, c)] = piece;
+  setPieceAt(Board::index(r, c), piece);
   return piece;
 }
 

@@ -67,6 +67,7 @@ void DataMgr::relinkRecords() {
   // The records (a blank record points nowhere).
   for (Chocolate& p : board_.chocolatePool) {
     p.setPieceList(&board_.pieceList);
+    p.setWatcher(this);
     if (p.getParent() != nullptr) p.setParent(pieces.counterpart(p.getParent()));
     if (p.getChild() != nullptr) p.setChild(pieces.counterpart(p.getChild()));
   }

@@ -74,6 +74,7 @@ void DataMgr::recycleBoardRecords() {
     if (piece.isInUse()) recycleChocolateAll(&piece);
   board_.tiles.fill(nullptr);
   board_.pieces.fill(nullptr);
+  board_.colours.clear();
   clearPossibleSwaps();
   board_.tipChocolates.clear();
 }
@@ -200,7 +201,7 @@ bool DataMgr::readCells(const LevelData& level) {
         recycleTile(board_.tiles[at]);
         board_.tiles[at] = nullptr;
         recycleChocolateAll(board_.pieces[at]);
-        board_.pieces[at] = nullptr;
+        setPieceAt(static_cast<int>(at), nullptr);
         continue;
       }
       rowHasCell = true;

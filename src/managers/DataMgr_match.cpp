@@ -1,6 +1,7 @@
 // Match concern: runs of three or more, merging of crossing runs, and the special a chain leaves behind.
 
 #include <algorithm>
+#include <utility>
 
 #include "managers/BoardRuns.h"
 #include "managers/DataMgr.h"
@@ -76,42 +77,37 @@ Chocolate* mainOfFour(Chain* chain, bool vertical) {
 }
 }  // namespace
 
-void DataMgr::fillRunKeys(std::array<int, Board::kCells>& keys) const {
-  for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = BoardRuns::runKey(board_.pieces[i]);
-}
-
-void DataMgr::detectRuns(std::vector<Chain*>& list, bool horizontal, const std::array<int, Board::kCells>& keys) {
-  auto at = [&](int line, int k) { return horizontal ? Board::index(line, k) : Board::index(k, line); };
+void DataMgr::detectRuns(std::vector<Chain*>& list, bool horizontal, ColourBoard::Bits starts) {
+  if (starts == 0) return;
+  const ColourBoard& colours = board_.colours;
+  auto rc = [horizontal](int line, int k) { return horizontal ? std::make_pair(line, k) : std::make_pair(k, line); };
   for (int line = 0; line < Board::kRows; ++line) {
     int j = 0;
     while (j < Board::kColumns - 2) {
-      // A run starts on a listed base colour followed by two more of its type.
-      const int t = keys[static_cast<std::size_t>(at(line, j))];
-      const ChocolateInfo* info = t > 0 ? getChocolateInfoForType(t) : nullptr;
-      if (!info || !info->hasType(kChocolateTypeBase) || keys[static_cast<std::size_t>(at(line, j + 1))] != t ||
-          keys[static_cast<std::size_t>(at(line, j + 2))] != t) {
+      const auto [r, c] = rc(line, j);
+      if (((starts >> ColourBoard::bitOf(r, c)) & 1) == 0) {
         ++j;
         continue;
       }
+      const int slot = colours.at(r, c).slot;
       Chain* chain = getEmptyChain();
       chain->setChainType(horizontal ? Chain::kHorizontal : Chain::kVertical);
-      while (j < Board::kColumns && keys[static_cast<std::size_t>(at(line, j))] == t)
-        chain->addChocolate(board_.pieces[static_cast<std::size_t>(at(line, j++))]);
+      for (; j < Board::kColumns; ++j) {
+        const auto [rr, cc] = rc(line, j);
+        if (colours.at(rr, cc).slot != slot) break;
+        chain->addChocolate(board_.pieces[static_cast<std::size_t>(Board::index(rr, cc))]);
+      }
       list.push_back(chain);
     }
   }
 }
 
 void DataMgr::detectHorizontalMatches(std::vector<Chain*>& list) {
-  BoardRuns::KeyGrid keys;
-  fillRunKeys(keys);
-  detectRuns(list, true, keys);
+  detectRuns(list, true, board_.colours.runStartsAcross());
 }
 
 void DataMgr::detectVerticalMatches(std::vector<Chain*>& list) {
-  BoardRuns::KeyGrid keys;
-  fillRunKeys(keys);
-  detectRuns(list, false, keys);
+  detectRuns(list, false, board_.colours.runStartsDown());
 }
 
 void DataMgr::mergeChains(std::vector<Chain*>& horizontal, std::vector<Chain*>& vertical) {
@@ -148,10 +144,12 @@ void DataMgr::removeMatches(std::vector<Chain*>& list, bool noScore) {
   std::vector<Chain*>& vertical = board_.verticalScratch;
   horizontal.clear();
   vertical.clear();
-  BoardRuns::KeyGrid keys;
-  fillRunKeys(keys);
-  detectRuns(horizontal, true, keys);
-  detectRuns(vertical, false, keys);
+  // Most boards the rules ask about hold no run: the bitboard says so without a chain record.
+  const ColourBoard::Bits across = board_.colours.runStartsAcross();
+  const ColourBoard::Bits down = board_.colours.runStartsDown();
+  if (across == 0 && down == 0) return;
+  detectRuns(horizontal, true, across);
+  detectRuns(vertical, false, down);
   mergeChains(horizontal, vertical);
   list.insert(list.end(), horizontal.begin(), horizontal.end());
   list.insert(list.end(), vertical.begin(), vertical.end());
@@ -225,7 +223,7 @@ Chocolate* DataMgr::findMainChocolateAtChain(Chain* chain) {
   for (Chocolate* p : pieces) p->setMainMark(Chocolate::kMainNone);
   if (main && Board::onBoard(main->getRow(), main->getColumn()) &&
       !chocolateAtRowColumnNew(main->getRow(), main->getColumn()))
-    board_.pieces[Board::index(main->getRow(), main->getColumn())] = main;
+    setPieceAt(Board::index(main->getRow(), main->getColumn()), main);
   return main;
 }
 

@@ -156,7 +156,7 @@ void DataMgr::markStepped(Chocolate* piece) {
 
 bool DataMgr::createEntrancePiece(int r, int c) {
   Chocolate* piece = getEmptyChocolate();
-  board_.pieces[static_cast<std::size_t>(Board::index(r, c))] = piece;
+  setPieceAt(Board::index(r, c), piece);
   piece->setNewChocolate(true);
   piece->setFalling(true);
   const int id = chooseNewChocolateID(c);
@@ -341,8 +341,8 @@ bool DataMgr::verticalPass(int maxRow, std::array<int, Board::kColumns>& lowestH
       if (board_.pieces[below] != nullptr || !refill_.fillable[below] || !refill_.open[below] ||
           !piece->canFallDownNew())
         continue;
-      board_.pieces[at] = nullptr;
-      board_.pieces[below] = piece;
+      setPieceAt(static_cast<int>(at), nullptr);
+      setPieceAt(static_cast<int>(below), piece);
       piece->setRowColumn(i + 1, b);
       markStepped(piece);
       moved = true;
@@ -391,9 +391,7 @@ int DataMgr::fillHolesVectorWithMaxRowNew(std::vector<Chocolate*>& list, int max
 
 void DataMgr::removeFruitFromTile(Chocolate* fruit) {
   if (fruit == nullptr) return;
-  const int r = fruit->getRow(), c = fruit->getColumn();
-  if (Board::onBoard(r, c) && board_.pieces[static_cast<std::size_t>(Board::index(r, c))] == fruit)
-    board_.pieces[static_cast<std::size_t>(Board::index(r, c))] = nullptr;
+  leavePieceCell(fruit);
   fruit->setInUse(false);
 }
 

@@ -406,7 +406,7 @@ bool DataMgr::refreshChocolate(std::vector<Chocolate*>& list) {
     Chocolate* p = arrangement.pieces[at];
     const int r = i / Board::kColumns, c = i % Board::kColumns;
     if (p->getRow() != r || p->getColumn() != c) list.push_back(p);
-    board_.pieces[at] = p;
+    setPieceAt(i, p);
     p->setRowColumn(r, c);
   }
   return true;

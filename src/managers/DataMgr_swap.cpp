@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "managers/BoardRuns.h"
 #include "managers/DataMgr.h"
 #include "utils/Random.h"
 
 namespace {
-// A piece that may take part in a swap at all.
-bool swappable(const Chocolate* p) { return p && !p->hasLockOrChain(false) && !p->isEatAnimal(); }
-
 bool stripedOrBomb(const Chocolate* p) { return p->isSpecialFourChocolate() || p->isSpecialBombChocolate(); }
 
 // Pairs the hint prefers: with a colour bomb, or two striped or bomb specials.
@@ -26,66 +22,23 @@ void DataMgr::clearPossibleSwaps() {
   board_.possibleSwaps.clear();
 }
 
-namespace {
-// Run keys and run-test eligibility of every cell, for trying exchanges without touching the board.
-struct ExchangeGrid {
-  BoardRuns::KeyGrid keys;
-  std::array<bool, Board::kCells> testable;
-
-  explicit ExchangeGrid(const std::array<Chocolate*, Board::kCells>& pieces) {
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-      keys[i] = BoardRuns::runKey(pieces[i]);
-      testable[i] = BoardRuns::canHaveRun(pieces[i]);
-    }
-  }
-  bool runAt(int i) const {
-    const std::size_t at = static_cast<std::size_t>(i);
-    return testable[at] && BoardRuns::lineOfThree(keys, i / Board::kColumns, i % Board::kColumns, keys[at]);
-  }
-  // Exchanges the two cells, tests both for a run, and exchanges back.
-  bool runAfterExchange(int a, int b) {
-    exchange(a, b);
-    const bool run = runAt(b) || runAt(a);
-    exchange(a, b);
-    return run;
-  }
-  void exchange(int a, int b) {
-    std::swap(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]);
-    std::swap(testable[static_cast<std::size_t>(a)], testable[static_cast<std::size_t>(b)]);
-  }
-};
-}  // namespace
-
-namespace {
-// Whether the pair (a upper or left, n its neighbour) does something: a special combination, or a run.
-bool recordsSwapPair(ExchangeGrid& grid, const Chocolate* a, int ia, const Chocolate* n, int in) {
-  if (a->isSpecialSameChocolate()) return !n->isUpAnimal() || grid.runAfterExchange(ia, in);
-  if (stripedOrBomb(a)) {
-    if ((stripedOrBomb(n) || n->isSpecialSameChocolate()) && !n->isUpAnimal()) return true;
-    return grid.runAfterExchange(ia, in);
-  }
-  if (n->isSpecialSameChocolate() && a->isInvolved(true) && !a->isUpAnimal()) return true;
-  return grid.runAfterExchange(ia, in);
-}
-}  // namespace
-
 bool DataMgr::detectPossibleSwaps() {
   clearPossibleSwaps();
-  ExchangeGrid grid(board_.pieces);
-  for (int r = 0; r < Board::kRows; ++r) {
-    for (int c = 0; c < Board::kColumns; ++c) {
-      Chocolate* a = chocolateAtRowColumnNew(r, c);
-      if (!swappable(a)) continue;
-      const std::pair<int, int> neighbours[2] = {{r + 1, c}, {r, c + 1}};
-      for (const auto& [nr, nc] : neighbours) {
-        Chocolate* n = chocolateAtRowColumn(nr, nc);
-        if (!swappable(n)) continue;
-        if (a->isSpecialSameChocolate() && !n->isInvolved(true)) continue;
-        if (!recordsSwapPair(grid, a, Board::index(r, c), n, Board::index(nr, nc))) continue;
-        Swap* swap = getEmptySwap();
-        swap->setChocolates(a, n);
-        board_.possibleSwaps.push_back(swap);
-      }
+  // Each pair is listed once, upper or left piece first, cell by cell in row order, the lower neighbour before
+  // the right one.
+  ColourBoard::Bits down = 0, right = 0;
+  board_.colours.swapPairs(down, right);
+  for (ColourBoard::Bits pairs = down | right; pairs != 0; pairs &= pairs - 1) {
+    const int bit = ColourBoard::lowestBit(pairs);
+    const int r = bit / ColourBoard::kStride, c = bit % ColourBoard::kStride;
+    Chocolate* a = chocolateAtRowColumnNew(r, c);
+    const std::pair<int, int> neighbours[2] = {{r + 1, c}, {r, c + 1}};
+    const ColourBoard::Bits listed[2] = {down, right};
+    for (int k = 0; k < 2; ++k) {
+      if (((listed[k] >> bit) & 1) == 0) continue;
+      Swap* swap = getEmptySwap();
+      swap->setChocolates(a, chocolateAtRowColumnNew(neighbours[k].first, neighbours[k].second));
+      board_.possibleSwaps.push_back(swap);
     }
   }
   return !board_.possibleSwaps.empty();
@@ -117,8 +70,8 @@ bool DataMgr::performSwap(Chocolate* a, Chocolate* b) {
 
 void DataMgr::exchangePieces(Chocolate* a, Chocolate* b) {
   const int ar = a->getRow(), ac = a->getColumn(), br = b->getRow(), bc = b->getColumn();
-  board_.pieces[Board::index(ar, ac)] = b;
-  board_.pieces[Board::index(br, bc)] = a;
+  setPieceAt(Board::index(ar, ac), b);
+  setPieceAt(Board::index(br, bc), a);
   a->setRowColumn(br, bc);
   b->setRowColumn(ar, ac);
 }

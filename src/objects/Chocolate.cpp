@@ -52,6 +52,7 @@ void Chocolate::resetChocolate() {
   arrivalTaken_ = false;
   score_ = 0;
   calcScoreWithCountAndCombo(5, 1, 0);
+  changed();
 }
 
 void Chocolate::updateTypeIndex() {
@@ -59,6 +60,7 @@ void Chocolate::updateTypeIndex() {
   typeIndex_ = PieceID::has(id, PieceID::kColourBomb) ? PieceID::kColourBombType
                : pieceList_ != nullptr                 ? pieceList_->typeOf(id)
                                                        : 0;
+  changed();
 }
 
 void Chocolate::setChocolateID(int id, bool marksSelfActing) {
@@ -85,6 +87,24 @@ void Chocolate::restoreChocolateID() { setChocolateID(getBaseID()); }
 void Chocolate::setLockID(int id) {
   idInfo_.setLockID(id);
   if (firstLockID_ == 0 && id != 0) firstLockID_ = id;
+  changed();
+}
+
+void Chocolate::setChainID(int id) {
+  idInfo_.setChainID(id);
+  changed();
+}
+
+void Chocolate::setCloudID(int id) {
+  idInfo_.setCloudID(id);
+  changed();
+}
+
+void Chocolate::setCanAttack(bool v) {
+  const unsigned char value = v ? 1 : 0;
+  if (canAttack_ == value) return;
+  canAttack_ = value;
+  changed();
 }
 
 const ChocolateInfo* Chocolate::getInfo() const {

@@ -10,6 +10,7 @@
 
 #include "engine/Types.h"
 #include "objects/ChocolateIDInfo.h"
+#include "objects/PieceWatcher.h"
 #include "utils/LayerCodes.h"
 #include "utils/PieceID.h"
 #include "utils/RecordPool.h"
@@ -35,6 +36,19 @@ class Chocolate : public PoolRecord {
   // The level piece list that gives type indexes: its model's (without one, no identity is listed).
   const LevelPieceList* getPieceList() const { return pieceList_; }
   void setPieceList(const LevelPieceList* list) { pieceList_ = list; }
+  // Who hears of changes the match and swap rules read (identity, layers, standing still) and of a new cell; null
+  // for nobody.
+  void setWatcher(PieceWatcher* watcher) { watcher_ = watcher; }
+  // A word the watcher derives from what the rules read of the piece, kept with the piece until that changes
+  // (a new cell does not count): false while there is none.
+  bool getDerivedWord(std::uint32_t& word) const {
+    word = derivedWord_;
+    return derivedKnown_;
+  }
+  void setDerivedWord(std::uint32_t word) const {
+    derivedWord_ = word;
+    derivedKnown_ = true;
+  }
 
   // Clears everything (row, column, source -1; speed 4.5; placed 1; type index 0; lists, identity and travel
   // state emptied) and recomputes the score. The in-use flag is kept: the pool owns it.
@@ -59,9 +73,9 @@ class Chocolate : public PoolRecord {
   int getLockID() const { return idInfo_.getLockID(); }
   void setLockID(int id);
   int getChainID() const { return idInfo_.getChainID(); }
-  void setChainID(int id) { idInfo_.setChainID(id); }
+  void setChainID(int id);
   int getCloudID() const { return idInfo_.getCloudID(); }
-  void setCloudID(int id) { idInfo_.setCloudID(id); }
+  void setCloudID(int id);
   int getFirstLockID() const { return firstLockID_; }
   // Which placement of its record the piece is (0 while free): its model stamps every piece it places, so a
   // record freed and taken for another piece carries another stamp. Kept through identity changes.
@@ -77,9 +91,15 @@ class Chocolate : public PoolRecord {
   // ---- position and motion state ----
   int getRow() const { return row_; }
   int getColumn() const { return column_; }
-  void setRow(int r) { row_ = r; idInfo_.setRow(r); }
-  void setColumn(int c) { column_ = c; idInfo_.setColumn(c); }
-  void setRowColumn(int r, int c) { setRow(r); setColumn(c); }
+  // A watcher hears of a new cell too: what it keeps for the cell the piece now names may be out of date.
+  void setRow(int r) { setRowColumn(r, column_); }
+  void setColumn(int c) { setRowColumn(row_, c); }
+  void setRowColumn(int r, int c) {
+    row_ = r;
+    column_ = c;
+    idInfo_.setRowColumn(r, c);
+    moved();
+  }
   int getSourceRow() const { return sourceRow_; }
   int getSourceColumn() const { return sourceColumn_; }
   void setSource(int r, int c) { sourceRow_ = r; sourceColumn_ = c; }
@@ -126,7 +146,7 @@ class Chocolate : public PoolRecord {
   void setStop(bool v) { stopped_ = v ? 1 : 0; }
   // The piece stands still on the board (cleared while it travels, set when placed).
   bool canAttack() const { return canAttack_ != 0; }
-  void setCanAttack(bool v) { canAttack_ = v ? 1 : 0; }
+  void setCanAttack(bool v);
   bool isFalling() const { return falling_ != 0; }
   void setFalling(bool v) { falling_ = v ? 1 : 0; }
 
@@ -249,8 +269,19 @@ class Chocolate : public PoolRecord {
  private:
   bool hasBits(int bits) const { return PieceID::has(getChocolateID(), bits); }
   void updateTypeIndex();
+  // What the rules read of the piece changed; moved: only its cell did.
+  void changed() {
+    derivedKnown_ = false;
+    moved();
+  }
+  void moved() {
+    if (watcher_ != nullptr) watcher_->pieceChanged(*this);
+  }
 
   const LevelPieceList* pieceList_ = nullptr;
+  PieceWatcher* watcher_ = nullptr;
+  mutable std::uint32_t derivedWord_ = 0;
+  mutable bool derivedKnown_ = false;
   ChocolateIDInfo idInfo_;
   std::vector<Vec2> path_;
   int pathIndex_ = 0;
