@@ -67,20 +67,26 @@ Label::Label() { setAnchorPoint({0.5f, 0.5f}); }
 std::shared_ptr<Label> Label::createWithBMFont(const std::string& fntFile, const std::string& text,
                                                TextHAlignment align) {
   auto l = std::make_shared<Label>();
-  l->kind_ = Kind::BitmapFont;
-  l->font_ = fntFile;
-  FontTable* table = FontTable::getInstance();
-  // Only an unknown name is logged (once), by the table.
-  if (!table->has(fntFile)) l->bmFont_ = BitmapFontInfo::load(fntFile, true);
-  l->style_ = l->bmFont_ ? FontTable::getInstance()->find("") : table->find(fntFile);
-  if (l->bmFont_) {
-    l->fontSize_ = l->bmFont_->lineHeight > 0 ? l->bmFont_->lineHeight : kDefaultBitmapSize;
-  } else {
-    l->fontSize_ = l->style_.size > 0 ? l->style_.size : kDefaultBitmapSize;
-  }
-  l->hAlign_ = align;
-  l->setString(text);
+  l->initWithBMFont(fntFile, text, align);
   return l;
+}
+
+bool Label::initWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment align) {
+  kind_ = Kind::BitmapFont;
+  font_ = fntFile;
+  FontTable* table = FontTable::getInstance();
+  const bool listed = table->has(fntFile);
+  // Only an unknown name is logged (once), by the table.
+  bmFont_ = listed ? nullptr : BitmapFontInfo::load(fntFile, true);
+  style_ = bmFont_ ? table->find("") : table->find(fntFile);
+  if (bmFont_) {
+    fontSize_ = bmFont_->lineHeight > 0 ? bmFont_->lineHeight : kDefaultBitmapSize;
+  } else {
+    fontSize_ = style_.size > 0 ? style_.size : kDefaultBitmapSize;
+  }
+  hAlign_ = align;
+  setString(text);
+  return listed || bmFont_ != nullptr;
 }
 
 std::shared_ptr<Label> Label::createWithSystemFont(const std::string& text, const std::string& font, float size) {

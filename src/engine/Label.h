@@ -42,6 +42,9 @@ class Label : public Node {
                                                   int startChar);
   Label();
   const char* getTypeName() const override { return "Label"; }
+  // Makes this label a bitmap-font label (as createWithBMFont does); false when neither the fonts table
+  // nor a ".fnt" file knows the name, and the default face draws it.
+  bool initWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment align);
 
   Kind getKind() const { return kind_; }
   const std::string& getString() const { return text_; }

@@ -60,6 +60,12 @@ NodePtr makeText(const Json& o) {
   t->setTextHorizontalAlignment(align == "center" ? TextHAlignment::Center
                                 : align == "right" ? TextHAlignment::Right
                                                    : TextHAlignment::Left);
+  const std::string valign = getString(o, "vAlign", "top");
+  t->setTextVerticalAlignment(valign == "center" ? TextVAlignment::Center
+                              : valign == "bottom" ? TextVAlignment::Bottom
+                                                   : TextVAlignment::Top);
+  // A width wraps the lines; a height of 0 leaves the box as high as its lines.
+  if (o.HasMember("areaSize")) t->setTextAreaSize(getSize(o, "areaSize", {}));
   return t;
 }
 

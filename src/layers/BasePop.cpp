@@ -84,6 +84,17 @@ void BasePop::setAnalyticsEvent(const std::string& category, const std::string& 
   value_ = value;
 }
 
+void BasePop::setLayoutPanel(const NodePtr& layout) {
+  showMainPop_ = false;
+  if (!layout) return;
+  layout->setAnchorPoint({0.5f, 0.5f});
+  const Vec2 centre = VisibleRect::center();
+  layout->setPosition(centre.x - kSlideWidths * layout->getContentSize().width * layout->getScaleX(),
+                      centre.y + static_cast<float>(offsetY_));
+  addChild(layout, 1);
+  panel_ = layout;
+}
+
 long BasePop::getDataValue(const std::string& key, long fallback) const {
   const auto it = dataMap_.find(key);
   return it == dataMap_.end() ? fallback : it->second;
@@ -202,6 +213,18 @@ void BasePop::slideOut(float direction) {
   } else {
     closeCallback(this);
   }
+}
+
+void BasePop::shrinkAway(Node* node, float seconds) {
+  if (closing_ || !node) return;
+  closing_ = true;
+  setOpacity(0);
+  node->stopAllActions();
+  node->runAction(Sequence::create(EaseAction::create(ScaleTo::create(seconds, 0), EaseType::BackIn),
+                                   CallFunc::create([this] {
+                                     const NodePtr self = getSharedPtr();  // the usual close removes this popup
+                                     closeCallback(this);
+                                   })));
 }
 
 void BasePop::closeCallback(Node* sender) {

@@ -62,6 +62,9 @@ class BasePop : public LayerColor {
   void setOffsetY(int pixels) { offsetY_ = pixels; }
   int getOffsetY() const { return offsetY_; }
   void setPanel(const NodePtr& panel) { panel_ = panel; }
+  // A popup's own layout as its panel: the standard panel off, the layout added and placed to slide in
+  // from the left onto the visible centre (shifted by the vertical offset).
+  void setLayoutPanel(const NodePtr& layout);
   void setLowerPanel(const NodePtr& panel) { lowerPanel_ = panel; }
   Node* getPanel() const { return panel_.get(); }
   Node* getLowerPanel() const { return lowerPanel_.get(); }
@@ -78,6 +81,10 @@ class BasePop : public LayerColor {
   long getDataValue(const std::string& key, long fallback) const;
   const CodeMap& getCodeMap() const { return codeMap_; }
   void setCodeMap(const CodeMap& map) { codeMap_ = map; }
+
+  // Another way out: the backdrop clears at once and the node (the popup's layout) shrinks to nothing
+  // with a back-in ease, then the popup closes (closeCallback). Once only.
+  void shrinkAway(Node* node, float seconds);
 
   // A close is under way (the panels are sliding out): further close requests wait for it.
   bool isClosing() const { return closing_; }

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Texture.h"
+#include "layers/MapStages.h"
 #include "layers/UiNodes.h"
 #include "managers/AnimationPool.h"
 #include "managers/AudioMgr.h"
@@ -25,18 +26,13 @@
 
 namespace {
 
-constexpr int kLevelsPerStage = 50;
-constexpr int kLockedStageBit = 0x400;
 constexpr float kStartDelay = 0.01f;
 constexpr float kHandOverDelay = 0.001f;
 constexpr float kLogoHeight = 0.775f;
 constexpr float kBarBelowCentre = 70;
 constexpr float kBarInset = 6;  // between the frame's outer edge and the bar at 100 %
 
-int playMaxLevel() { return Utils::getIntegerForKey(SettingKeys::kPlayMaxLevel, SettingKeys::kDefaultPlayMaxLevel); }
-
-// A stage the player has not reached yet shows its locked look.
-bool isStageLocked(int stage) { return playMaxLevel() < (stage - 1) * kLevelsPerStage; }
+int playMaxLevel() { return DataMgr::GetInstance()->getPlayMaxLevel(); }
 
 std::string format(const char* fmt, int n) {
   char buf[64];
@@ -114,8 +110,8 @@ void LoadLayer::buildLists() {
   appendResources(effects_, kResourceAudio, 1);
 
   const int stage = DataMgr::GetInstance()->getCurStage();
-  appendResources(mapPictures_, kResourceRgb565, 1);
-  appendResources(mapPictures_, kResourceRgb565, (2 << (stage - 1)) | (isStageLocked(stage) ? kLockedStageBit : 0));
+  appendResources(mapPictures_, kResourceRgb565, MapStages::kEveryStage);
+  appendResources(mapPictures_, kResourceRgb565, MapStages::mapPictureType(stage, playMaxLevel()));
 
   switch (nextState_) {
     case LayerState::kLevel:
@@ -240,7 +236,7 @@ void LoadLayer::finishLoading() {
   // Built once and dropped, so that the files are read and checked before the next screen needs them.
   LayoutLoader::createNode("HomeLayer.csb");
   const int stage = DataMgr::GetInstance()->getCurStage();
-  LayoutLoader::createNode(format(isStageLocked(stage) ? "LevelBg%d_1Layer.csb" : "LevelBg%dLayer.csb", stage));
+  LayoutLoader::createNode(MapStages::stageLayoutName(stage, playMaxLevel()));
   scheduleOnce([this](float) { gotoNextLayer(); }, kHandOverDelay, "gotoNextLayer");
 }
 

@@ -733,9 +733,16 @@ class DataMgr : public Singleton<DataMgr>, private PieceWatcher {
   // yet, "PID" becomes id and the device store is copied to id's player file. Returns whether it was.
   bool handOverDeviceProgress(const std::string& id);
 
-  // Current stage 1..5 ("SI"); a stored value outside that range is rewritten as the nearest bound.
+  // Current stage 1..5 ("SI"); a stored value outside that range is rewritten as the nearest bound, with
+  // one log line.
   int getCurStage();
   void setCurStage(int stage);
+  // The highest level the player may play ("PML"), 1 to one past the last level (the game is cleared); a
+  // stored value outside that range is rewritten as the nearest bound, with one log line.
+  int getPlayMaxLevel();
+
+  // Decimal text with "," between groups of three digits: 1234567 gives "1,234,567".
+  static std::string formatNum(long n);
 
   // -1 (not yet known) once the player store has switched to another file since the state was set.
   int getDailyRewardState() const;
@@ -808,6 +815,11 @@ class DataMgr : public Singleton<DataMgr>, private PieceWatcher {
   int getLocalLife();
   void setLocalLife(int lives);
   void addLocalLife(int n);
+
+  // The item last bought with coins, until a message box's OK hands it to the screen that asked for it
+  // (0: none).
+  int getLastExchangedProp() const { return inventory_.lastExchanged; }
+  void setLastExchangedProp(int item) { inventory_.lastExchanged = item; }
 
   // Booster selection before a level: -3 bad item, -2 removed, -1 added, else the dropped oldest item.
   int selectProp(int item);

@@ -1,9 +1,12 @@
 // DataMgr: the current player id and the settings that follow it.
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
 #include "config/PropCfg.h"
+#include "engine/Log.h"
 #include "managers/DataMgr.h"
 #include "utils/PlayerDefault.h"
 #include "utils/SettingKeys.h"
@@ -76,15 +79,44 @@ bool DataMgr::handOverDeviceProgress(const std::string& id) {
   return true;
 }
 
+namespace {
+
+// A stored progress value outside its range is rewritten as the nearest bound, so the line is logged once.
+int clampStored(const char* key, int fallback, int low, int high) {
+  const int stored = Utils::getIntegerForKey(key, fallback);
+  const int value = std::clamp(stored, low, high);
+  if (value != stored) {
+    SV_LOGW("DataMgr: stored %s %d is outside %d..%d; it becomes %d", key, stored, low, high, value);
+    Utils::setIntegerForKey(key, value);
+  }
+  return value;
+}
+
+}  // namespace
+
 int DataMgr::getCurStage() {
-  const int stored = Utils::getIntegerForKey(SettingKeys::kStageIndex, SettingKeys::kDefaultStageIndex);
-  const int stage = SettingKeys::clampStage(stored);
-  if (stage != stored) Utils::setIntegerForKey(SettingKeys::kStageIndex, stage);
-  return stage;
+  return clampStored(SettingKeys::kStageIndex, SettingKeys::kDefaultStageIndex, SettingKeys::kMinStage,
+                     SettingKeys::kMaxStage);
 }
 
 void DataMgr::setCurStage(int stage) {
   Utils::setIntegerForKey(SettingKeys::kStageIndex, SettingKeys::clampStage(stage));
+}
+
+int DataMgr::getPlayMaxLevel() {
+  return clampStored(SettingKeys::kPlayMaxLevel, SettingKeys::kDefaultPlayMaxLevel, 1, getLevelCount() + 1);
+}
+
+std::string DataMgr::formatNum(long n) {
+  std::string text;
+  char group[32];
+  while (n > 999) {
+    std::snprintf(group, sizeof group, ",%03ld", n % 1000);
+    text.insert(0, group);
+    n /= 1000;
+  }
+  std::snprintf(group, sizeof group, "%ld", n);
+  return group + text;
 }
 
 void DataMgr::connectSettingsStores() {

@@ -33,6 +33,11 @@ void LayerMgr::registerPop(int state, PopFactory factory) {
     registry().pops.erase(state);
 }
 
+bool LayerMgr::hasClass(int state) {
+  const Registry& r = registry();
+  return LayerState::isScreen(state) ? r.screens.count(state) != 0 : r.pops.count(state) != 0;
+}
+
 void LayerMgr::registerBackground(BackgroundFactory factory) { registry().background = std::move(factory); }
 
 void LayerMgr::resetRegistry() {

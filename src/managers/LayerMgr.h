@@ -65,6 +65,8 @@ class LayerMgr : public Singleton<LayerMgr> {
   static void registerScreen(int state, ScreenFactory factory);
   static void registerPop(int state, PopFactory factory);
   static void registerBackground(BackgroundFactory factory);
+  // A screen or popup class is known for the state.
+  static bool hasClass(int state);
   // Back to the table alone.
   static void resetRegistry();
   // Back to what the table gives for one screen's state id.

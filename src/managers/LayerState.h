@@ -70,6 +70,23 @@ constexpr bool isRootPop(int state) { return state == kLoginPop || state == kTip
 
 }  // namespace LayerState
 
+// Message codes of the message box (state 134), handed under "POP_ID".
+namespace TipCode {
+
+inline constexpr int kBuySuccess = 11;    // the items received, in a row
+inline constexpr int kBuyFailure = 12;
+inline constexpr int kBuyCancelled = 13;
+inline constexpr int kOrderWorking = 14;  // a purchase is still in progress
+inline constexpr int kInviteAbout = 15;
+inline constexpr int kFreeGift = 16;      // the first-win gift of level 15
+inline constexpr int kAboutUs = 17;
+inline constexpr int kLogout = 18;        // the log-out question
+inline constexpr int kExitGame = 19;      // the quit question
+inline constexpr int kPermission = 21;    // the host asks for a permission
+inline constexpr int kUnavailable = 22;   // a feature this build does not have yet
+
+}  // namespace TipCode
+
 // Small integers handed to a screen or popup when it is shown, by key.
 using DataMap = std::map<std::string, long>;
 // Only popups receive it: per key, a map of codes (the message box reads its message codes under "POP_ID").

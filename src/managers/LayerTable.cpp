@@ -1,9 +1,18 @@
 // Where each state id meets its class. A screen or popup that is built adds its line here; a state
 // without a class shows nothing.
 #include "layers/BackgroundLayer.h"
+#include "layers/BalloonPop.h"
 #include "layers/BasePop.h"
 #include "layers/GameLayer.h"
+#include "layers/HowToPlayerLayer.h"
+#include "layers/LevelLayer.h"
 #include "layers/LoadLayer.h"
+#include "layers/LoadingPop.h"
+#include "layers/MainLayer.h"
+#include "layers/MenuPop.h"
+#include "layers/SettingPop.h"
+#include "layers/TipMsgPop.h"
+#include "layers/WaitingPop.h"
 #include "managers/LayerMgr.h"
 
 void LayerMgr::fillFromTable(Registry& r) {
@@ -11,7 +20,16 @@ void LayerMgr::fillFromTable(Registry& r) {
 
   // Screens.
   r.screens[LayerState::kLoad] = [] { return createInitialised<LoadLayer>(); };
+  r.screens[LayerState::kMain] = [] { return createInitialised<MainLayer>(); };
+  r.screens[LayerState::kLevel] = [] { return createInitialised<LevelLayer>(); };
   r.screens[LayerState::kGame] = [] { return createInitialised<GameLayer>(); };
 
   // Popups.
+  r.pops[LayerState::kMenuPop] = [] { return createInitialised<MenuPop>(); };
+  r.pops[LayerState::kSettingPop] = [] { return createInitialised<SettingPop>(); };
+  r.pops[LayerState::kHowToPlayerLayer] = [] { return createInitialised<HowToPlayerLayer>(); };
+  r.pops[LayerState::kBalloonPop] = [] { return createInitialised<BalloonPop>(); };
+  r.pops[LayerState::kTipMsgPop] = [] { return createInitialised<TipMsgPop>(); };
+  r.pops[LayerState::kLoadingPop] = [] { return createInitialised<LoadingPop>(); };
+  r.pops[LayerState::kWaitingPop] = [] { return createInitialised<WaitingPop>(); };
 }

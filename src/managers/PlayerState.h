@@ -20,6 +20,7 @@ struct PlayerState {
 struct InventoryState {
   static constexpr std::size_t kMaxSelectedProps = 3;
   std::vector<int> selectedProps;  // boosters chosen before a level, oldest first
+  int lastExchanged = 0;           // the item last bought with coins, 0 for none
   ModelNotifier* notifier = &ModelEvents::silentNotifier();
   AnalyticsSink* analytics = &ModelEvents::silentAnalytics();
 };

@@ -150,8 +150,10 @@ TEST_F(AssetContentTest, BoostersTextsAndMap) {
   for (int id : {1012, 10131, 1130, 1132}) EXPECT_NE(texts.getLanguageStringForID(id), " ") << id;
   for (int type = 1; type <= 6; ++type) EXPECT_NE(texts.getLanguageStringForID(11399 + type), " ") << type;
 
-  EXPECT_EQ(map.getLevelCount(), 150u);
-  for (int level = 1; level <= 150; ++level) EXPECT_NE(map.getLevelInfoForID(level), nullptr) << level;
+  // Every level has its place on the map, and so has the game-cleared button after the last one.
+  EXPECT_EQ(map.getLevelCount(), 151u);
+  for (int level = 1; level <= 151; ++level) EXPECT_NE(map.getLevelInfoForID(level), nullptr) << level;
+  EXPECT_EQ(map.getLevelInfoForID(151)->type, 4);
   std::vector<const LevelInfo*> decorations;
   map.getLevelYuanInfoList(decorations, 1);
   EXPECT_FALSE(decorations.empty());

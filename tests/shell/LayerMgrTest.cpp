@@ -10,10 +10,17 @@
 
 namespace {
 
+// The shell's background without the level map: what each test counts and draws are its screens and popups.
+class TitleOnlyBackground : public BackgroundLayer {
+ public:
+  void setState(int state) override { BackgroundLayer::setState(state == LayerState::kLevel ? LayerState::kGame : state); }
+};
+
 class LayerMgrTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
+    LayerMgr::registerBackground([] { return std::make_shared<TitleOnlyBackground>(); });
     LayerMgr::registerScreen(LayerState::kLevel, [this] {
       ++screensBuilt;
       return createInitialised<TestScreen>();

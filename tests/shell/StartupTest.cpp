@@ -122,6 +122,7 @@ TEST_F(ShellTest, ReviewCountdownStaysWhenNotPositive) {
 TEST_F(ShellTest, BackgroundAndForegroundTellTheHostStopTheLoopAndPauseTheMusicInPlace) {
   launch();
   runUntilLoaded();
+  audio()->clearRequests();  // the home screen started its music: from here on, this test's
   AudioMgr::GetInstance()->playMusic(Sound::kMenuMusic, true);
   const std::size_t before = sentToHost().size();
 

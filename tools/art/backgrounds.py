@@ -6,6 +6,7 @@ import random
 import xml.etree.ElementTree as ET
 
 import pieces
+import mapart
 import screens
 from svgkit import Doc, path, circle, ellipse, rect, group, star_path, heart_path, mix, f, nest
 
@@ -17,7 +18,6 @@ THEMES = {
     "Castle": ("#d8c0ff", "#ffe8f4", "#a088d0", "#7a68b8", "#ffc83d"),
     "Sky": ("#a8d8ff", "#fff4fa", "#ffffff", "#e8f0ff", "#ff8ad0"),
 }
-STAGE_THEMES = ["Begin", "Begin", "Forest", "Forest", "Lake", "Lake", "Castle", "Castle", "Sky", "Sky"]
 
 
 def hills(d, w, y, amp, colour, seed, h):
@@ -101,86 +101,161 @@ def level_background(theme):
     return d.svg()
 
 
-def read_levels(config):
-    levels = []
+def read_map(config):
+    """Level buttons and decorations of the level map table: {stage: [(level, x, y)]}, {stage: [(x, y, type)]}."""
+    levels, decorations = {}, {}
     try:
         root = ET.parse(config).getroot()
         for e in root.iter("level"):
-            levels.append((int(e.get("id")), float(e.get("x")), float(e.get("y"))))
+            n = int(e.get("id"))
+            levels.setdefault((n - 1) // 50 + 1, []).append((n, float(e.get("x")), float(e.get("y"))))
+        for e in root.iter("yuan"):
+            n = int(e.get("id"))
+            decorations.setdefault(n // 100000, []).append((float(e.get("x")), float(e.get("y")), int(e.get("type"))))
     except (OSError, ET.ParseError):
         pass
-    return sorted(levels)
+    for v in levels.values():
+        v.sort()
+    return levels, decorations
 
 
-STAGE_H = 1400
+SEGMENT_H = 1400
+# A stage's map is four pictures high; the theme of each follows the levels on it (the level backgrounds
+# change every 30 levels), and the ground fades into the next theme at the seams.
+STAGE_SEGMENTS = {1: ("Begin", "Begin", "Forest", "Forest"), 2: ("Forest", "Lake", "Lake", "Castle"),
+                  3: ("Castle", "Castle", "Sky", "Sky"), 4: ("Sky",), 5: ("Sky",)}
 
 
-def map_stage(n, levels, locked=False):
-    w, h = 640, STAGE_H
-    theme = STAGE_THEMES[n - 1]
+def ground_colour(theme):
     sky, sky2, far, near, accent = THEMES[theme]
-    d = Doc(w, h)
+    return {"Sky": "#cfe4ff", "Castle": "#9a86d0"}.get(theme, near)
+
+
+def catmull_rom(pts):
+    """A smooth path through the points (y down)."""
+    dd = "M%s %s" % (f(pts[0][0]), f(pts[0][1]))
+    for i in range(len(pts) - 1):
+        p0 = pts[max(0, i - 1)]
+        p1, p2 = pts[i], pts[i + 1]
+        p3 = pts[min(len(pts) - 1, i + 2)]
+        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
+        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
+        dd += "C%s %s %s %s %s %s" % (f(c1[0]), f(c1[1]), f(c2[0]), f(c2[1]), f(p2[0]), f(p2[1]))
+    return dd
+
+
+def road(d, pts, locked):
+    dd = catmull_rom(pts)
+    out = [path(dd, fill="none", stroke="#2a120a", stroke_width=50, stroke_linecap="round", opacity=0.18, transform="translate(0 6)"),
+           path(dd, fill="none", stroke="#7a4424", stroke_width=48, stroke_linecap="round"),
+           path(dd, fill="none", stroke="#fff0d0", stroke_width=38, stroke_linecap="round"),
+           path(dd, fill="none", stroke="#ffb0c8" if not locked else "#c8c0d0", stroke_width=6, stroke_dasharray="14 16",
+                stroke_linecap="round")]
+    return out
+
+
+def stage_scene(d, stage, levels, decorations, height, locked):
+    """Everything of one stage's map in stage coordinates turned to SVG's (y down from the top of the stage)."""
+    segments = STAGE_SEGMENTS[stage]
     body = []
-    ground = d.linear([(0, mix(near, "#ffffff", 0.25)), (0.5, near), (1, mix(near, "#000000", 0.1))], 0, 0, 0, 1)
-    body.append(rect(0, 0, w, h, fill=ground))
-    rnd = random.Random("stage%d" % n)
+    # Ground: one band per picture, blending into its neighbours at the seams.
+    stops = []
+    for k, theme in enumerate(segments):
+        lo = 1 - (k + 0.15) / len(segments)
+        hi = 1 - (k + 0.85) / len(segments)
+        stops.append((hi, mix(ground_colour(theme), "#ffffff", 0.12)))
+        stops.append((lo, mix(ground_colour(theme), "#000000", 0.05)))
+    stops.sort()
+    body.append(rect(0, 0, 640, height, fill=d.linear(stops, 0, 0, 0, 1)))
+    rnd = random.Random("map%d" % stage)
     # Patches of meadow, water or cloud.
-    for i in range(10):
-        x, y = rnd.uniform(0, w), rnd.uniform(0, h)
+    for i in range(10 * len(segments)):
+        y = rnd.uniform(0, height)
+        theme = segments[min(len(segments) - 1, int((height - y) / SEGMENT_H))]
+        far = THEMES[theme][2]
         col = {"Lake": "#8ad0ff", "Sky": "#ffffff", "Castle": "#c8b0f0"}.get(theme, mix(far, "#ffffff", 0.2))
-        body.append(ellipse(x, y, rnd.uniform(80, 160), rnd.uniform(40, 80), fill=col, opacity=0.45))
-    lo, hi = STAGE_H * (n - 1), STAGE_H * n
-    pts = [(x, h - (y - lo)) for (i, x, y) in levels if lo <= y < hi]
-    # The road continues beyond the stage's first and last level, towards the neighbouring stages.
-    if pts:
-        pts = [(pts[0][0], h + 40)] + pts + [(pts[-1][0], -40)]
-        dd = "M%s %s" % (f(pts[0][0]), f(pts[0][1]))
-        for a, b in zip(pts, pts[1:]):
-            my = (a[1] + b[1]) / 2
-            dd += "C%s %s %s %s %s %s" % (f(a[0]), f(my), f(b[0]), f(my), f(b[0]), f(b[1]))
-        body.append(path(dd, fill="none", stroke="#2a120a", stroke_width=44, stroke_linecap="round", opacity=0.18, transform="translate(0 5)"))
-        body.append(path(dd, fill="none", stroke="#7a4424", stroke_width=42, stroke_linecap="round", opacity=0.9))
-        body.append(path(dd, fill="none", stroke="#fff0d0", stroke_width=32, stroke_linecap="round"))
-        body.append(path(dd, fill="none", stroke="#ffb0c8", stroke_width=6, stroke_dasharray="14 16", stroke_linecap="round"))
-    # Scenery away from the road.
-    placed = 0
-    tries = 0
-    while placed < 16 and tries < 400:
+        body.append(ellipse(rnd.uniform(0, 640), y, rnd.uniform(80, 170), rnd.uniform(40, 80), fill=col, opacity=0.45))
+    pts = [(x, height - y) for (n, x, y) in levels]
+    gates = [(x, height - y) for (x, y, t) in decorations if t == 4]
+    if pts and stage <= 3:
+        # The road comes up from below the map and ends at the crystal ball.
+        start = [(pts[0][0], height + 60), (pts[0][0] * 0.7 + 320 * 0.3, height - 40)] if stage == 1 else [(320, height + 60)]
+        body.extend(road(d, start + pts + gates[:1], locked))
+    elif stage >= 4:
+        body.extend(lands_to_come(d, stage, pts, height, locked))
+    keep_clear = pts + [(x, height - y) for (x, y, t) in decorations]
+    for x, y in gates if stage <= 3 else []:
+        body.append(nest(mapart.crystal_ball(), x - 75, y - 150, 150, 190, "gate"))
+    # Scenery away from the road, the buttons and the decorations.
+    placed, tries = 0, 0
+    while placed < 18 * len(segments) and tries < 3000:
         tries += 1
-        x, y = rnd.uniform(30, w - 30), rnd.uniform(60, h - 20)
-        if any(math.hypot(x - px, y - py) < 110 for px, py in pts):
+        x, y = rnd.uniform(30, 610), rnd.uniform(60, height - 20)
+        if any(math.hypot(x - px, y - py) < 105 for px, py in keep_clear):
             continue
+        if any(abs(x - rx) < 60 and abs(y - ry) < 90 for rx, ry in pts):
+            continue
+        theme = segments[min(len(segments) - 1, int((height - y) / SEGMENT_H))]
         body.append(scenery(d, theme, x, y, rnd.uniform(0.7, 1.1), rnd))
         placed += 1
+    if stage >= 4:
+        # The lands still to come lie in the clouds above the road's end.
+        for i in range(16):
+            x, y = rnd.uniform(-40, 680), rnd.uniform(0, 760 if stage == 4 else height)
+            r = rnd.uniform(50, 90)
+            body.append(group([circle(x - r, y, r * 0.75), circle(x, y - r * 0.35, r), circle(x + r, y, r * 0.75)], fill="#ffffff",
+                              opacity=0.85))
+    return body
+
+
+def lands_to_come(d, stage, pts, height, locked):
+    """Beyond the last level: the road climbs past the game-cleared button, under a rainbow, and thins out into
+    the clouds where a sign says that more is coming."""
+    out = []
+    cx, top = 320, 330
+    bands = ("#ff6a8a", "#ffb04a", "#ffe066", "#7ad84a", "#5ab8ff", "#a07aff")
+    for i, col in enumerate(bands):
+        r = 250 - i * 16
+        out.append(path("M%s %sA%s %s 0 0 1 %s %s" % (f(cx - r), f(top + 240), f(r), f(r), f(cx + r), f(top + 240)), fill="none",
+                        stroke=col, stroke_width=17, opacity=0.55))
+    if stage == 4:
+        route = [(320, height + 60), (240, height - 150)] + pts + [(405, height - 640), (330, height - 770)]
+        dd = catmull_rom(route)
+        out.append(path(dd, fill="none", stroke="#7a4424", stroke_width=48, stroke_linecap="round", opacity=0.9))
+        out.append(path(dd, fill="none", stroke="#fff0d0", stroke_width=38, stroke_linecap="round"))
+        out.append(path(dd, fill="none", stroke="#ffb0c8" if not locked else "#c8c0d0", stroke_width=6, stroke_dasharray="14 16",
+                        stroke_linecap="round"))
+    return out
+
+
+def map_picture(stage, k, levels, decorations, locked=False):
+    """Picture k (1 at the bottom) of a stage's map."""
+    segments = STAGE_SEGMENTS[stage]
+    height = SEGMENT_H * len(segments)
+    d = Doc(640, SEGMENT_H)
+    top = height - k * SEGMENT_H
+    body = stage_scene(d, stage, levels.get(stage, []), decorations.get(stage, []), height, locked)
+    scene = group(body, transform="translate(0 %s)" % f(-top))
     if locked:
-        d.add(group(body, filter=d.grey()))
-        d.add(rect(0, 0, w, h, fill="#f4f0ff", opacity=0.35))
-        for i in range(9):
-            x, y = rnd.uniform(0, w), rnd.uniform(0, h)
+        d.add(group([scene], filter=d.grey()))
+        d.add(rect(0, 0, 640, SEGMENT_H, fill="#f4f0ff", opacity=0.35))
+        rnd = random.Random("fog%d_%d" % (stage, k))
+        for i in range(10):
+            x, y = rnd.uniform(0, 640), rnd.uniform(0, SEGMENT_H)
             d.add(group([circle(x - 60, y, 50), circle(x, y - 20, 70), circle(x + 60, y, 50)], fill="#ffffff", opacity=0.5))
     else:
-        d.add(*body)
-    return d.svg()
-
-
-def map_common():
-    w, h = 640, 960
-    d = Doc(w, h)
-    d.add(rect(0, 0, w, h, fill=d.linear([(0, "#ffd6e8"), (1, "#fff2dc")], 0, 0, 0, 1)))
-    rnd = random.Random("common")
-    for i in range(9):
-        x, y, r = rnd.uniform(0, w), rnd.uniform(40, h - 40), rnd.uniform(30, 60)
-        d.add(group([circle(x - r, y, r * 0.7), circle(x, y - r * 0.3, r), circle(x + r, y, r * 0.7)], fill="#ffffff", opacity=0.6))
+        d.add(scene)
     return d.svg()
 
 
 def build(out):
     config = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "config", "level.xml")
-    levels = read_levels(config)
+    levels, decorations = read_map(config)
     for theme in THEMES:
         out[("pictures", "%s background.jpg" % theme)] = level_background(theme)
-    out[("pictures", "map_common.jpg")] = map_common()
-    for n in range(1, 11):
-        out[("pictures", "map_stage%d.jpg" % n)] = map_stage(n, levels)
-        out[("pictures", "map_stage%d_locked.jpg" % n)] = map_stage(n, levels, True)
+    for stage, segments in STAGE_SEGMENTS.items():
+        for k in range(1, len(segments) + 1):
+            out[("pictures", "map_stage%d_%d.jpg" % (stage, k))] = map_picture(stage, k, levels, decorations)
+            if stage > 1:  # the first stage is always reached
+                out[("pictures", "map_stage%d_%d_locked.jpg" % (stage, k))] = map_picture(stage, k, levels, decorations, True)
     out[("pictures", "pic_DefaultID.jpg")] = screens.default_avatar()

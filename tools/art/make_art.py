@@ -15,8 +15,9 @@ import pieces  # noqa: E402
 import layers  # noqa: E402
 import screens  # noqa: E402
 import backgrounds  # noqa: E402
+import mapart  # noqa: E402
 
-FAMILIES = [pieces, layers, screens, backgrounds]
+FAMILIES = [pieces, layers, screens, mapart, backgrounds]
 
 
 def main(argv):

@@ -840,37 +840,95 @@ def xml_escape(s):
     return s.replace("&", "&amp;").replace('"', "&quot;").replace("<", "&lt;").replace(">", "&gt;")
 
 
-# The level map: each stage is its own map picture, 50 level buttons winding up from its bottom, and the
-# decorations the map plays (per stage, in the order of the map's decoration table; the last one of stages 1 to
-# 4 is the crystal ball that opens the next stage).
+# The level map. Each stage (50 levels) is one tall map; its road winds up from the bottom through the level
+# buttons to the crystal ball that opens the next stage. The buttons stand at equal distances along the road,
+# a wave whose swing and length drift a little so no two stretches look alike. Stages 4 and 5 hold no levels:
+# stage 4 shows the game-cleared button ("level 151") and, beyond it, the lands still to come.
 LEVEL_XML = os.path.join(ROOT, "assets", "config", "level.xml")
-MAP_COLUMNS = (320, 476, 514, 405, 231, 124, 165, 323, 478, 513, 402, 228, 123, 167)
-MAP_BOTTOM, MAP_STEP = 120, 85
-DECORATIONS = {1: 6, 2: 7, 3: 4, 4: 1}
+MAP_HEIGHT = 5600            # a stage's map: four pictures of 1400
+MAP_FIRST_Y, MAP_LAST_Y = 170, 5230
+MAP_GATE_Y = 5420            # the crystal ball at the top of the road
+SHORT_MAP_GATE_Y = 1250      # stage 4's map is one picture high
+MAP_CENTRE = 320
+CLEARED_LEVEL = LEVEL_COUNT + 1
+CLEARED_POSITION = (320, 420)  # on stage 4's map, whose road ends in clouds above it
+# Looping decorations per stage, in the order of the map's decoration table, then the crystal ball.
+DECORATIONS = {1: 5, 2: 6, 3: 3, 4: 0}
+
+
+def road_x(stage, y):
+    """The road's centre line across a stage's map, y up from its bottom."""
+    import math
+    phase = (0.0, 1.7, 3.4)[(stage - 1) % 3]
+    swing = 165 + 35 * math.sin(y / 1500.0 + phase)
+    wave = 980 + 140 * math.sin(y / 2300.0 + 2 * phase)
+    return MAP_CENTRE + swing * math.sin(2 * math.pi * y / wave + phase)
+
+
+def road_points(stage, count, first=MAP_FIRST_Y, last=MAP_LAST_Y):
+    """count points at equal distances along the road from y = first to y = last."""
+    import math
+    step = 2.0
+    ys = [first]
+    lengths = [0.0]
+    y = first
+    while y < last:
+        ny = min(last, y + step)
+        lengths.append(lengths[-1] + math.hypot(road_x(stage, ny) - road_x(stage, y), ny - y))
+        ys.append(ny)
+        y = ny
+    total = lengths[-1]
+    points, j = [], 0
+    for k in range(count):
+        want = total * k / (count - 1)
+        while j + 1 < len(lengths) and lengths[j + 1] < want:
+            j += 1
+        if j + 1 >= len(lengths):
+            py = ys[-1]
+        else:
+            t = (want - lengths[j]) / max(1e-9, lengths[j + 1] - lengths[j])
+            py = ys[j] + t * (ys[j + 1] - ys[j])
+        points.append((int(round(road_x(stage, py))), int(round(py))))
+    return points
+
+
+def decoration_places(stage, count):
+    """Places away from the road, spread up the map: beside a bend, on the side the road has swung away from,
+    where it stays away for a while."""
+    places = []
+    for k in range(count):
+        target = 700 + k * (MAP_LAST_Y - 1500) / max(1, count - 1) if count > 1 else 1500
+        best = None
+        for y in range(int(target) - 350, int(target) + 351, 5):
+            side = 1 if road_x(stage, y) > MAP_CENTRE else -1
+            clear = min(side * (road_x(stage, y + d) - MAP_CENTRE) for d in range(-140, 141, 10))
+            if best is None or clear > best[0]:
+                best = (clear, y, side)
+        places.append((MAP_CENTRE - best[2] * 190, best[1]))
+    return places
 
 
 def map_text():
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
              '<!-- Level map, written by tools/levels/levelgen.py. "levels": one button per level (id = level number),',
              '     x/y in design units from the bottom of its stage\'s map (50 levels a stage), type 1 plain level,',
-             '     2 the last level of a stage, 3 a level that opens a booster.',
-             '     "yuans": decorations; id / 100000 is the stage, id % 100000 the decoration of the map\'s table;',
+             '     2 the last level of a stage, 3 a level that opens a booster, 4 the game-cleared button after the last',
+             '     level. "yuans": decorations; id / 100000 is the stage, id % 100000 the decoration of the map\'s table;',
              '     type 1 to 3 a looping decoration, 4 the crystal ball that opens the next stage. -->',
              "<config>", "  <levels>"]
-    for n in range(1, LEVEL_COUNT + 1):
-        i = (n - 1) % STAGE_SIZE
-        kind = 2 if n % STAGE_SIZE == 0 else 3 if n in BOOSTER_LEVELS else 1
-        lines.append('    <level id="%d" x="%d" y="%d" type="%d"/>'
-                     % (n, MAP_COLUMNS[i % len(MAP_COLUMNS)], MAP_BOTTOM + MAP_STEP * i, kind))
+    for stage in range(1, LEVEL_COUNT // STAGE_SIZE + 1):
+        for i, (x, y) in enumerate(road_points(stage, STAGE_SIZE)):
+            n = (stage - 1) * STAGE_SIZE + i + 1
+            kind = 2 if n % STAGE_SIZE == 0 else 3 if n in BOOSTER_LEVELS else 1
+            lines.append('    <level id="%d" x="%d" y="%d" type="%d"/>' % (n, x, y, kind))
+    lines.append('    <level id="%d" x="%d" y="%d" type="4"/>' % ((CLEARED_LEVEL,) + CLEARED_POSITION))
     lines += ["  </levels>", "  <yuans>"]
-    height = MAP_BOTTOM + MAP_STEP * STAGE_SIZE
     for stage, count in sorted(DECORATIONS.items()):
-        for k in range(1, count + 1):
-            last = k == count
-            y = height + 60 if last else 250 + (k - 1) * (height - 700) // max(1, count - 1)
-            x = 320 if last else (60 if k % 2 else 580)
-            lines.append('    <yuan id="%d" x="%d" y="%d" type="%d"/>'
-                         % (stage * 100000 + k, x, y, 4 if last else 1 + (k - 1) % 3))
+        places = decoration_places(stage, count)
+        for k, (x, y) in enumerate(places, 1):
+            lines.append('    <yuan id="%d" x="%d" y="%d" type="%d"/>' % (stage * 100000 + k, x, y, 1 + (k - 1) % 3))
+        gate = MAP_GATE_Y if count else SHORT_MAP_GATE_Y
+        lines.append('    <yuan id="%d" x="%d" y="%d" type="4"/>' % (stage * 100000 + count + 1, MAP_CENTRE, gate))
     lines += ["  </yuans>", "</config>"]
     return "\n".join(lines) + "\n"
 

@@ -127,7 +127,30 @@ class Documents(unittest.TestCase):
             self.assertIn('<level id="%d" ' % n, text)
             line = [l for l in text.splitlines() if '<level id="%d" ' % n in l][0]
             self.assertIn('type="%d"' % kind, line)
-        self.assertIn('<level id="51" x="320" y="120"', text, "a stage's buttons start at its map's bottom")
+        firsts = [l for l in text.splitlines() if any('<level id="%d" ' % n in l for n in (1, 51, 101))]
+        self.assertEqual(len(firsts), 3)
+        for line in firsts:
+            self.assertIn('y="%d"' % levelgen.MAP_FIRST_Y, line, "a stage's buttons start at its map's bottom")
+        self.assertIn('<level id="151" ', text, "the game-cleared button follows the last level")
+        self.assertIn('type="4"', [l for l in text.splitlines() if '<level id="151" ' in l][0])
+
+    def test_map_buttons_stand_apart_along_the_road_and_clear_of_the_decorations(self):
+        import re
+        text = levelgen.map_text()
+        levels = [(int(a), int(b), int(c)) for a, b, c in re.findall(r'<level id="(\d+)" x="(\d+)" y="(\d+)"', text)]
+        for stage in (1, 2, 3):
+            points = [(x, y) for n, x, y in levels if (n - 1) // 50 + 1 == stage and n <= 150]
+            self.assertEqual(len(points), 50)
+            gaps = [((b[0] - a[0]) ** 2 + (b[1] - a[1]) ** 2) ** 0.5 for a, b in zip(points, points[1:])]
+            self.assertGreater(min(gaps), 100, "two buttons touch on stage %d" % stage)
+            self.assertLess(max(gaps) / min(gaps), 1.1, "uneven steps along the road of stage %d" % stage)
+            for x, y in points:
+                self.assertTrue(60 <= x <= 580, "a button of stage %d leaves the screen at x %d" % (stage, x))
+            decorations = [(int(b), int(c)) for a, b, c, t in re.findall(r'<yuan id="(\d+)" x="(\d+)" y="(\d+)" type="(\d)"', text)
+                           if int(a) // 100000 == stage and t != "4"]
+            for dx, dy in decorations:
+                near = min(((dx - x) ** 2 + (dy - y) ** 2) ** 0.5 for x, y in points)
+                self.assertGreater(near, 130, "a decoration of stage %d stands on the road" % stage)
 
 
 class Refusals(unittest.TestCase):

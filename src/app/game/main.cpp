@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/game/Showcase.h"
+#include "app/game/StartScreens.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/backend/sdl/SdlApp.h"
@@ -22,8 +23,8 @@ namespace {
 
 void usage(FILE* out) {
   std::fprintf(out,
-               "usage: sorvelle [--game | --gallery | --board] [--level N [--seed S]] [--assets DIR] [--size WxH]\n"
-               "                [--software] [--no-sound] [--screenshot FILE.png [--frames N]]\n"
+               "usage: sorvelle [--game | --gallery | --board] [--level N [--seed S]] [--show LIST] [--assets DIR]\n"
+               "                [--size WxH] [--software] [--no-sound] [--screenshot FILE.png [--frames N]]\n"
                "  --game             the game itself, from its loading screen (default)\n"
                "  --level N          the game, straight into level N (1 to 150) after the loading screen\n"
                "  --seed S           the level's seed with --level (default: drawn at start)\n"
@@ -32,6 +33,8 @@ void usage(FILE* out) {
                "  --assets DIR       a packed asset folder (default: this build's); repeat to search several,\n"
                "                     the first given first (the game's package is the first)\n"
                "  --size WxH         window size in points (default 540x810)\n"
+               "  --show LIST        after loading, show these states in order: 7 the level map, 6,102 home and\n"
+               "                     settings, 6,103 the help pages, 7,101 the map's menu, 134:19 a message box\n"
                "  --screenshot FILE  run offscreen, write the picture as PNG and exit (no display needed)\n"
                "  --frames N         frames to run before the screenshot (default 60)\n");
 }
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
   bool game = true;
   int level = 0;
   long long levelSeed = -1;
+  std::vector<startscreens::Step> show;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](const char* what) -> const char* {
@@ -92,6 +96,12 @@ int main(int argc, char** argv) {
       game = true;
     } else if (a == "--assets") {
       assets.emplace_back(value("--assets"));
+    } else if (a == "--show") {
+      std::string error;
+      if (!startscreens::parse(value("--show"), show, error)) {
+        std::fprintf(stderr, "sorvelle: --show: %s\n", error.c_str());
+        return 2;
+      }
     } else if (a == "--screenshot") {
       shot = value("--screenshot");
     } else if (a == "--frames") {
@@ -144,6 +154,7 @@ int main(int argc, char** argv) {
   showcase::ShowcaseApp showcaseApp(kind);
   std::unique_ptr<DesktopHost> host;
   std::unique_ptr<AppDelegate> delegate;
+  std::unique_ptr<startscreens::StartAt> startAt;
   Application* app = &showcaseApp;
   if (game) {
     // The desktop stands in for the phone's platform side.
@@ -154,6 +165,10 @@ int main(int argc, char** argv) {
     launch.levelSeed = levelSeed;
     delegate = std::make_unique<AppDelegate>(launch);
     app = delegate.get();
+    if (!show.empty()) {
+      startAt = std::make_unique<startscreens::StartAt>(*delegate, show);
+      app = startAt.get();
+    }
   }
   int status = 0;
   if (!shot.empty()) {

@@ -1,8 +1,10 @@
 #include "engine/ui/ScrollView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Action.h"
+#include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 
 namespace ui {
@@ -102,6 +104,9 @@ void ScrollView::notify(EventType type) {
 bool ScrollView::onTouchBegan(Touch* touch) {
   if (!Widget::onTouchBegan(touch)) return false;
   inner_->stopAllActionsByTag(kScrollActionTag);
+  // A touch catches a gliding view.
+  stopGlide();
+  samples_.clear();
   return true;
 }
 
@@ -113,7 +118,55 @@ void ScrollView::onTouchMoved(Touch* touch) {
   const Vec2 before = inner_->getPosition();
   setInnerContainerPosition(before + d);
   if (!(inner_->getPosition() == before)) notify(EventType::Scrolling);
+  if (inertia_) {
+    const double now = Director::getInstance()->getTotalTime();
+    samples_.push_back({now, d});
+    while (!samples_.empty() && now - samples_.front().time > kVelocityWindow) samples_.erase(samples_.begin());
+  }
   Widget::onTouchMoved(touch);
+}
+
+void ScrollView::onTouchEnded(Touch* touch) {
+  Widget::onTouchEnded(touch);
+  if (!inertia_ || samples_.empty()) return;
+  // The speed of the last moves, over the time they took (at least a frame, so one big step is no flick).
+  const double now = Director::getInstance()->getTotalTime();
+  Vec2 moved;
+  for (const Sample& s : samples_)
+    if (now - s.time <= kVelocityWindow) moved = moved + s.moved;
+  const double span = std::max(now - samples_.front().time, Director::getInstance()->getAnimationInterval());
+  samples_.clear();
+  glide_ = moved * static_cast<float>(1.0 / span);
+  if (glide_.length() < kGlideStopSpeed) {
+    glide_ = {};
+    return;
+  }
+  scheduleUpdate();
+}
+
+void ScrollView::onTouchCancelled(Touch* touch) {
+  samples_.clear();
+  Widget::onTouchCancelled(touch);
+}
+
+void ScrollView::update(float dt) {
+  if (glide_.length() < kGlideStopSpeed) {
+    stopGlide();
+    return;
+  }
+  const Vec2 before = inner_->getPosition();
+  setInnerContainerPosition(before + glide_ * dt);
+  if (inner_->getPosition() == before) {
+    stopGlide();  // against an end of the view
+    return;
+  }
+  notify(EventType::Scrolling);
+  glide_ = glide_ * std::pow(1 - kGlideDecay, dt);
+}
+
+void ScrollView::stopGlide() {
+  glide_ = {};
+  unscheduleUpdate();
 }
 
 // ---- ListView ----

@@ -33,6 +33,16 @@ class ScrollView : public Layout {
   void setBounceEnabled(bool on) { bounce_ = on; }
   bool isBounceEnabled() const { return bounce_; }
   void setScrollBarEnabled(bool on) { scrollBar_ = on; }
+  // A drag let go while moving glides on and slows down, as a flick does on a phone.
+  void setInertiaScrollEnabled(bool on) { inertia_ = on; }
+  bool isInertiaScrollEnabled() const { return inertia_; }
+  // Design units per second of the glide under way; zero when none is.
+  const Vec2& getGlideVelocity() const { return glide_; }
+  // The glide loses this share of its speed every second, and stops below kGlideStopSpeed.
+  static constexpr float kGlideDecay = 0.95f;
+  static constexpr float kGlideStopSpeed = 20;
+  // Only the last moves of a drag count for its speed.
+  static constexpr double kVelocityWindow = 0.1;
   bool isScrollBarEnabled() const { return scrollBar_; }
   void addEventListener(Callback cb) { callback_ = std::move(cb); }
 
@@ -53,7 +63,11 @@ class ScrollView : public Layout {
   void insertChild(const NodePtr& child, int z) override;
   bool onTouchBegan(Touch* touch) override;
   void onTouchMoved(Touch* touch) override;
+  void onTouchEnded(Touch* touch) override;
+  void onTouchCancelled(Touch* touch) override;
+  void update(float dt) override;
   Vec2 clampInner(const Vec2& p) const;
+  void stopGlide();
   Vec2 positionForPercent(float h, float v) const;
   void notify(EventType type);
 
@@ -61,7 +75,16 @@ class ScrollView : public Layout {
   Direction direction_ = Direction::Vertical;
   bool bounce_ = false;
   bool scrollBar_ = true;
+  bool inertia_ = false;
   Callback callback_;
+
+ private:
+  struct Sample {
+    double time;
+    Vec2 moved;
+  };
+  std::vector<Sample> samples_;  // the drag's recent moves
+  Vec2 glide_;
 };
 
 class ListView : public ScrollView {

@@ -132,8 +132,10 @@ void Widget::onTouchMoved(Touch* touch) {
 void Widget::onTouchEnded(Touch* touch) {
   if (dragYielded_) {
     dragYielded_ = false;
+    // The drag went to a scroll view (the press was cancelled then); its end is the view's, which may glide.
+    if (auto taker = scrollTaker_.lock()) static_cast<Widget*>(taker.get())->onTouchEnded(touch);
     scrollTaker_.reset();
-    return;  // the drag went to a scroll view; the press was cancelled then
+    return;
   }
   const bool inside = highlighted_ && hitTestInWidget(touch->getLocation());
   highlighted_ = false;
