@@ -356,8 +356,9 @@ void ProxyManager::handleMessage(int id, int status, const std::string& content)
     case ToNative::kUploadEnd: onUploadEnd(status); break;
     case ToNative::kReview: onReview(status); break;
     case ToNative::kShowMessage:
-      if (LayerMgr::GetInstance()->getCurrentState() != LayerState::kLoad)
-        LayerMgr::GetInstance()->showLayerByState(LayerState::kTipMsgPop, DataMap{{DataMapKey::kPopID, 21}});
+      // Not over the loading screen, nor before any screen is up: the message box would stand alone.
+      if (LayerMgr::GetInstance()->getCurrentLayer() && LayerMgr::GetInstance()->getCurrentState() != LayerState::kLoad)
+        LayerMgr::GetInstance()->showLayerByState(LayerState::kTipMsgPop, DataMap{{DataMapKey::kPopID, TipCode::kPermission}});
       break;
     case ToNative::kReloadLocal: deliver(id, "reload of the friends and messages files", r.reloadLocalSocial); break;
     case ToNative::kRewardedInvites:
