@@ -43,6 +43,12 @@ constexpr float kPictureShare = 0.725f;  // of the avatar frame's width
 constexpr float kPictureRise = 7;        // the frame's window above its centre
 constexpr Size kButtonSize{80, 84};
 constexpr Color3B kLockedNumber{236, 232, 244};
+constexpr float kNumberWidth = 60;  // wider numbers (three digits) shrink to stay on the button
+
+void fitNumber(Label& number) {
+  const float w = number.getContentSize().width;
+  if (w > kNumberWidth) number.setScale(kNumberWidth / w);
+}
 
 }  // namespace
 
@@ -182,6 +188,7 @@ void BackgroundLayer::addLevel(int level, int playMax, bool reached) {
         number->setTag(info->type + 100);
         number->setColor(Color3B::white());
         number->setPosition(at.x - 2, at.y + 3);
+        fitNumber(*number);
         content_->addChild(number, 2);
       }
     }
@@ -229,6 +236,7 @@ void BackgroundLayer::addLockedLevel(int level, const Vec2& at, int type) {
     number->setColor(kLockedNumber);
     number->setOpacity(190);
     number->setPosition(at.x - 2, at.y + 3);
+    fitNumber(*number);
     content_->addChild(number, 2);
   }
 }

@@ -32,12 +32,11 @@ bool HowToPlayerLayer::init() {
       dot->setContentSize({kDotSize, kDotSize});
       dots_->pushBackCustomItem(dot);
     }
-    // The row of dots stands centred under the pages.
-    const float width = dots_->getInnerContainerSize().width;
-    if (width < dots_->getContentSize().width) {
-      float used = 0;
-      for (const NodePtr& d : dots_->getItems()) used += d->getContentSize().width;
-      used += dots_->getItemsMargin() * static_cast<float>(dots_->getItems().size() > 0 ? dots_->getItems().size() - 1 : 0);
+    // The row of dots stands centred under the pages: the list is made as wide as its dots.
+    float used = 0;
+    for (const NodePtr& d : dots_->getItems()) used += d->getContentSize().width;
+    if (!dots_->getItems().empty()) used += dots_->getItemsMargin() * static_cast<float>(dots_->getItems().size() - 1);
+    if (used > 0 && used < dots_->getContentSize().width) {
       dots_->setContentSize({used, dots_->getContentSize().height});
       dots_->doLayout();
     }

@@ -207,7 +207,9 @@ TEST_F(MessagesTest, TheQuestionsAskTheHostAndClose) {
     const int before = c.message ? sent(c.message) : 0;
     audio()->clearRequests();
     tap(widget<ui::Button>(message->getLayout(), c.button));
-    if (c.message) EXPECT_EQ(sent(c.message), before + 1);
+    if (c.message) {
+      EXPECT_EQ(sent(c.message), before + 1);
+    }
     EXPECT_EQ(effectsPlayed(Sound::kButtonClick), c.message == ToHost::kContactByEmail ? 0 : 1);
     app.runSeconds(0.3);
     EXPECT_EQ(box() == nullptr, c.closes);
