@@ -131,6 +131,7 @@ class BackgroundLayer : public BaseLayer {
   Pending pending_;
   float scrollTarget_ = -1;  // the inner container's wanted y, or negative for a percent target
   float scrollPercent_ = 100;
+  float mapScale_ = 1;  // the map drawn larger on screens wider than it
   std::vector<MapUser> users_;
   bool usersGiven_ = false;
   std::map<int, LevelAnimation> decorations_;

@@ -135,15 +135,19 @@ void BackgroundLayer::delayUpdateNewStage2() {
   scroll_->setVisible(true);
   scroll_->getInnerContainer()->removeAllChildren();
   const Size size = stageLayout_->getContentSize();
-  scroll_->setInnerContainerSize(size);
+  // A screen wider than the map (tablets) sees it a little larger rather than with bars at its sides.
+  mapScale_ = size.width > 0 ? std::max(1.f, visible.size.width / size.width) : 1.f;
+  scroll_->setInnerContainerSize({size.width * mapScale_, size.height * mapScale_});
   stageLayout_->setAnchorPoint({0.5f, 0});
   stageLayout_->setPosition(visible.size.width / 2, 0);
+  stageLayout_->setScale(mapScale_);
   scroll_->addChild(stageLayout_, -1);
   content_ = Node::create();
   content_->setName("content");
   content_->setContentSize(size);
   content_->setAnchorPoint({0.5f, 0});
   content_->setPosition(visible.size.width / 2, 0);
+  content_->setScale(mapScale_);
   scroll_->addChild(content_, 0);
   batch_ = SpriteBatchNode::create("homeui.png");
   content_->addChild(batch_, 0);
@@ -327,7 +331,7 @@ void BackgroundLayer::jumpScroll() {
   }
   // The level to play in the middle of the screen, as far as the map reaches.
   const float view = scroll_->getContentSize().height;
-  scroll_->setInnerContainerPosition({scroll_->getInnerContainerPosition().x, view / 2 - scrollTarget_});
+  scroll_->setInnerContainerPosition({scroll_->getInnerContainerPosition().x, view / 2 - scrollTarget_ * mapScale_});
 }
 
 float BackgroundLayer::getScrollPercent() const {

@@ -290,3 +290,22 @@ TEST_F(MapTest, AFlickGlidesTheMapOnAndATouchStopsIt) {
   app.runFrames(5);
   EXPECT_EQ(scroll->getInnerContainerPosition().y, stopped);
 }
+
+TEST_F(ScreensTest, OnAScreenWiderThanTheMapTheMapFillsItsWidth) {
+  launch({768, 1024});  // 4:3: the height is fixed, the visible area is wider than the map
+  runUntilLoaded();
+  setProgress(30, 1);
+  layers()->showLayerByState(LayerState::kLevel);
+  app.step();
+  const Rect visible = VisibleRect::getVisibleRect();
+  ASSERT_GT(visible.size.width, 640);
+  Node* layout = background()->getStageLayout();
+  const Vec2 left = layout->convertToWorldSpace({0, 0});
+  const Vec2 right = layout->convertToWorldSpace({layout->getContentSize().width, 0});
+  EXPECT_LE(left.x, visible.getMinX() + 0.5f);
+  EXPECT_GE(right.x, visible.getMaxX() - 0.5f);
+  // The buttons grew with it and the level to play is still in the middle of the screen.
+  Sprite* level = background()->getLevelButton(30);
+  ASSERT_NE(level, nullptr);
+  EXPECT_NEAR(centreOf(level).y, visible.getMidY(), 1);
+}

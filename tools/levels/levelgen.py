@@ -846,8 +846,8 @@ def xml_escape(s):
 # stage 4 shows the game-cleared button ("level 151") and, beyond it, the lands still to come.
 LEVEL_XML = os.path.join(ROOT, "assets", "config", "level.xml")
 MAP_HEIGHT = 5600            # a stage's map: four pictures of 1400
-MAP_FIRST_Y, MAP_LAST_Y = 170, 5230
-MAP_GATE_Y = 5420            # the crystal ball at the top of the road
+MAP_FIRST_Y, MAP_LAST_Y = 170, 5150
+MAP_GATE_Y = 5330            # the crystal ball at the top of the road
 SHORT_MAP_GATE_Y = 1250      # stage 4's map is one picture high
 MAP_CENTRE = 320
 CLEARED_LEVEL = LEVEL_COUNT + 1
