@@ -233,6 +233,7 @@ bool SkeletonAnimation::init(std::shared_ptr<const SkeletonData> data, const std
   drawOrder_.resize(slots_.size());
   tracks_.resize(kMaxTracks);
   setSkin("default");
+  setToSetupPose();
   return true;
 }
 
