@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <vector>
@@ -43,6 +45,17 @@ bool writeText(const fs::path& file, const std::string& text) {
 
 std::string stem(const std::string& name) { return name.substr(0, name.size() - 5); }
 
+// A float as the fewest digits that read back as the same float: the manifest's lengths are exactly the
+// player's, and read as people wrote them (1.8, not 1.7999999523).
+void writeFloat(Writer& w, float v) {
+  char buf[32];
+  for (int digits = 6; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+    if (std::strtof(buf, nullptr) == v) break;
+  }
+  w.RawValue(buf, std::strlen(buf), rapidjson::kNumberType);
+}
+
 void writeEntry(Writer& w, const std::string& name, const SkeletonData& d) {
   w.StartObject();
   w.Key("json");
@@ -57,9 +70,7 @@ void writeEntry(Writer& w, const std::string& name, const SkeletonData& d) {
   w.StartObject();
   for (const auto& a : d.animations()) {
     w.Key(a.name.c_str());
-    // Lengths as the player reads them, in floats: printed with the digits a float needs, no more.
-    w.SetMaxDecimalPlaces(6);
-    w.Double(static_cast<double>(a.duration));
+    writeFloat(w, a.duration);
   }
   w.EndObject();
   bool anyEvents = false;
@@ -76,7 +87,7 @@ void writeEntry(Writer& w, const std::string& name, const SkeletonData& d) {
         w.Key("name");
         w.String(e.name.c_str());
         w.Key("time");
-        w.Double(static_cast<double>(e.time));
+        writeFloat(w, e.time);
         w.EndObject();
       }
       w.EndArray();
