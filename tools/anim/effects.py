@@ -12,8 +12,8 @@ def jibenxiaochu():
     """A plain piece removed: a warm flash, a ring, sparks flying out and little stars that fall."""
     sk = Skel("jibenxiaochu")
     a = sk.anim("jibenxiaochu")
-    flash(sk, a, "glow", "fx_glow", 86, 0, 0.06, 0.34, colour=WARM, s0=0.35, s1=1.25, alpha=0.95)
-    flash(sk, a, "ring", "fx_ring", 96, 0.02, 0.08, 0.36, colour="ffe08a", s0=0.25, s1=1.15)
+    flash(sk, a, "glow", "fx_glow", 72, 0, 0.06, 0.3, colour=WARM, s0=0.35, s1=1.15, alpha=0.95)
+    flash(sk, a, "ring", "fx_ring", 84, 0.02, 0.08, 0.34, colour="ffe08a", s0=0.25, s1=1.1)
     burst(sk, a, "spark", 6, "fx_spark", 20, 46, 0.02, 0.42, colours=("ffffff", "ffe27a"), start_angle=30, spin=200, s1=0.25)
     burst(sk, a, "star", 4, "fx_star", 13, 30, 0.05, 0.5, start_angle=60, spin=160, fall=34, s0=1.0, s1=0.6, additive=False)
     a.duration = 0.5
@@ -25,7 +25,7 @@ def hengxiangxiaochu():
     sk = Skel("hengxiangxiaochu")
     a = sk.anim("hengxiangxiaochu")
     sk.bone("beam")
-    sk.slot("outer", "beam", "fx_ray", 128, 46, alpha=0, colour="ff9ad0", additive=True)
+    sk.slot("outer", "beam", "fx_ray", 128, 36, alpha=0, colour="ff9ad0", additive=True)
     sk.slot("core", "beam", "fx_ray", 128, 18, alpha=0, colour="ffffff", additive=True)
     a.size("beam", (0, 0.1, 0.6), (0.16, 11, 1.15, OUT), (0.36, 11, 0.9), (0.55, 11, 0.1, IN))
     a.alpha("outer", (0, 0), (0.05, 0.9), (0.36, 0.7), (0.55, 0))
@@ -47,19 +47,19 @@ def baozha():
     """A bomb: a shock ring, a second ring after it, a flare, chocolate bits and smoke."""
     sk = Skel("baozha")
     a = sk.anim("baozha")
-    flash(sk, a, "glow", "fx_glow", 180, 0, 0.05, 0.4, colour="ffb24a", s0=0.3, s1=1.3, alpha=0.95)
+    flash(sk, a, "glow", "fx_glow", 150, 0, 0.05, 0.4, colour="ffb24a", s0=0.3, s1=1.2, alpha=0.95)
     for i in range(5):
         import math
         ang = 18 + 72 * i
         x, y = math.cos(math.radians(ang)) * 34, math.sin(math.radians(ang)) * 34
         b = sk.bone("smoke%d" % (i + 1), x=x, y=y)
-        sk.slot("smoke%d" % (i + 1), b, "fx_smoke", 62, 50, alpha=0, colour="c8a890")
+        sk.slot("smoke%d" % (i + 1), b, "fx_smoke", 50, 40, alpha=0, colour="c8a890")
         a.move(b, (0.05, 0, 0), (0.6, x * 0.9, y * 0.9 + 18, OUT))
         a.size(b, (0.05, 0.4, 0.4), (0.6, 1.4, 1.4, OUT))
         a.alpha("smoke%d" % (i + 1), (0, 0, "stepped"), (0.05, 0.85), (0.3, 0.7), (0.6, 0))
-    flash(sk, a, "ring", "fx_ring", 128, 0, 0.04, 0.42, colour="fff0c0", s0=0.2, s1=2.5)
-    flash(sk, a, "ring2", "fx_ring", 128, 0.08, 0.14, 0.5, colour="ff9a3a", s0=0.2, s1=2.0)
-    flash(sk, a, "flare", "fx_flare", 150, 0, 0.05, 0.35, colour="fff6d0", s0=0.3, s1=1.6, spin=35)
+    flash(sk, a, "ring", "fx_ring", 128, 0, 0.04, 0.42, colour="fff0c0", s0=0.2, s1=2.1)
+    flash(sk, a, "ring2", "fx_ring", 128, 0.08, 0.14, 0.5, colour="ff9a3a", s0=0.2, s1=1.6)
+    flash(sk, a, "flare", "fx_flare", 130, 0, 0.05, 0.35, colour="fff6d0", s0=0.3, s1=1.4, spin=35)
     burst(sk, a, "bit", 8, "fx_shard_choc", 16, 118, 0.02, 0.58, start_angle=10, spin=420, fall=40, s1=0.8, additive=False)
     burst(sk, a, "spark", 8, "fx_spark", 22, 90, 0.0, 0.4, colours=("ffffff", "ffd24a"), start_angle=32, s1=0.2)
     a.duration = 0.6
@@ -245,10 +245,10 @@ def tiantianquanduixiao():
     a = sk.anim("tiantianquanduixiao")
     sk.bone("swirl")
     sk.slot("swirl", "swirl", "fx_swirl", 128, 128, alpha=0, colour="ffd8f0", additive=True)
-    a.size("swirl", (0, 0.3, 0.3), (1.1, 4.5, 4.5, IN), (1.5, 5, 5))
+    a.size("swirl", (0, 0.3, 0.3), (1.1, 3.6, 3.6, IN), (1.5, 4, 4))
     a.rot("swirl", (0, 0), (1.5, -900, IN))
     a.alpha("swirl", (0, 0), (0.15, 0.9), (1.0, 0.9), (1.5, 0))
-    flash(sk, a, "core", "fx_glow", 120, 0, 0.3, 1.3, colour="ffffff", s0=0.5, s1=2.5, alpha=0.9)
+    flash(sk, a, "core", "fx_glow", 120, 0, 0.3, 1.2, colour="ffffff", s0=0.5, s1=2.0, alpha=0.9)
     sk.bone("orbit")
     for i, c in enumerate(CANDY):
         name = "candy%d" % (i + 1)
@@ -260,7 +260,7 @@ def tiantianquanduixiao():
         a.move(name, (0, x * 20, y * 20), (0.9, x * 90, y * 90, INOUT), (1.4, x * 420, y * 420, IN))
         a.alpha(name, (0, 0), (0.15, 1), (1.25, 1), (1.45, 0))
     a.rot("orbit", (0, 0), (1.4, 720, IN))
-    flash(sk, a, "blast", "fx_flare", 200, 1.1, 1.2, 1.5, colour="ffffff", s0=0.5, s1=3.5, spin=45)
+    flash(sk, a, "blast", "fx_flare", 200, 1.1, 1.2, 1.5, colour="ffffff", s0=0.5, s1=3.0, spin=45)
     flash(sk, a, "ring", "fx_ring", 128, 1.15, 1.2, 1.5, colour="ffe0a0", s0=0.5, s1=6)
     a.duration = 1.5
     return sk
