@@ -223,10 +223,10 @@ int run(const std::vector<std::string>& args) {
     ok = DataFiles::readRaw(keys.string(), bytes, Keys::kMaxFileSize) &&
          DataFiles::writeRaw((out / "keys.conf").string(), bytes) && ok;
   }
-  std::printf("pack: %d tables, %d levels, %d other files, %d sheets of %d frames, %d pictures (%d drawn), %d skeletons of %d animations, %d sounds (%d rendered, %d "
-              "spoken) -> %s%s\n",
-              tables, levels, others, art.sheets, art.frames, art.pictures, art.drawn, anims.skeletons, anims.animations, sound.sounds, sound.rendered, sound.spoken,
-              out.string().c_str(), ok ? "" : " (with errors)");
+  std::printf("pack: %d tables, %d levels, %d other files, %d sheets of %d frames, %d pictures (%d drawn), %d sounds (%d rendered, %d "
+              "spoken), %d skeletons of %d animations -> %s%s\n",
+              tables, levels, others, art.sheets, art.frames, art.pictures, art.drawn, sound.sounds, sound.rendered, sound.spoken,
+              anims.skeletons, anims.animations, out.string().c_str(), ok ? "" : " (with errors)");
   return ok ? 0 : 1;
 }
 
