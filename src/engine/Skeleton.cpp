@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/FileUtils.h"
 #include "engine/JsonUtil.h"
 #include "engine/Log.h"
+#include "engine/Picture.h"
+#include "engine/Texture.h"
 
-namespace {
-// Float animation time summed over frames: allow a small fraction of a frame.
-constexpr float kEps = 1e-4f;
-}  // namespace
 
 // ---- manifest ----
 
@@ -113,59 +112,256 @@ float SkeletonManifest::getAnimationDuration(const std::string& jsonFile, const 
   return it == info->animations.end() ? -1.f : it->second;
 }
 
+// ---- files ----
+
+namespace {
+
+struct DataCache {
+  std::map<std::string, std::shared_ptr<const SkeletonData>> files;  // null: failed, already told
+};
+
+DataCache& cache() {
+  static DataCache* c = new DataCache();
+  return *c;
+}
+
+// A skeleton named without a folder may also live in the animations folder.
+FileRead readAsset(const std::string& name, std::string& text) {
+  FileUtils* fu = FileUtils::getInstance();
+  FileRead read = fu->readFile(name, text, FileUtils::kMaxTextAssetSize);
+  if (!read && name.find('/') == std::string::npos) {
+    std::string other;
+    if (const FileRead again = fu->readFile("animations/" + name, other, FileUtils::kMaxTextAssetSize)) {
+      text = std::move(other);
+      return again;
+    }
+  }
+  return read;
+}
+
+// The atlas names the sheets holding the skeleton's pictures; they are loaded now, not at the first draw.
+void loadAtlas(const std::string& atlas, const std::string& json) {
+  static std::set<std::string>* told = new std::set<std::string>();
+  if (atlas.empty()) return;
+  std::string text;
+  rapidjson::Document doc;
+  if (const FileRead read = readAsset(atlas, text); !read) {
+    if (told->insert(atlas).second)
+      SV_LOGW("SkeletonAnimation: atlas '%s' of '%s': %s; its pictures are looked up by name", atlas.c_str(),
+              json.c_str(), read.reason.c_str());
+    return;
+  }
+  if (!JsonUtil::parseObject(text, doc, "skeleton atlas " + atlas)) return;
+  auto sheets = doc.FindMember("sheets");
+  if (sheets == doc.MemberEnd() || !sheets->value.IsArray()) return;
+  SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+  for (const auto& s : sheets->value.GetArray()) {
+    if (s.IsString() && !frames->isSpriteFramesWithFileLoaded(s.GetString())) frames->addSpriteFramesWithFile(s.GetString());
+  }
+}
+
+// Animation time summed over frames in floats: allow a small fraction of a frame.
+constexpr float kLoopEps = 1e-4f;
+
+float lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+// The key at or before time (the first key when time is earlier) and the way to the next one.
+std::size_t keyAt(const std::vector<float>& times, float time, float& share, const std::vector<SkeletonCurve>& curves) {
+  share = 0;
+  if (time <= times.front()) return 0;
+  const auto after = std::upper_bound(times.begin(), times.end(), time);
+  if (after == times.end()) return times.size() - 1;
+  const std::size_t k = static_cast<std::size_t>(after - times.begin()) - 1;
+  const float span = times[k + 1] - times[k];
+  share = span > 0 ? curves[k].apply((time - times[k]) / span) : 1.f;
+  return k;
+}
+
+}  // namespace
+
+std::shared_ptr<const SkeletonData> SkeletonAnimation::loadData(const std::string& jsonFile) {
+  DataCache& c = cache();
+  auto it = c.files.find(jsonFile);
+  if (it != c.files.end()) return it->second;
+  std::string text, error;
+  std::shared_ptr<SkeletonData> data;
+  if (const FileRead read = readAsset(jsonFile, text); !read) {
+    SV_LOGE("SkeletonAnimation: '%s': %s", jsonFile.c_str(), read.reason.c_str());
+  } else if (!(data = SkeletonData::parse(text, error))) {
+    SV_LOGE("SkeletonAnimation: '%s' is damaged: %s", jsonFile.c_str(), error.c_str());
+  }
+  c.files[jsonFile] = data;
+  return data;
+}
+
+void SkeletonAnimation::clearCache() { cache().files.clear(); }
+
 // ---- player ----
 
 SkeletonAnimation::SkeletonAnimation() = default;
 
 std::shared_ptr<SkeletonAnimation> SkeletonAnimation::create(const std::string& jsonFile, const std::string& atlasFile,
                                                              float scale) {
-  const SkeletonInfo* info = SkeletonManifest::getInstance()->find(jsonFile);
-  if (!info) {
-    SV_LOGE("SkeletonAnimation: '%s' is not in the animation manifest", jsonFile.c_str());
-    return nullptr;
-  }
-  if (!atlasFile.empty() && !info->atlas.empty() && info->atlas != atlasFile) {
-    const auto base = [](const std::string& s) { return s.substr(s.rfind('/') == std::string::npos ? 0 : s.rfind('/') + 1); };
-    if (base(info->atlas) != base(atlasFile)) {
-      SV_LOGW("SkeletonAnimation: atlas '%s' differs from the manifest's '%s' for '%s'", atlasFile.c_str(),
-              info->atlas.c_str(), jsonFile.c_str());
+  const bool firstLoad = cache().files.count(jsonFile) == 0;
+  auto data = loadData(jsonFile);
+  if (!data) return nullptr;
+  loadAtlas(atlasFile, jsonFile);
+  if (firstLoad) {
+    for (const std::string& picture : data->pictures()) {
+      if (!Pictures::exists(picture))
+        SV_LOGW("SkeletonAnimation: '%s' shows picture '%s', which no sheet has; it is drawn as a placeholder",
+                jsonFile.c_str(), picture.c_str());
     }
   }
   auto s = std::make_shared<SkeletonAnimation>();
-  s->info_ = *info;
-  s->skeletonScale_ = scale;
+  if (!s->init(std::move(data), jsonFile, atlasFile, scale)) return nullptr;
   return s;
 }
 
-bool SkeletonAnimation::hasAnimation(const std::string& name) const { return info_.animations.count(name) != 0; }
-
-float SkeletonAnimation::getAnimationDuration(const std::string& name) const {
-  auto it = info_.animations.find(name);
-  return it == info_.animations.end() ? -1.f : it->second;
-}
-
-bool SkeletonAnimation::setSkin(const std::string& name) {
-  if (std::find(info_.skins.begin(), info_.skins.end(), name) == info_.skins.end()) {
-    SV_LOGW("SkeletonAnimation: '%s' has no skin '%s'", info_.json.c_str(), name.c_str());
-    return false;
-  }
-  skin_ = name;
+bool SkeletonAnimation::init(std::shared_ptr<const SkeletonData> data, const std::string& json, const std::string& atlas,
+                             float scale) {
+  data_ = std::move(data);
+  json_ = json;
+  atlas_ = atlas;
+  skeletonScale_ = scale;
+  for (const auto& k : data_->skins()) skinNames_.push_back(k.name);
+  skinData_ = data_->findSkin("default");
+  bones_.resize(data_->bones().size());
+  slots_.resize(data_->slots().size());
+  setupRegions_.resize(slots_.size());
+  for (const auto& slot : data_->slots()) setupNames_.push_back(data_->attachmentIndex(slot.attachment));
+  drawOrder_.resize(slots_.size());
+  tracks_.resize(kMaxTracks);
+  setSkin("default");
+  setToSetupPose();
   return true;
 }
 
-void SkeletonAnimation::setToSetupPose() { setupPose_ = true; }
+bool SkeletonAnimation::hasAnimation(const std::string& name) const { return data_->findAnimation(name) != nullptr; }
+
+float SkeletonAnimation::getAnimationDuration(const std::string& name) const {
+  const SkeletonAnimationData* a = data_->findAnimation(name);
+  return a ? a->duration : -1.f;
+}
+
+bool SkeletonAnimation::setSkin(const std::string& name) {
+  const SkeletonSkin* skin = data_->findSkin(name);
+  if (!skin) {
+    SV_LOGW("SkeletonAnimation: '%s' has no skin '%s'", json_.c_str(), name.c_str());
+    return false;
+  }
+  skin_ = name;
+  skinData_ = skin;
+  const auto& slots = data_->slots();
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    setupRegions_[i] = data_->findRegion(skin, static_cast<int>(i), slots[i].attachment);
+    // What shows now follows the skin.
+    const int nameIndex = slots_[i].attachmentName;
+    slots_[i].region = nameIndex < 0 ? -1
+                                     : data_->findRegion(skin, static_cast<int>(i),
+                                                         data_->attachmentNames()[static_cast<std::size_t>(nameIndex)]);
+  }
+  if (setupPose_) setSlotsToSetupPose();
+  return true;
+}
+
+void SkeletonAnimation::setBonesToSetupPose() {
+  const auto& bones = data_->bones();
+  for (std::size_t i = 0; i < bones.size(); ++i) {
+    const SkeletonBoneData& b = bones[i];
+    SkeletonBonePose& p = bones_[i];
+    p.x = b.x;
+    p.y = b.y;
+    p.rotation = b.rotation;
+    p.scaleX = b.scaleX;
+    p.scaleY = b.scaleY;
+    p.shearX = b.shearX;
+    p.shearY = b.shearY;
+  }
+  computeWorld();
+}
+
+void SkeletonAnimation::setSlotsToSetupPose() {
+  const auto& slots = data_->slots();
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    slots_[i].color = slots[i].color;
+    slots_[i].attachmentName = setupNames_[i];
+    slots_[i].region = setupRegions_[i];
+    drawOrder_[i] = static_cast<int>(i);
+  }
+}
+
+void SkeletonAnimation::setToSetupPose() {
+  setBonesToSetupPose();
+  setSlotsToSetupPose();
+  setupPose_ = true;
+}
+
+void SkeletonAnimation::resetForReuse() {
+  clearTracks();
+  onStart_ = nullptr;
+  onComplete_ = nullptr;
+  onEnd_ = nullptr;
+  onEvent_ = nullptr;
+  timeScale_ = 1;
+  setRotation(0);
+  setScale(1);
+  setOpacity(255);
+  setColor(Color3B{255, 255, 255});
+  setVisible(true);
+  Node::setFlippedX(false);
+  Node::setFlippedY(false);
+  setToSetupPose();
+}
+
+void SkeletonAnimation::setFlippedX(bool f) {
+  Node::setFlippedX(f);
+  computeWorld();
+}
+
+void SkeletonAnimation::setFlippedY(bool f) {
+  Node::setFlippedY(f);
+  computeWorld();
+}
+
+const SkeletonBonePose* SkeletonAnimation::findBone(const std::string& name) const {
+  const int i = data_->findBone(name);
+  return i < 0 ? nullptr : &bones_[static_cast<std::size_t>(i)];
+}
+
+const SkeletonSlotPose* SkeletonAnimation::findSlot(const std::string& name) const {
+  const int i = data_->findSlot(name);
+  return i < 0 ? nullptr : &slots_[static_cast<std::size_t>(i)];
+}
+
+std::string SkeletonAnimation::getAttachmentName(const std::string& slot) const {
+  const SkeletonSlotPose* s = findSlot(slot);
+  if (!s || s->region < 0) return {};
+  return data_->regions()[static_cast<std::size_t>(s->region)].name;
+}
+
+// ---- tracks ----
+
+SkeletonAnimation::Track* SkeletonAnimation::track(int index) {
+  if (index < 0 || index >= kMaxTracks) {
+    SV_LOGW("SkeletonAnimation: '%s': track %d is not one of 0 to %d", json_.c_str(), index, kMaxTracks - 1);
+    return nullptr;
+  }
+  return &tracks_[static_cast<std::size_t>(index)];
+}
 
 std::shared_ptr<TrackEntry> SkeletonAnimation::makeEntry(int track, const std::string& name, bool loop) {
-  auto it = info_.animations.find(name);
-  if (it == info_.animations.end()) {
-    SV_LOGW("SkeletonAnimation: '%s' has no animation '%s'", info_.json.c_str(), name.c_str());
+  const SkeletonAnimationData* a = data_->findAnimation(name);
+  if (!a) {
+    SV_LOGW("SkeletonAnimation: '%s' has no animation '%s'", json_.c_str(), name.c_str());
     return nullptr;
   }
   auto e = std::make_shared<TrackEntry>();
   e->trackIndex = track;
   e->animation = name;
   e->loop = loop;
-  e->duration = it->second;
+  e->duration = a->duration;
+  e->data = a;
   return e;
 }
 
@@ -177,42 +373,51 @@ void SkeletonAnimation::emit(const EntryListener& l, const std::shared_ptr<Track
 
 void SkeletonAnimation::startEntry(Track& t, std::shared_ptr<TrackEntry> e) {
   t.current = std::move(e);
-  emit(onStart_, t.current);
+  std::shared_ptr<TrackEntry> started = t.current;
+  applyPose();  // the first frame shows at once
+  emit(onStart_, started);
 }
 
-TrackEntry* SkeletonAnimation::setAnimation(int track, const std::string& name, bool loop) {
-  auto e = makeEntry(track, name, loop);
+TrackEntry* SkeletonAnimation::setAnimation(int index, const std::string& name, bool loop) {
+  Track* t = track(index);
+  if (!t) return nullptr;
+  auto e = makeEntry(index, name, loop);
   if (!e) return nullptr;
-  Track& t = tracks_[track];
-  t.queue.clear();
-  t.wait = 0;
-  startEntry(t, e);
+  t->queue.clear();
+  t->wait = 0;
+  startEntry(*t, e);
   return e.get();
 }
 
-TrackEntry* SkeletonAnimation::addAnimation(int track, const std::string& name, bool loop, float delay) {
-  auto e = makeEntry(track, name, loop);
+TrackEntry* SkeletonAnimation::addAnimation(int index, const std::string& name, bool loop, float delay) {
+  Track* t = track(index);
+  if (!t) return nullptr;
+  auto e = makeEntry(index, name, loop);
   if (!e) return nullptr;
   e->delay = std::max(0.f, delay);
-  Track& t = tracks_[track];
-  if (!t.current && t.queue.empty()) {
-    t.wait = e->delay;
-    if (t.wait <= 0) {
-      startEntry(t, e);
+  if (!t->current && t->queue.empty()) {
+    t->wait = e->delay;
+    if (t->wait <= 0) {
+      startEntry(*t, e);
       return e.get();
     }
   }
-  t.queue.push_back(e);
+  t->queue.push_back(e);
   return e.get();
 }
 
-TrackEntry* SkeletonAnimation::getCurrent(int track) const {
-  auto it = tracks_.find(track);
-  return it == tracks_.end() ? nullptr : it->second.current.get();
+TrackEntry* SkeletonAnimation::getCurrent(int index) const {
+  if (index < 0 || index >= kMaxTracks) return nullptr;
+  return tracks_[static_cast<std::size_t>(index)].current.get();
 }
 
-void SkeletonAnimation::clearTracks() { tracks_.clear(); }
-void SkeletonAnimation::clearTrack(int track) { tracks_.erase(track); }
+void SkeletonAnimation::clearTracks() {
+  for (Track& t : tracks_) t = Track{};
+}
+
+void SkeletonAnimation::clearTrack(int index) {
+  if (Track* t = track(index)) *t = Track{};
+}
 
 void SkeletonAnimation::onEnter() {
   Node::onEnter();
@@ -221,19 +426,34 @@ void SkeletonAnimation::onEnter() {
 
 void SkeletonAnimation::update(float dt) {
   NodePtr self = weak_from_this().lock();  // listeners may remove this node
-  std::vector<int> indexes;
-  for (const auto& [i, t] : tracks_) indexes.push_back(i);
-  for (int i : indexes) advance(i, dt * timeScale_);
+  bool playing = false;
+  for (int i = 0; i < kMaxTracks; ++i) {
+    Track& t = tracks_[static_cast<std::size_t>(i)];
+    if (!t.current && t.queue.empty()) continue;
+    playing = true;
+    advance(i, dt * timeScale_);
+  }
+  if (playing) applyPose();
+}
+
+// Tells the entry's events up to the time given; false when a listener replaced or cleared the entry.
+bool SkeletonAnimation::tellEvents(int index, const std::shared_ptr<TrackEntry>& e, float upTo) {
+  const auto& events = e->data->events;
+  while (e->nextEvent < events.size() && events[e->nextEvent].time <= upTo + kLoopEps) {
+    const SkeletonEventKey& ev = events[e->nextEvent++];
+    if (!onEvent_) continue;
+    EventListener copy = onEvent_;
+    copy(e.get(), ev.name);
+    if (tracks_[static_cast<std::size_t>(index)].current != e) return false;
+  }
+  return true;
 }
 
 void SkeletonAnimation::advance(int index, float dt) {
-  auto it = tracks_.find(index);
-  if (it == tracks_.end()) return;
-  Track& t = it->second;
+  Track& t = tracks_[static_cast<std::size_t>(index)];
   if (!t.current) {
-    if (t.queue.empty()) return;
     t.wait -= dt;
-    if (t.wait > kEps) return;
+    if (t.wait > kLoopEps) return;
     auto next = t.queue.front();
     t.queue.erase(t.queue.begin());
     startEntry(t, next);
@@ -241,37 +461,136 @@ void SkeletonAnimation::advance(int index, float dt) {
   }
   std::shared_ptr<TrackEntry> e = t.current;
   setupPose_ = false;
-  const float before = e->time;
   e->time += dt;
-  // Events passed in this step.
-  auto evs = info_.events.find(e->animation);
-  if (evs != info_.events.end() && onEvent_) {
-    for (const auto& ev : evs->second) {
-      if (ev.time > before && ev.time <= e->time + kEps) {
-        EventListener copy = onEvent_;
-        copy(e.get(), ev.name);
-        if (tracks_.find(index) == tracks_.end() || tracks_[index].current != e) return;
-      }
-    }
-  }
-  if (e->time + kEps < e->duration) return;
+  if (!tellEvents(index, e, std::min(e->time, e->duration))) return;
+  if (e->time + kLoopEps < e->duration) return;
   ++e->completedLoops;
-  emit(onComplete_, e);
-  // A listener may have replaced or cleared the track.
-  it = tracks_.find(index);
-  if (it == tracks_.end() || it->second.current != e) return;
   if (e->loop && e->duration > 0) {
     e->time = std::fmod(e->time, e->duration);
-    if (e->time + kEps >= e->duration) e->time = 0;
+    if (e->time + kLoopEps >= e->duration) e->time = 0;
+    e->nextEvent = 0;
+    emit(onComplete_, e);
+    if (tracks_[static_cast<std::size_t>(index)].current != e) return;
+    tellEvents(index, e, e->time);
     return;
   }
-  it->second.current.reset();
-  if (!it->second.queue.empty()) it->second.wait = it->second.queue.front()->delay;
+  // The last frame stays shown after the entry leaves its track.
+  e->time = e->duration;
+  applyEntry(*e);
+  computeWorld();
+  emit(onComplete_, e);
+  Track& after = tracks_[static_cast<std::size_t>(index)];
+  if (after.current != e) return;
+  after.current.reset();
+  if (!after.queue.empty()) after.wait = after.queue.front()->delay;
   emit(onEnd_, e);
-  it = tracks_.find(index);
-  if (it != tracks_.end() && !it->second.current && !it->second.queue.empty() && it->second.wait <= 0) {
-    auto next = it->second.queue.front();
-    it->second.queue.erase(it->second.queue.begin());
-    startEntry(it->second, next);
+  Track& later = tracks_[static_cast<std::size_t>(index)];
+  if (!later.current && !later.queue.empty() && later.wait <= 0) {
+    auto next = later.queue.front();
+    later.queue.erase(later.queue.begin());
+    startEntry(later, next);
   }
+}
+
+// ---- posing ----
+
+void SkeletonAnimation::showAttachment(std::size_t slot, int nameIndex) {
+  SkeletonSlotPose& p = slots_[slot];
+  if (p.attachmentName == nameIndex) return;
+  p.attachmentName = nameIndex;
+  p.region = nameIndex < 0 ? -1
+                           : data_->findRegion(skinData_, static_cast<int>(slot),
+                                               data_->attachmentNames()[static_cast<std::size_t>(nameIndex)]);
+}
+
+void SkeletonAnimation::applyPose() {
+  bool any = false;
+  for (const Track& t : tracks_) any = any || t.current;
+  if (!any) return;
+  // Each frame starts from the setup pose: what an animation does not key stays as the file sets it up.
+  const auto& bones = data_->bones();
+  for (std::size_t i = 0; i < bones.size(); ++i) {
+    const SkeletonBoneData& b = bones[i];
+    SkeletonBonePose& p = bones_[i];
+    p.x = b.x;
+    p.y = b.y;
+    p.rotation = b.rotation;
+    p.scaleX = b.scaleX;
+    p.scaleY = b.scaleY;
+    p.shearX = b.shearX;
+    p.shearY = b.shearY;
+  }
+  const auto& slots = data_->slots();
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    slots_[i].color = slots[i].color;
+    showAttachment(i, setupNames_[i]);
+    drawOrder_[i] = static_cast<int>(i);
+  }
+  for (const Track& t : tracks_)
+    if (t.current) applyEntry(*t.current);
+  computeWorld();
+}
+
+void SkeletonAnimation::applyEntry(const TrackEntry& e) {
+  const float time = e.time;
+  for (const SkeletonTimeline& tl : e.data->timelines) {
+    float share = 0;
+    const std::size_t k = keyAt(tl.times, time, share, tl.curves);
+    const std::size_t next = std::min(k + 1, tl.times.size() - 1);
+    const auto value = [&](int i) {
+      const float a = tl.values[k * static_cast<std::size_t>(tl.stride) + static_cast<std::size_t>(i)];
+      const float b = tl.values[next * static_cast<std::size_t>(tl.stride) + static_cast<std::size_t>(i)];
+      return lerp(a, b, share);
+    };
+    const std::size_t target = static_cast<std::size_t>(tl.target);
+    switch (tl.kind) {
+      case SkeletonTimeline::Kind::Rotate:
+        bones_[target].rotation += value(0);
+        break;
+      case SkeletonTimeline::Kind::Translate:
+        bones_[target].x += value(0);
+        bones_[target].y += value(1);
+        break;
+      case SkeletonTimeline::Kind::Scale:
+        bones_[target].scaleX *= value(0);
+        bones_[target].scaleY *= value(1);
+        break;
+      case SkeletonTimeline::Kind::Shear:
+        bones_[target].shearX += value(0);
+        bones_[target].shearY += value(1);
+        break;
+      case SkeletonTimeline::Kind::Color:
+        slots_[target].color = {value(0), value(1), value(2), value(3)};
+        break;
+      case SkeletonTimeline::Kind::Alpha:
+        slots_[target].color.a = value(0);
+        break;
+      case SkeletonTimeline::Kind::Attachment:
+        // Attachments switch at their keys; before the first key the setup one shows.
+        if (time >= tl.times.front()) showAttachment(target, tl.attachmentRegions[k]);
+        break;
+    }
+  }
+  const auto& order = e.data->drawOrder;
+  for (std::size_t i = order.size(); i-- > 0;) {
+    if (order[i].time <= time) {
+      std::copy(order[i].order.begin(), order[i].order.end(), drawOrder_.begin());
+      break;
+    }
+  }
+}
+
+void SkeletonAnimation::computeWorld() {
+  const auto& bones = data_->bones();
+  AffineTransform root;
+  root.a = skeletonScale_ * (isFlippedX() ? -1.f : 1.f);
+  root.d = skeletonScale_ * (isFlippedY() ? -1.f : 1.f);
+  for (std::size_t i = 0; i < bones.size(); ++i) {
+    SkeletonBonePose& p = bones_[i];
+    const AffineTransform local =
+        skeletonLocalTransform(p.x, p.y, p.rotation, p.scaleX, p.scaleY, p.shearX, p.shearY);
+    const int parent = bones[i].parent;
+    p.world = parent < 0 ? root.concat(local) : bones_[static_cast<std::size_t>(parent)].world.concat(local);
+  }
+  ++poseCount_;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Skeletal animations as timing: a player of named animations from a JSON and atlas file pair. The
-// bones are not simulated; what the screens depend on is each animation's length, which comes from our
-// manifest (assets/animations/manifest.json, see the README beside it), its time scale, loops and the
-// events at its end.
+// Skeletal animations: a player of named animations from a skeleton file and its atlas (N.json and
+// N.atlas, assets/animations/README.md). Bones and slots are posed every frame the animation plays, headless
+// too; the desktop renderer draws the slots' pictures. The manifest lists every file's animations with
+// their lengths and events (written by the pack from the files themselves), for code that needs a length
+// without making an animation.
 
 #include <functional>
 #include <map>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/Node.h"
+#include "engine/SkeletonData.h"
 
 struct SkeletonEventInfo {
   std::string name;
@@ -55,6 +57,21 @@ struct TrackEntry {
   float time = 0;       // seconds of animation time played in the current loop
   float delay = 0;      // queued entries: wait after the previous one ends
   int completedLoops = 0;
+  const SkeletonAnimationData* data = nullptr;
+  std::size_t nextEvent = 0;  // first event of the current loop not yet told
+};
+
+// The pose of one bone: its local values and its matrix in the skeleton node's space (flip and the
+// skeleton's scale included).
+struct SkeletonBonePose {
+  float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, shearX = 0, shearY = 0;
+  AffineTransform world;
+};
+
+struct SkeletonSlotPose {
+  SkeletonColor color;
+  int attachmentName = -1;  // index into the data's attachment names; -1: nothing shown
+  int region = -1;          // the region shown under the current skin; -1: nothing
 };
 
 class SkeletonAnimation : public Node {
@@ -62,9 +79,15 @@ class SkeletonAnimation : public Node {
   using EntryListener = std::function<void(TrackEntry* entry)>;
   using EventListener = std::function<void(TrackEntry* entry, const std::string& event)>;
 
-  // Null (one log line) when the manifest does not list the file pair.
+  // Null (one log line per file) when the skeleton file is missing or damaged. The atlas's sheets are
+  // loaded; a picture no sheet has is logged once and drawn as a placeholder.
   static std::shared_ptr<SkeletonAnimation> create(const std::string& jsonFile, const std::string& atlasFile,
                                                     float scale = 1.f);
+  // The file's data, read once and shared; null (logged once) when it cannot be read.
+  static std::shared_ptr<const SkeletonData> loadData(const std::string& jsonFile);
+  // Forgets the files read (and which failed), so they are read again.
+  static void clearCache();
+
   SkeletonAnimation();
   const char* getTypeName() const override { return "SkeletonAnimation"; }
 
@@ -78,9 +101,9 @@ class SkeletonAnimation : public Node {
   bool hasAnimation(const std::string& name) const;
   // Length in seconds at time scale 1; negative when unknown.
   float getAnimationDuration(const std::string& name) const;
-  const std::vector<std::string>& getSkins() const { return info_.skins; }
-  const std::string& getJsonFile() const { return info_.json; }
-  const std::string& getAtlasFile() const { return info_.atlas; }
+  const std::vector<std::string>& getSkins() const { return skinNames_; }
+  const std::string& getJsonFile() const { return json_; }
+  const std::string& getAtlasFile() const { return atlas_; }
   float getSkeletonScale() const { return skeletonScale_; }
 
   void setTimeScale(float s) { timeScale_ = s >= 0 ? s : 0; }
@@ -88,18 +111,37 @@ class SkeletonAnimation : public Node {
   // False when the skeleton has no such skin.
   bool setSkin(const std::string& name);
   const std::string& getSkin() const { return skin_; }
+  // Bones, slot colours, attachments and draw order as the file sets them up (tracks keep playing).
   void setToSetupPose();
-  void setBonesToSetupPose() { setToSetupPose(); }
-  void setSlotsToSetupPose() { setToSetupPose(); }
+  void setBonesToSetupPose();
+  void setSlotsToSetupPose();
   // True from a setup-pose call until an animation advances.
   bool isInSetupPose() const { return setupPose_; }
+  // Ready to be handed out again: no tracks and no listeners, time scale 1, the setup pose, and the
+  // node's own rotation, scale, flips, colour and opacity plain. Pools call it when an animation comes back.
+  void resetForReuse();
+
+  void setFlippedX(bool f) override;
+  void setFlippedY(bool f) override;
 
   // Start: an entry begins playing. Complete: an entry reaches its end (every loop). End: an entry
-  // played once reaches its end and leaves the track. Event: a named event of the manifest is passed.
+  // played once reaches its end and leaves the track. Event: a keyed event of the animation is passed.
   void setStartListener(EntryListener l) { onStart_ = std::move(l); }
   void setCompleteListener(EntryListener l) { onComplete_ = std::move(l); }
   void setEndListener(EntryListener l) { onEnd_ = std::move(l); }
   void setEventListener(EventListener l) { onEvent_ = std::move(l); }
+
+  // ---- the pose (read by renderers and tests) ----
+  const SkeletonData& getData() const { return *data_; }
+  const std::vector<SkeletonBonePose>& getBones() const { return bones_; }
+  const std::vector<SkeletonSlotPose>& getSlots() const { return slots_; }
+  const std::vector<int>& getDrawOrder() const { return drawOrder_; }
+  const SkeletonBonePose* findBone(const std::string& name) const;
+  const SkeletonSlotPose* findSlot(const std::string& name) const;
+  // The attachment a slot shows now, or empty.
+  std::string getAttachmentName(const std::string& slot) const;
+  // Counted for every pose computed (tests check that idle skeletons are not posed again).
+  std::uint64_t getPoseCount() const { return poseCount_; }
 
   void onEnter() override;
   void update(float dt) override;
@@ -110,17 +152,34 @@ class SkeletonAnimation : public Node {
     std::vector<std::shared_ptr<TrackEntry>> queue;
     float wait = 0;  // delay left before the first queued entry starts
   };
+  static constexpr int kMaxTracks = 4;
+  bool init(std::shared_ptr<const SkeletonData> data, const std::string& json, const std::string& atlas, float scale);
   std::shared_ptr<TrackEntry> makeEntry(int track, const std::string& name, bool loop);
+  Track* track(int index);
   void startEntry(Track& t, std::shared_ptr<TrackEntry> e);
   void advance(int index, float dt);
+  bool tellEvents(int index, const std::shared_ptr<TrackEntry>& e, float upTo);
   void emit(const EntryListener& l, const std::shared_ptr<TrackEntry>& e);
+  void applyPose();
+  void applyEntry(const TrackEntry& e);
+  void showAttachment(std::size_t slot, int nameIndex);
+  void computeWorld();
 
-  SkeletonInfo info_;
+  std::shared_ptr<const SkeletonData> data_;
+  std::string json_, atlas_;
+  std::vector<std::string> skinNames_;
+  const SkeletonSkin* skinData_ = nullptr;
   float skeletonScale_ = 1;
   float timeScale_ = 1;
   std::string skin_ = "default";
   bool setupPose_ = true;
-  std::map<int, Track> tracks_;
+  std::vector<Track> tracks_;
+  std::vector<SkeletonBonePose> bones_;
+  std::vector<SkeletonSlotPose> slots_;
+  std::vector<int> setupRegions_;  // per slot, under the current skin
+  std::vector<int> setupNames_;    // per slot, the setup attachment's name index
+  std::vector<int> drawOrder_;
+  std::uint64_t poseCount_ = 0;
   EntryListener onStart_, onComplete_, onEnd_;
   EventListener onEvent_;
 };

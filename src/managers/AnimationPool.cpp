@@ -64,7 +64,8 @@ void AnimationPool::recycleSkeletonAnimationForNameNew(SkeletonAnimation* animat
     if (p.animation.get() != animation) continue;
     p.inUse = false;
     animation->removeFromParent(false);
-    animation->setToSetupPose();
+    // Nothing of its last effect follows it to the next one: no listener, track, turn or fade.
+    animation->resetForReuse();
     return;
   }
 }

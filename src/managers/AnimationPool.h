@@ -36,7 +36,8 @@ class AnimationPool : public Singleton<AnimationPool> {
   // fresh: a new animation added to the pool, not in use (filling). Otherwise the first free one, now in
   // use, or a new one in use when all are taken. Null when the kind cannot be made.
   std::shared_ptr<SkeletonAnimation> getSkeletonAnimationForNameNew(const std::string& name, bool fresh, float scale);
-  // Free again: taken off its parent (its actions kept) and back to its setup pose. Null is ignored.
+  // Free again: taken off its parent (its actions kept), back to its setup pose with no tracks or listeners
+  // left and its node plain (SkeletonAnimation::resetForReuse). Null is ignored.
   void recycleSkeletonAnimationForNameNew(SkeletonAnimation* animation, const std::string& name);
   // Lets go of every animation of that name.
   void destorySkeletonAnimationForNameNew(const std::string& name);

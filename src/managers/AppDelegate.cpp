@@ -175,6 +175,7 @@ void AppDelegate::resetShell() {
   Texture2D::setDefaultAlphaPixelFormat(PixelFormat::Auto);
   SpriteFrameCache::getInstance()->removeSpriteFrames();
   SkeletonManifest::getInstance()->clear();
+  SkeletonAnimation::clearCache();
   FileUtils::getInstance()->setCachePath({});
   FileUtils::getInstance()->setSearchPaths({});
 }

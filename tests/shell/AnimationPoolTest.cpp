@@ -10,8 +10,7 @@ class AnimationPoolTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    ASSERT_TRUE(SkeletonManifest::getInstance()->loadFromText(
-        R"({"skeletons":[{"json":"baozha.json","atlas":"baozha.atlas","animations":{"baozha":0.6}}]})", "test"));
+    writeSkeleton("baozha", "baozha", 0.6f);
   }
   static AnimationPool* pool() { return AnimationPool::GetInstance(); }
 };
@@ -55,4 +54,38 @@ TEST_F(AnimationPoolTest, AKindThatCannotBeMadeIsTriedOnce) {
   EXPECT_EQ(pool()->getSkeletonAnimationForNameNew("nothing_here", false, 1.f), nullptr);
   EXPECT_EQ(pool()->getPoolSize("nothing_here"), 0u);
   EXPECT_EQ(countWarnings("nothing_here"), 1);
+}
+
+TEST_F(AnimationPoolTest, ADamagedFileIsToldOnceAndLeavesNoEntry) {
+  dir.write("suolian.json", "{\"bones\": [{\"name\": \"root\"}], \"animations\": {\"suolian00\": {\"duration\": -1}}");
+  EXPECT_FALSE(pool()->warmUp({"suolian", 40, 1.f}));
+  EXPECT_EQ(pool()->getSkeletonAnimationForNameNew("suolian", false, 1.f), nullptr);
+  EXPECT_FALSE(pool()->warmUp({"suolian", 40, 1.f}));
+  EXPECT_EQ(pool()->getPoolSize("suolian"), 0u);
+  EXPECT_EQ(countWarnings("suolian.json"), 1);
+}
+
+TEST_F(AnimationPoolTest, GivenBackAnimationsCarryNothingOfTheirLastEffect) {
+  launch();
+  auto parent = Node::create();
+  Director::getInstance()->getRunningScene()->addChild(parent);
+  auto a = pool()->getSkeletonAnimationForNameNew("baozha", false, 1.f);
+  ASSERT_NE(a, nullptr);
+  int ends = 0;
+  a->setEndListener([&](TrackEntry*) { ++ends; });
+  a->setRotation(90);
+  a->setTimeScale(3);
+  parent->addChild(a);
+  a->setAnimation(0, "baozha", false);
+  for (int i = 0; i < 5; ++i) app.step();
+  pool()->recycleSkeletonAnimationForNameNew(a.get(), "baozha");
+  auto again = pool()->getSkeletonAnimationForNameNew("baozha", false, 1.f);
+  ASSERT_EQ(again, a);
+  EXPECT_EQ(again->getCurrent(), nullptr);
+  EXPECT_FLOAT_EQ(again->getRotation(), 0);
+  EXPECT_FLOAT_EQ(again->getTimeScale(), 1);
+  parent->addChild(again);
+  again->setAnimation(0, "baozha", false);
+  for (int i = 0; i < 60; ++i) app.step();
+  EXPECT_EQ(ends, 0) << "the last user's listener is gone";
 }

@@ -27,12 +27,7 @@ class LoadLayerTest : public ShellTest {
     FileUtils::getInstance()->addSearchPath(fixtures + "/engine");
     ResourceCfg::GetInstance()->clear();
     ASSERT_TRUE(ResourceCfg::GetInstance()->init("loading_resources.xml"));
-    std::string manifest = "{\"skeletons\":[";
-    for (const auto& e : AnimationPool::fixedTable())
-      manifest += "{\"json\":\"" + e.name + ".json\",\"atlas\":\"" + e.name + ".atlas\",\"animations\":{\"" + e.name +
-                  "\":0.5}},";
-    manifest.back() = ']';
-    ASSERT_TRUE(SkeletonManifest::getInstance()->loadFromText(manifest + "}", "test manifest"));
+    for (const auto& e : AnimationPool::fixedTable()) writeSkeleton(e.name, e.name, 0.5f);
     AnimationPool::GetInstance()->reset();
   }
 

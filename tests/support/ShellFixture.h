@@ -83,6 +83,12 @@ class ShellTest : public ::testing::Test {
     return ids;
   }
 
+  // A skeleton file NAME.json in the writable folder (found first) with one animation of that length.
+  void writeSkeleton(const std::string& name, const std::string& animation, float length) const {
+    dir.write(name + ".json", R"({"bones": [{"name": "root"}], "animations": {")" + animation + R"(": {"duration": )" +
+                                  std::to_string(length) + "}}}");
+  }
+
   int countWarnings(const std::string& part) const {
     return static_cast<int>(std::count_if(warnings.begin(), warnings.end(),
                                           [&](const std::string& l) { return l.find(part) != std::string::npos; }));

@@ -160,7 +160,9 @@ void setUpView() {
 bool ShowcaseApp::applicationDidFinishLaunching() {
   setUpView();
   FontTable::getInstance()->load();
-  Director::getInstance()->runWithScene(kind_ == Kind::Board ? makeBoardScene(200) : makeGalleryScene());
+  Director::getInstance()->runWithScene(kind_ == Kind::Board       ? makeBoardScene(200)
+                                        : kind_ == Kind::Animation ? makeAnimationScene(what_)
+                                                                   : makeGalleryScene());
   return true;
 }
 

@@ -22,17 +22,21 @@ std::vector<std::string> piecePictures();
 // `particles` live particles over it (0 for none).
 std::shared_ptr<Scene> makeBoardScene(int particles = 0);
 std::shared_ptr<Scene> makeGalleryScene();
+// One skeleton file ("NAME", "NAME:ANIMATION" or "NAME:ANIMATION:SKIN"): every animation (or the one named)
+// as a row of moments frozen at even shares of its length, and the same animation playing beside them.
+std::shared_ptr<Scene> makeAnimationScene(const std::string& what);
 
 class ShowcaseApp : public Application {
  public:
-  enum class Kind { Gallery, Board };
-  explicit ShowcaseApp(Kind kind) : kind_(kind) {}
+  enum class Kind { Gallery, Board, Animation };
+  explicit ShowcaseApp(Kind kind, std::string what = {}) : kind_(kind), what_(std::move(what)) {}
   bool applicationDidFinishLaunching() override;
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;
 
  private:
   Kind kind_;
+  std::string what_;
 };
 
 // Design resolution 640 x 960 with the portrait policy of the current frame, 60 frames a second.

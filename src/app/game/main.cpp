@@ -1,5 +1,5 @@
 // sorvelle: the desktop game, from its loading screen, with our desktop host standing in for the phone's
-// platform side; `--gallery` and `--board` show the art and the backend on one screen instead.
+// platform side; `--gallery`, `--board` and `--animation` show the art and the backend on one screen instead.
 // `--screenshot FILE.png` runs offscreen and writes one picture.
 #include <sys/stat.h>
 
@@ -23,13 +23,16 @@ namespace {
 
 void usage(FILE* out) {
   std::fprintf(out,
-               "usage: sorvelle [--game | --gallery | --board] [--level N [--seed S]] [--show LIST] [--assets DIR]\n"
-               "                [--size WxH] [--software] [--no-sound] [--screenshot FILE.png [--frames N]]\n"
+               "usage: sorvelle [--game | --gallery | --board | --animation NAME[:ANIM[:SKIN]]] [--level N [--seed S]]\n"
+               "                [--show LIST] [--assets DIR] [--size WxH] [--software] [--no-sound]\n"
+               "                [--screenshot FILE.png [--frames N]]\n"
                "  --game             the game itself, from its loading screen (default)\n"
                "  --level N          the game, straight into level N (1 to 150) after the loading screen\n"
                "  --seed S           the level's seed with --level (default: drawn at start)\n"
                "  --gallery          every picture, font, panel, bar, list, particles and sound\n"
                "  --board            a full 9 x 9 board of pieces\n"
+               "  --animation NAME   the skeleton NAME.json: each animation (or ANIM alone, in SKIN) frozen at\n"
+               "                     five moments and playing beside them\n"
                "  --assets DIR       a packed asset folder (default: this build's); repeat to search several,\n"
                "                     the first given first (the game's package is the first)\n"
                "  --size WxH         window size in points (default 540x810)\n"
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
   std::string shot;
   int frames = 60;
   auto kind = showcase::ShowcaseApp::Kind::Gallery;
+  std::string what;
   bool game = true;
   int level = 0;
   long long levelSeed = -1;
@@ -77,6 +81,10 @@ int main(int argc, char** argv) {
       game = false;
     } else if (a == "--board") {
       kind = showcase::ShowcaseApp::Kind::Board;
+      game = false;
+    } else if (a == "--animation") {
+      kind = showcase::ShowcaseApp::Kind::Animation;
+      what = value("--animation");
       game = false;
     } else if (a == "--game") {
       game = true;
@@ -151,7 +159,7 @@ int main(int argc, char** argv) {
   if (!shot.empty()) opt = SdlOptions::offscreenOf(opt.width, opt.height);
   SdlApp sdl(opt);
   if (!sdl.init()) return 1;
-  showcase::ShowcaseApp showcaseApp(kind);
+  showcase::ShowcaseApp showcaseApp(kind, what);
   std::unique_ptr<DesktopHost> host;
   std::unique_ptr<AppDelegate> delegate;
   std::unique_ptr<startscreens::StartAt> startAt;

@@ -1,8 +1,9 @@
 // pack: turns the readable asset sources into the files the game reads. Levels (levels/Level_N.json)
 // become encrypted "Level_N.crypto" at the top of OUT; tables (config/*.xml) are encrypted into
 // OUT/config/, except the plain language table; the key settings are copied, and every other folder
-// (layouts, animations, sheets, ...) is copied as it is, without its notes (*.md). Every level and table
-// is validated first; nothing is written for a source that fails.
+// (layouts, sheets, ...) is copied as it is, without its notes (*.md); skeletons are checked against the
+// packed sheets and get their atlas and the manifest of lengths. Every level, table and skeleton is
+// validated first; nothing is written for a source that fails.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "app/pack/AnimationPack.h"
 #include "app/pack/ArtPack.h"
 #include "app/pack/PackStamps.h"
 #include "app/pack/SoundPack.h"
@@ -116,7 +118,7 @@ bool copyPlainFolders(const fs::path& src, const fs::path& out, int& count) {
   std::error_code ec;
   for (const auto& top : fs::directory_iterator(src, ec)) {
     const std::string name = top.path().filename().string();
-    if (!top.is_directory(ec) || name == "config" || name == "levels" || name == "art" || name == "sound" ||
+    if (!top.is_directory(ec) || name == "config" || name == "levels" || name == "art" || name == "sound" || name == "animations" ||
         name[0] == '.')
       continue;
     for (const auto& e : fs::recursive_directory_iterator(top.path(), ec)) {
@@ -209,6 +211,9 @@ int run(const std::vector<std::string>& args) {
   PackStamps stamps(out.string());
   ArtPack::Stats art;
   ok = ArtPack::pack(src / "art", out, stamps, art) && ok;
+  // After the art: skeletons are checked against the sheets just written.
+  AnimationPack::Stats anims;
+  ok = AnimationPack::pack(src / "animations", out, anims) && ok;
   SoundPack::Stats sound;
   ok = SoundPack::pack(src / "sound", out, stamps, sound) && ok;
   stamps.save();
@@ -219,9 +224,9 @@ int run(const std::vector<std::string>& args) {
          DataFiles::writeRaw((out / "keys.conf").string(), bytes) && ok;
   }
   std::printf("pack: %d tables, %d levels, %d other files, %d sheets of %d frames, %d pictures (%d drawn), %d sounds (%d rendered, %d "
-              "spoken) -> %s%s\n",
+              "spoken), %d skeletons of %d animations -> %s%s\n",
               tables, levels, others, art.sheets, art.frames, art.pictures, art.drawn, sound.sounds, sound.rendered, sound.spoken,
-              out.string().c_str(), ok ? "" : " (with errors)");
+              anims.skeletons, anims.animations, out.string().c_str(), ok ? "" : " (with errors)");
   return ok ? 0 : 1;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/PngFile.h"
 #include "engine/ProgressTimer.h"
+#include "engine/Skeleton.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 
@@ -99,6 +100,7 @@ void SdlRenderer::render(Node* root, const Color4B& clear) {
   if (SpriteFrameCache::getInstance()->getGeneration() + FileUtils::getInstance()->getLookupGeneration() !=
       namedGeneration_) {
     named_.clear();
+    regionPictures_.clear();
     namedGeneration_ = SpriteFrameCache::getInstance()->getGeneration() + FileUtils::getInstance()->getLookupGeneration();
   }
   hasClip_ = false;
@@ -151,6 +153,8 @@ void SdlRenderer::visitNode(Node& node, const DrawState& st) {
   }
   if (ps) {
     drawParticles(*ps, m, st);
+  } else if (auto* sk = dynamic_cast<SkeletonAnimation*>(&node)) {
+    drawSkeleton(*sk, m, st);
   } else if (auto* s = dynamic_cast<Sprite*>(&node)) {
     drawSprite(*s, m, st);
   } else if (auto* l = dynamic_cast<Label*>(&node)) {
@@ -609,6 +613,42 @@ void SdlRenderer::drawParticles(ParticleSystem& ps, const AffineTransform& m, co
                              {corner(ax0, ay1), c, uv[0]}};
     ++stats_.quads;
     pushGeometry(solidStencil_ ? nullptr : p.texture, blend, v, 4, kIdx, 6);
+  }
+}
+
+// ---- skeletons ----
+
+void SdlRenderer::drawSkeleton(SkeletonAnimation& sk, const AffineTransform& m, const DrawState& st) {
+  const SkeletonData& data = sk.getData();
+  const auto& regions = data.regions();
+  const auto& slots = sk.getSlots();
+  const auto& bones = sk.getBones();
+  const float opacity = static_cast<float>(st.opacity) / 255.f;
+  for (const int index : sk.getDrawOrder()) {
+    const SkeletonSlotPose& slot = slots[static_cast<std::size_t>(index)];
+    if (slot.region < 0) continue;
+    const SkeletonRegion& region = regions[static_cast<std::size_t>(slot.region)];
+    const SkeletonSlotData& slotData = data.slots()[static_cast<std::size_t>(index)];
+    const float alpha = slot.color.a * region.color.a * opacity;
+    if (alpha <= 0.002f) continue;
+    const auto channel = [](float v, float tint) {
+      return static_cast<std::uint8_t>(std::clamp(v * tint, 0.f, 1.f) * 255.f + 0.5f);
+    };
+    const SDL_Color c{channel(slot.color.r * region.color.r, st.color.r / 255.f),
+                      channel(slot.color.g * region.color.g, st.color.g / 255.f),
+                      channel(slot.color.b * region.color.b, st.color.b / 255.f), channel(alpha, 1.f)};
+    const AffineTransform world =
+        m.concat(bones[static_cast<std::size_t>(slotData.bone)].world).concat(region.local);
+    const Rect box(-region.width / 2, -region.height / 2, region.width, region.height);
+    auto& cached = regionPictures_[&region];
+    if (cached.first != region.picture) cached = {region.picture, pictureByName(region.picture)};
+    const Picture& p = cached.second;
+    if (!p.ok) {
+      placeholder(world.concat(AffineTransform{1, 0, 0, 1, box.getMinX(), box.getMinY()}), box.size, c.a);
+      continue;
+    }
+    const SDL_BlendMode blend = slotData.blend == SkeletonBlend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    pictureRect(p, world, box, 0, 0, 1, 1, c, false, false, blend);
   }
 }
 

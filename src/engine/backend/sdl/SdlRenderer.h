@@ -147,6 +147,8 @@ class SdlRenderer : public NodeVisitor {
   void drawCharMap(const std::string& file, const std::string& text, int itemW, int itemH, int startChar,
                    const AffineTransform& m, SDL_Color c);
   void drawParticles(class ParticleSystem& ps, const AffineTransform& m, const DrawState& st);
+  // The slots' pictures in draw order, each by its bone's world transform, slot and node colour.
+  void drawSkeleton(class SkeletonAnimation& sk, const AffineTransform& m, const DrawState& st);
   void drawProgress(class ProgressTimer& p, const AffineTransform& m, const DrawState& st);
   // A radial sweep of alpha (0..1) of the picture around mid (fractions of the size).
   void radialFan(const Picture& p, const AffineTransform& m, const Size& size, const Vec2& mid, float alpha, bool reverse,
@@ -203,6 +205,9 @@ class SdlRenderer : public NodeVisitor {
     Size size;
   };
   std::map<std::string, NamedPicture> named_;
+  // Skeleton pictures by their region, with the picture's name (a region freed and another made at its
+  // address is told apart by it).
+  std::map<const void*, std::pair<std::string, Picture>> regionPictures_;
   std::uint64_t namedGeneration_ = 0;
   std::map<const Node*, std::pair<std::string, std::shared_ptr<Label>>> editLabels_;
 };
