@@ -171,7 +171,8 @@ TEST_F(MapTest, ALockedLevelDoesNothingAndAnOpenOneStartsFromItsButton) {
 TEST_F(MapTest, WithoutThePreLevelPopupTheButtonStartsTheLevelOrSaysItCannot) {
   setProgress(3, 1);
   openMap();
-  // This build has no level screen: the player is told, and stays on the map.
+  // With no level screen registered the player is told, and stays on the map.
+  LayerMgr::registerScreen(LayerState::kGame, nullptr);
   tap(onScreen(2));
   app.step();
   EXPECT_EQ(openMessage(), TipCode::kUnavailable);
