@@ -32,6 +32,9 @@ struct PropInfo {
 
 class PropCfg : public Singleton<PropCfg> {
  public:
+  // Type bits of an entry (getPropInfoList's mask).
+  static constexpr int kTypeBar = 0x01;       // on the booster bar of the level-play screen
+  static constexpr int kTypePreLevel = 0x02;  // chosen before the level
   // The player's state that booster unlocking needs. Unset hooks read as: highest level 0, no level has a
   // result, every setting 0, setting writes dropped.
   struct PlayerProvider {

@@ -826,6 +826,19 @@ class DataMgr : public Singleton<DataMgr>, private PieceWatcher {
   void clearPropList() { inventory_.selectedProps.clear(); }
   const std::vector<int>& getSelectedProps() const { return inventory_.selectedProps; }
 
+  // ---- boosters on the board (DataMgr_props.cpp) ----
+  // Screen positions of the booster bar's buttons, by booster, for the booster introduction; (0, 0) when absent.
+  void setPropPosition(int item, const Vec2& position);
+  Vec2 getPropPosition(int item) const;
+  const std::map<int, Vec2>& getPropPositions() const { return inventory_.propPositions; }
+  // The piece a pre-level booster turns into a special: from a random index of candidates on, wrapping around,
+  // the first plain piece that is not on a tutorial cell (when skipTutorialCells); it is taken off the list.
+  // Null when no candidate is left.
+  Chocolate* choosePreLevelPiece(std::vector<Chocolate*>& candidates, bool skipTutorialCells);
+  // The magic wand's clear around bomb (already turned into a colour bomb): the bomb is removed by the next blast
+  // wave, hitting the layers beside it, and every other piece of typeIndex (listed in targets) is hit 0.8 s later.
+  void blastMagicWand(Chocolate* bomb, int typeIndex, std::vector<Chocolate*>& targets);
+
  private:
   void endUploadWithoutMerge();
   InventoryState inventory_;

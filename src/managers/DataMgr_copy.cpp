@@ -45,6 +45,7 @@ void DataMgr::copyFrom(const DataMgr& other) {
   leveldata_ = other.leveldata_;
   player_ = other.player_;
   inventory_.selectedProps = other.inventory_.selectedProps;
+  inventory_.propPositions = other.inventory_.propPositions;
   inventory_.notifier = &ModelEvents::silentNotifier();
   inventory_.analytics = &ModelEvents::silentAnalytics();
   relinkRecords();

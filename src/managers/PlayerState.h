@@ -2,10 +2,12 @@
 // State of the player and inventory concerns of DataMgr. Counts themselves live in the settings store.
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/Types.h"
 #include "managers/ModelEvents.h"
 
 struct PlayerState {
@@ -21,6 +23,7 @@ struct InventoryState {
   static constexpr std::size_t kMaxSelectedProps = 3;
   std::vector<int> selectedProps;  // boosters chosen before a level, oldest first
   int lastExchanged = 0;           // the item last bought with coins, 0 for none
+  std::map<int, Vec2> propPositions;  // screen positions of the booster bar's buttons
   ModelNotifier* notifier = &ModelEvents::silentNotifier();
   AnalyticsSink* analytics = &ModelEvents::silentAnalytics();
 };

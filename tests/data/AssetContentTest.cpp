@@ -143,7 +143,10 @@ TEST_F(AssetContentTest, BoostersTextsAndMap) {
   std::vector<const PropInfo*> bar, before;
   props.getPropInfoList(bar, 1);
   props.getPropInfoList(before, 2);
-  EXPECT_EQ(bar.size(), 4u);  // four slots on the booster bar
+  std::vector<int> barIDs;
+  for (const auto* p : bar) barIDs.push_back(p->id);
+  // The four boosters used on the board, then the three more moves, which the bar also offers.
+  EXPECT_EQ(barIDs, (std::vector<int>{1001, 1002, 1003, 1005, 1010}));
   std::vector<std::string> names;
   for (const auto* p : before) names.push_back(p->name);
   EXPECT_EQ(names, (std::vector<std::string>{"choc4h", "choc4v", "choc5b", "choc5s", "add5move"}));
