@@ -105,7 +105,11 @@ void BasePop::onEnter() {
   // Nothing below an open popup reacts to a touch.
   touchListener_ = EventListenerTouchOneByOne::create();
   touchListener_->setSwallowTouches(true);
-  touchListener_->onTouchBegan = [](Touch*, Event*) { return true; };
+  touchListener_->onTouchBegan = [this](Touch* t, Event*) { return onBackdropTouchBegan(t->getLocation()); };
+  touchListener_->onTouchEnded = [this](Touch* t, Event*) {
+    const NodePtr self = getSharedPtr();  // the popup may close itself here
+    onBackdropTouchEnded(t->getLocation());
+  };
   Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener_, this);
   if (entered_) return;  // back in the tree after a move: the panel is there already
   entered_ = true;
@@ -235,5 +239,9 @@ void BasePop::closeCallback(Node* sender) {
 }
 
 bool BasePop::closeCallback2(Node* /*sender*/) { return true; }
+
+bool BasePop::onBackdropTouchBegan(const Vec2& /*point*/) { return true; }
+
+void BasePop::onBackdropTouchEnded(const Vec2& /*point*/) {}
 
 void BasePop::closeFinishedCallback(Node* /*sender*/) {}

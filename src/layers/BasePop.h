@@ -89,6 +89,12 @@ class BasePop : public LayerColor {
   // A close is under way (the panels are sliding out): further close requests wait for it.
   bool isClosing() const { return closing_; }
 
+ protected:
+  // The backdrop's touches: by default it takes (and swallows) every touch, so nothing below reacts. A popup
+  // that leaves part of the screen to what lies below returns false there; it hears the end of what it took.
+  virtual bool onBackdropTouchBegan(const Vec2& point);
+  virtual void onBackdropTouchEnded(const Vec2& point);
+
  private:
   void buildPanel();
   void addCloseButton(float cornerInset);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "config/PropCfg.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
@@ -43,7 +44,9 @@ bool tutorialDueForPlayer(const DataMgr& model) {
 }  // namespace
 
 GameLayer::GameLayer(DataMgr* model)
-    : m_(model ? *model : *DataMgr::GetInstance()), tutorialDue_(tutorialDueForPlayer) {
+    : m_(model ? *model : *DataMgr::GetInstance()),
+      tutorialDue_(tutorialDueForPlayer),
+      propIntroDue_([](int id) { return PropCfg::GetInstance()->isFirstPropOpened(id, false); }) {
   registerNotifications();
   selected_ = {-1, -1};
   m_.setGameLayer(this);
@@ -90,6 +93,9 @@ bool GameLayer::init() {
   firstGuide_ = false;
   soundClock_ = Node::create();
   addChild(soundClock_);
+  // The bar's small motions draw from a generator of their own, so that they never change a game.
+  cosmetic_.seed(m_.getRandom().lastSeed());
+  showPropListNode();
   startGame();
   return true;
 }

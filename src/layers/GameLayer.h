@@ -29,6 +29,7 @@
 #include "layers/BaseLayer.h"
 #include "managers/LayerState.h"
 #include "utils/GameLayerSink.h"
+#include "utils/Random.h"
 
 class Chain;
 class Chocolate;
@@ -187,16 +188,70 @@ class GameLayer : public BaseLayer, public GameLayerSink {
   // Effect numbers played so far, in order.
   const std::vector<int>& getPlayedEffects() const { return effects_; }
 
-  // ---- seams for boosters, tutorials, creatures and bosses ----
-  // The booster panel's notifications; the booster bar and its actions come with the boosters.
-  void updateProp(const std::string& text);
+  // ---- boosters (GameLayer_props.cpp) ----
+  // What the last tap on the booster bar, or on the board with a booster chosen, came to (the headless driver
+  // explains refused booster uses with it).
+  enum class PropResponse {
+    None,         // no tap since the last clear
+    Locked,       // the booster is not open yet: its lock shook
+    NotOwned,     // none left: the shop was offered (or the player was told it cannot be bought yet)
+    Selected,     // chosen: its panel opened
+    FirstPicked,  // the free switch's first piece was picked
+    Deselected,   // the free switch's first piece was tapped again and let go; the booster stays chosen
+    Ignored,      // a tap that does nothing with this booster (the shuffle waits for its confirmation)
+    Cancelled,    // the choice was given up: a tap that may not use the booster, or beside the board
+    Used,         // charged, and its action started
+  };
+  static constexpr int kPropBarOrder = 999;
+  static constexpr const char* kPropBarInner = "ui_uio_2";
+  // Builds the booster bar (once per screen).
+  void showPropListNode();
+  // A bar button: selects its booster, offers the shop, or (+3 moves) acts at once.
+  void clickProp(Node* button);
+  // "NOTIFICATION_SELECT_PROP": clicks the bar button of the booster named (1001 to 1005 only).
   void selectProp(const std::string& text);
-  void useProp(const std::string& text);
-  void cancelUseProp(const std::string& text);
+  // "NOTIFICATION_SHOW_PROP": "1" dims the pieces the chosen booster may not target; anything else undims.
   void showLayerColor(const std::string& text);
-  void animateSwapAnimal(const std::string& text);
-  // A touch end while a booster is chosen.
+  // A touch end while a booster is chosen: the booster acts on the tapped piece, or the choice ends.
   void applySelectedProp(const Vec2& point);
+  // "NOTIFICATION_CONFIRM_REARRANGE": with a booster identity the shuffle booster; without, the choice ends.
+  void useProp(const std::string& text);
+  // "NOTIFICATION_CANCEL_USEPROP": the choice ends and the booster panel closes.
+  void cancelUseProp(const std::string& text);
+  // After a use: the choice ends and the chosen booster's badge shows its count.
+  void updateProp();
+  // The badge of one booster shows its count ("99+" above 99, none shown at 0).
+  void updateProp(int id);
+  // "NOTIFICATION_UPDATE_PROP": the badge of the booster named.
+  void updateProp(const std::string& text);
+  // A locked booster's lock shakes.
+  void shakeButton(Node* lock);
+  // One booster of the bar bubbles, then again after a while (never the excluded index).
+  void playPopAnimation(int excluded);
+  // Posts a booster's effect at the piece: the hammer's (9) or the wand's (10).
+  void propBlastForID(int id, Chocolate* piece);
+  // Effects 9 and 10 as they play: the hammer or the wand over the cell, then the booster's action.
+  void playPropEffect(const AnimateInfo& info);
+  void removeChocolateByHammer(Chocolate* piece);
+  void updateMagicWandChocolate(Chocolate* piece);
+  void callbackBlastSameChocolateNew(Chocolate* piece, int typeIndex);
+  // The pre-level boosters are placed on the board (the list is used up); returns how long the start waits.
+  double applyPreLevelProps();
+  void callbackAdd3Step();
+  // The bar's button of a booster, and where a finger taps it; null / false when the bar does not hold it.
+  ui::Button* getPropButton(int id) const;
+  bool getPropButtonWorld(int id, Vec2& point) const;
+  Node* getPropBar() const { return propBar_.get(); }
+  // The free switch's first piece, null when none.
+  Chocolate* getFirstSwitchPiece() const;
+  PropResponse getPropResponse() const { return propResponse_; }
+  void clearPropResponse() { propResponse_ = PropResponse::None; }
+  // Whether the booster introductions are due (the game: PropCfg's record; the headless game replaces it).
+  using PropIntroPolicy = std::function<bool(int id)>;
+  void setPropIntroPolicy(PropIntroPolicy policy) { propIntroDue_ = std::move(policy); }
+
+  // ---- seams for tutorials, creatures and bosses ----
+  void animateSwapAnimal(const std::string& text);
   // Records that the level's tutorial was closed (kind 1 completed, 2 skipped, 0 silently).
   void setFirstGuideClose(int kind);
   // Stores the result of a won level.
@@ -289,6 +344,17 @@ class GameLayer : public BaseLayer, public GameLayerSink {
   void finishLost(int state);
   void slideSpritesToCells(double duration, int z);
 
+  // ---- booster helpers (GameLayer_props.cpp) ----
+  // Clears the chosen booster (and the free switch's first piece when letGo).
+  void clearSelectedProp(bool letGo);
+  void letGoFirstSwitchPiece();
+  // The player owns none: the booster shop, or word that boosters cannot be bought yet.
+  void offerPropShop(int id);
+  // Whether the free switch may swap piece with its first piece.
+  bool canSwitchWith(const Chocolate* piece, const Chocolate* first) const;
+  void showPropOverlay(bool on);
+  void placePropButton(int index, int count, int id);
+
   // ---- board helpers ----
   static std::shared_ptr<Label> numberLabel(const std::string& font, const std::string& text, float size);
   void buildPieceLayer();
@@ -297,6 +363,7 @@ class GameLayer : public BaseLayer, public GameLayerSink {
 
   DataMgr& m_;
   TutorialPolicy tutorialDue_;
+  PropIntroPolicy propIntroDue_;
 
   // Turn state.
   std::vector<std::vector<Chocolate*>> fallingGroups_;
@@ -337,6 +404,23 @@ class GameLayer : public BaseLayer, public GameLayerSink {
   std::shared_ptr<Label> scoreLabel_;
   std::shared_ptr<ui::Button> pauseButton_;
   int texturesPending_ = 0;
+
+  // The booster bar: one slot per booster of the bar, in order.
+  struct PropSlot {
+    int id = 0;
+    ui::Button* button = nullptr;
+    Sprite* badge = nullptr;
+    Label* count = nullptr;
+    ui::Button* lock = nullptr;
+    Node* bubble = nullptr;  // the idle bubbles' animation (null: the button itself bubbles)
+  };
+  NodePtr propBar_;
+  std::vector<PropSlot> propSlots_;
+  NodePtr propOverlay_;               // the dim overlay in the piece layer while a booster targets the board
+  Chocolate* firstSwitch_ = nullptr;  // the free switch's first piece
+  int firstSwitchStamp_ = 0;          // its identity when picked (a record reused meanwhile is no longer it)
+  PropResponse propResponse_ = PropResponse::None;
+  Random cosmetic_;                   // idle bubbles and lock shakes: never the game's own generator
 
   // Records for the headless game and the tests.
   std::vector<std::pair<int, DataMap>> requested_;

@@ -236,9 +236,12 @@ void GameLayer::finishIntro() {
 void GameLayer::delayInitGame() {
   trace("delayInitGame");
   m_.setAnimationsAllowed(true);
-  // The pre-level boosters are applied here when the boosters exist; the list is used up either way.
-  m_.clearPropList();
-  finishedInitGame();
+  // The boosters picked before the level go onto the board; +3 moves holds the first turn back a little.
+  const double delay = applyPreLevelProps();
+  if (delay > 0)
+    runAfter(delay, [this] { finishedInitGame(); });
+  else
+    finishedInitGame();
 }
 
 void GameLayer::finishedInitGame() {

@@ -91,6 +91,8 @@ void GameLayer::playAnimationWithInfoNew(const AnimateInfo& info) {
   }
   effects_.push_back(info.effect);
   if (const char* sound = soundForEffect(info.effect)) playEffect(sound);
+  // The hammer and the wand act on the board when their animation reaches the piece.
+  if (info.effect == EffectCode::kHammer || info.effect == EffectCode::kMagicWand) playPropEffect(info);
 }
 
 void GameLayer::playAnimation(const std::string& text) {

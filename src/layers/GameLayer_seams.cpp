@@ -1,7 +1,7 @@
-// Where the boosters, the tutorials and the result's storage meet the turn cycle. Each does what the turn cycle
-// relies on today; the booster bar and its actions, the tutorial popup and the full result storage are built on
-// top of these entries.
+// Where the tutorials, the creatures and the result's storage meet the turn cycle. Each does what the turn cycle
+// relies on today; the tutorial popup and the full result storage are built on top of these entries.
 
+#include "config/PropCfg.h"
 #include "engine/Analytics.h"
 #include "engine/Log.h"
 #include "layers/BasePop.h"
@@ -12,43 +12,9 @@
 #include "utils/Utils.h"
 
 // ---------------------------------------------------------------------------------------------------------------
-// Boosters
-
-void GameLayer::updateProp(const std::string& /*text*/) {
-  // The badge of a booster on the booster bar shows its new count once the bar exists.
-}
-
-void GameLayer::selectProp(const std::string& text) {
-  const int id = std::atoi(text.c_str());
-  if (id < 1001 || id > 1005) return;
-  // Choosing a booster is the booster bar's; without it no booster can be chosen.
-  SV_LOGI("GameLayer: booster %d asked for; the booster bar is not built", id);
-}
-
-void GameLayer::useProp(const std::string& text) {
-  // Without a positive identity the selection is cancelled.
-  if (std::atoi(text.c_str()) <= 0) cancelSelection();
-}
-
-void GameLayer::cancelUseProp(const std::string& /*text*/) {
-  cancelSelection();
-  LayerMgr::GetInstance()->removeLayerByState(LayerState::kPropPop);
-}
-
-void GameLayer::cancelSelection() { m_.setSelectedProp(0); }
-
-void GameLayer::showLayerColor(const std::string& /*text*/) {
-  // The dim overlay over the pieces a booster may not target comes with the booster bar.
-}
+// Creatures
 
 void GameLayer::animateSwapAnimal(const std::string& /*text*/) {}
-
-void GameLayer::applySelectedProp(const Vec2& /*point*/) {
-  // A tap with a booster chosen: until the boosters' own actions exist it cancels the choice, as a tap that may
-  // not use the booster does.
-  cancelSelection();
-  LayerMgr::GetInstance()->removeLayerByState(LayerState::kPropPop);
-}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Tutorials
@@ -63,7 +29,14 @@ void GameLayer::delayShowGuide() {
 
 void GameLayer::delayShowGuide2() {
   trace("delayShowGuide2");
-  // The introduction of a booster that opens at this level is the booster bar's.
+  // The introduction of the bar's boosters that open at this level (the popup records it as shown).
+  std::vector<const PropInfo*> bar;
+  PropCfg::GetInstance()->getPropInfoList(bar, PropCfg::kTypeBar);
+  for (const PropInfo* p : bar) {
+    if (!propIntroDue_(p->id)) continue;
+    showPopup(LayerState::kGuidePop);
+    break;
+  }
   showButton(true, true);
 }
 

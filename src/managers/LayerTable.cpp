@@ -13,6 +13,7 @@
 #include "layers/SettingPop.h"
 #include "layers/TipMsgPop.h"
 #include "layers/WaitingPop.h"
+#include "layers/PropPop.h"
 #include "managers/LayerMgr.h"
 
 void LayerMgr::fillFromTable(Registry& r) {
@@ -32,4 +33,5 @@ void LayerMgr::fillFromTable(Registry& r) {
   r.pops[LayerState::kTipMsgPop] = [] { return createInitialised<TipMsgPop>(); };
   r.pops[LayerState::kLoadingPop] = [] { return createInitialised<LoadingPop>(); };
   r.pops[LayerState::kWaitingPop] = [] { return createInitialised<WaitingPop>(); };
+  r.pops[LayerState::kPropPop] = [] { return createInitialised<PropPop>(); };
 }

@@ -5,6 +5,7 @@
 #include "engine/Action.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Skeleton.h"
 #include "engine/Texture.h"
 #include "objects/Chocolate.h"
 #include "utils/BoardGeometry.h"
@@ -23,6 +24,9 @@ bool applyPicture(Sprite& sprite, const std::string& name) {
 }
 
 ActionPtr sequenceOf(std::vector<ActionPtr> steps) { return Sequence::create(std::move(steps)); }
+
+constexpr const char* kSelectSkeleton = "xuanzekuang";
+constexpr const char* kSelectFrame = "select_frame.png";
 
 }  // namespace
 
@@ -138,6 +142,36 @@ void ChocolateSprite::stopHighlightedAnimation() {
   highlighted_ = false;
   picture_->setScale(1.0f);
   picture_->setPosition(0, 0);
+}
+
+void ChocolateSprite::setSelectBg(bool on) {
+  if (Node* frame = getChildByTag(kSelectTag)) {
+    if (on) return;
+    frame->removeFromParent();
+    return;
+  }
+  if (!on || piece_ == nullptr || !piece_->canFallDown(false)) return;
+  const std::string json = std::string(kSelectSkeleton) + ".json";
+  if (SkeletonManifest::getInstance()->find(json) != nullptr) {
+    if (auto skeleton = SkeletonAnimation::create(json, std::string(kSelectSkeleton) + ".atlas", 1.0f)) {
+      skeleton->setAnimation(0, kSelectSkeleton, true);
+      skeleton->setTag(kSelectTag);
+      addChild(skeleton, kSelectOrder);
+      return;
+    }
+  }
+  // Without its animation the frame is a picture that glows softly.
+  auto frame = Sprite::create();
+  if (SpriteFrameCache::getInstance()->getSpriteFrameByName(kSelectFrame) != nullptr)
+    frame->setSpriteFrame(kSelectFrame);
+  else
+    frame->setContentSize({Board::kCellWidth, Board::kCellHeight});
+  frame->setTag(kSelectTag);
+  std::vector<ActionPtr> glow;
+  glow.push_back(FadeTo::create(0.45, 150));
+  glow.push_back(FadeTo::create(0.45, 255));
+  frame->runAction(RepeatForever::create(sequenceOf(std::move(glow))));
+  addChild(frame, kSelectOrder);
 }
 
 void ChocolateSprite::removeChocolateSpriteNew(int /*code*/) {

@@ -27,6 +27,8 @@ class ChocolateSprite : public Node {
   static constexpr int kPictureOrder = 3;
   static constexpr int kMotionTag = 100;      // the picture's running motion
   static constexpr int kMoveTag = 345;        // a slide of the whole sprite into its cell
+  static constexpr int kSelectTag = 676;      // the selection frame
+  static constexpr int kSelectOrder = 0;
 
   static std::shared_ptr<ChocolateSprite> create();
   ChocolateSprite() = default;
@@ -56,6 +58,11 @@ class ChocolateSprite : public Node {
   // Ends the hint and puts the picture back (scale 1, at the sprite's origin).
   void stopHighlightedAnimation();
   bool isHighlighted() const { return highlighted_; }
+
+  // The selection frame around a piece the player has picked (the free switch's first piece); only for a piece
+  // that can fall. Off removes it.
+  void setSelectBg(bool on);
+  bool hasSelectBg() const { return getChildByTag(kSelectTag) != nullptr; }
 
   // Removal when the piece leaves the board. code is the blast code of the hit that removed it (0 for any other
   // removal); the creatures' own removal animations take their codes, every other code removes the sprite now.
