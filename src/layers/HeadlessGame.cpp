@@ -11,6 +11,8 @@
 #include "engine/Log.h"
 #include "engine/Texture.h"
 #include "config/ResourceCfg.h"
+#include "engine/ui/Widget.h"
+#include "layers/PropPop.h"
 #include "managers/DataMgr.h"
 #include "managers/LayerMgr.h"
 #include "objects/CTile.h"
@@ -36,6 +38,83 @@ const char* gameStatusName(GameStatus status) {
   return "playing";
 }
 
+namespace {
+
+// Each item of a ","-separated list through one, stopping at the first it refuses.
+template <typename F>
+bool eachItem(const std::string& text, F&& take) {
+  std::size_t pos = 0;
+  while (true) {
+    const std::size_t end = std::min(text.find(',', pos), text.size());
+    if (!take(text.substr(pos, end - pos))) return false;
+    if (end >= text.size()) return true;
+    pos = end + 1;
+  }
+}
+
+bool parseBoosterID(const std::string& text, int& id) {
+  char* stop = nullptr;
+  const long v = std::strtol(text.c_str(), &stop, 10);
+  if (text.empty() || *stop != '\0' || v < 1001 || v > 1015) return false;
+  id = static_cast<int>(v);
+  return true;
+}
+
+// A whole number of at most four digits with an optional sign.
+bool parseNumber(const std::string& text, int& value) {
+  char* stop = nullptr;
+  const long v = std::strtol(text.c_str(), &stop, 10);
+  if (text.empty() || *stop != '\0' || v < -1000 || v > 1000) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+// "a,b" into two numbers.
+bool parseCell(const std::string& text, std::pair<int, int>& cell) {
+  const std::size_t comma = text.find(',');
+  return comma != std::string::npos && parseNumber(text.substr(0, comma), cell.first) &&
+         parseNumber(text.substr(comma + 1), cell.second);
+}
+
+bool parsePropMove(const std::string& item, GameMove& move, std::string& why) {
+  const std::size_t at = item.find('@');
+  if (!parseBoosterID(item.substr(1, at == std::string::npos ? std::string::npos : at - 1), move.prop)) {
+    why = "names no booster (1001 to 1015)";
+    return false;
+  }
+  if (at == std::string::npos) return true;
+  std::size_t pos = at + 1;
+  while (true) {
+    const std::size_t next = std::min(item.find('>', pos), item.size());
+    std::pair<int, int> cell;
+    if (!parseCell(item.substr(pos, next - pos), cell)) {
+      why = "has a bad cell (row,column)";
+      return false;
+    }
+    move.taps.push_back(cell);
+    if (next >= item.size()) break;
+    pos = next + 1;
+  }
+  return true;
+}
+
+bool parseSwapMove(const std::string& item, GameMove& move) {
+  int v[4];
+  std::size_t at = 0;
+  for (int k = 0; k < 4; ++k) {
+    const std::size_t comma = k < 3 ? item.find(',', at) : item.size();
+    if (comma == std::string::npos || !parseNumber(item.substr(at, comma - at), v[k])) return false;
+    at = comma + 1;
+  }
+  move.r1 = v[0];
+  move.c1 = v[1];
+  move.r2 = v[2];
+  move.c2 = v[3];
+  return true;
+}
+
+}  // namespace
+
 bool parseGameMoves(const std::string& text, std::vector<GameMove>& moves, std::string& error) {
   moves.clear();
   std::size_t pos = 0;
@@ -51,29 +130,56 @@ bool parseGameMoves(const std::string& text, std::vector<GameMove>& moves, std::
       error = "empty move " + std::to_string(index);
       return false;
     }
-    int v[4];
-    std::size_t at = 0;
-    for (int k = 0; k < 4; ++k) {
-      const std::size_t comma = k < 3 ? item.find(',', at) : item.size();
-      if (comma == std::string::npos) {
-        error = "move " + std::to_string(index) + " needs four numbers: " + item;
+    GameMove move;
+    if (item[0] == 'b' || item[0] == 'B') {
+      std::string why;
+      if (!parsePropMove(item, move, why)) {
+        error = "move " + std::to_string(index) + " " + why + ": " + item;
         return false;
       }
-      const std::string num = item.substr(at, comma - at);
-      char* stop = nullptr;
-      const long value = std::strtol(num.c_str(), &stop, 10);
-      if (num.empty() || *stop != '\0' || value < -1000 || value > 1000) {
-        error = "move " + std::to_string(index) + " has a bad number: " + item;
-        return false;
-      }
-      v[k] = static_cast<int>(value);
-      at = comma + 1;
+    } else if (!parseSwapMove(item, move)) {
+      const bool four = std::count(item.begin(), item.end(), ',') == 3;
+      error = "move " + std::to_string(index) + (four ? " has a bad number: " : " needs four numbers: ") + item;
+      return false;
     }
-    moves.push_back({v[0], v[1], v[2], v[3]});
+    moves.push_back(std::move(move));
     ++index;
     if (end >= text.size()) break;
   }
   return true;
+}
+
+bool parseBoosterCounts(const std::string& text, std::map<int, int>& counts) {
+  return eachItem(text, [&](const std::string& item) {
+    const std::size_t eq = item.find('=');
+    int id = 0;
+    if (eq == std::string::npos || !parseBoosterID(item.substr(0, eq), id)) return false;
+    const std::string n = item.substr(eq + 1);
+    char* stop = nullptr;
+    const long count = std::strtol(n.c_str(), &stop, 10);
+    if (n.empty() || *stop != '\0' || count < 0 || count > 99999) return false;
+    counts[id] = static_cast<int>(count);
+    return true;
+  });
+}
+
+bool parseBoosterIDs(const std::string& text, std::vector<int>& ids) {
+  return eachItem(text, [&](const std::string& item) {
+    int id = 0;
+    if (!parseBoosterID(item, id)) return false;
+    ids.push_back(id);
+    return true;
+  });
+}
+
+std::string gameMoveText(const GameMove& move) {
+  if (!move.isProp())
+    return std::to_string(move.r1) + "," + std::to_string(move.c1) + "," + std::to_string(move.r2) + "," +
+           std::to_string(move.c2);
+  std::string out = "b" + std::to_string(move.prop);
+  for (std::size_t i = 0; i < move.taps.size(); ++i)
+    out += (i == 0 ? "@" : ">") + std::to_string(move.taps[i].first) + "," + std::to_string(move.taps[i].second);
+  return out;
 }
 
 HeadlessGame::HeadlessGame(Options options, DataMgr* model)
@@ -134,6 +240,7 @@ void HeadlessGame::showScreen() {
   LayerMgr::registerScreen(LayerState::kGame, [this, model, trace, tutorials]() -> std::shared_ptr<BaseLayer> {
     auto screen = std::make_shared<GameLayer>(model);
     screen->setTutorialPolicy([tutorials](const DataMgr&) { return tutorials; });
+    if (!tutorials) screen->setPropIntroPolicy([](int) { return false; });
     if (trace) screen->setTraceSink([this](double time, const std::string& line) { addTrace(time, line); });
     if (hitObserver_) screen->setHitObserver(hitObserver_);
     return screen->init() ? screen : nullptr;
@@ -253,6 +360,15 @@ bool HeadlessGame::play(const GameMove& move, std::string* reason) {
   if (!started_) return refuse("not-started");
   settle();
   if (isDecided()) return refuse("finished");
+  if (move.isProp()) {
+    std::string why;
+    if (playProp(move, why)) {
+      settle();
+      return true;
+    }
+    settle();
+    return refuse(why);
+  }
   if (!Board::onBoard(move.r1, move.c1) || !Board::onBoard(move.r2, move.c2)) return refuse("off-board");
   if (std::abs(move.r1 - move.r2) + std::abs(move.c1 - move.c2) != 1) return refuse("not-neighbours");
   GameLayer* l = layer();
@@ -273,6 +389,10 @@ bool HeadlessGame::play(const GameMove& move, std::string* reason) {
   app_.touchMove(to);
   app_.touchUp(to);
   const GameLayer::SwapResponse response = l->getSwapResponse();
+  if (response == GameLayer::SwapResponse::None && model_.getSelectedProp() != 0) {
+    settle();
+    return refuse("booster-chosen");
+  }
   if (response == GameLayer::SwapResponse::Swapped) {
     ++played_;
     settle();
@@ -312,6 +432,71 @@ std::string HeadlessGame::explain(GameLayer::SwapResponse response, const GameMo
     case R::Swapped: break;
   }
   return "no-swap";
+}
+
+void HeadlessGame::tap(const Vec2& point) {
+  app_.touchDown(point);
+  app_.touchUp(point);
+}
+
+void HeadlessGame::waitForPropPanel() {
+  const double limit = virtualTime() + 2.0;
+  while (virtualTime() < limit) {
+    const auto* panel = dynamic_cast<const PropPop*>(LayerMgr::GetInstance()->getPopByState(LayerState::kPropPop));
+    if (panel == nullptr || panel->isInPlace()) return;
+    app_.step();
+  }
+}
+
+bool HeadlessGame::playProp(const GameMove& move, std::string& why) {
+  using R = GameLayer::PropResponse;
+  for (const auto& [r, c] : move.taps) {
+    if (!Board::onBoard(r, c)) {
+      why = "off-board";
+      return false;
+    }
+  }
+  GameLayer* l = layer();
+  Vec2 button;
+  if (!l->getPropButtonWorld(move.prop, button)) {
+    why = "not-on-bar";
+    return false;
+  }
+  if (options_.trace) addTrace(virtualTime(), "tap booster " + gameMoveText(move));
+  l->clearPropResponse();
+  tap(button);
+  R response = l->getPropResponse();
+  if (response == R::Locked) why = "locked";
+  if (response == R::NotOwned) why = "not-owned";
+  if (response == R::Used) return true;
+  if (response != R::Selected) {
+    if (why.empty()) why = "not-waiting";
+    return false;
+  }
+  if (move.taps.empty()) {
+    // A booster without a cell: the panel's confirmation, once the panel is up.
+    waitForPropPanel();
+    const auto* panel = dynamic_cast<const PropPop*>(LayerMgr::GetInstance()->getPopByState(LayerState::kPropPop));
+    if (panel != nullptr && panel->getConfirmButton() != nullptr) {
+      const ui::Button* confirm = panel->getConfirmButton();
+      const Size size = confirm->getContentSize();
+      tap(confirm->convertToWorldSpace({size.width / 2, size.height / 2}));
+    }
+  }
+  for (const auto& [r, c] : move.taps) {
+    tap(l->cellToWorld(r, c));
+    if (l->getPropResponse() == R::Used || l->getPropResponse() == R::Cancelled) break;
+  }
+  response = l->getPropResponse();
+  if (response == R::Used) return true;
+  if (response == R::Cancelled) {
+    why = "no-target";
+    return false;
+  }
+  // Still chosen: given up with a tap beside the board, as a player who changes their mind.
+  if (model_.getSelectedProp() != 0) tap(VisibleRect::leftTop() + Vec2(8, -8));
+  why = "unfinished";
+  return false;
 }
 
 void HeadlessGame::playAll(const std::vector<GameMove>& moves) {

@@ -9,6 +9,7 @@
 // engine's search path. One game at a time per process (the engine and the screen manager are the process's).
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,14 +20,36 @@
 class DataMgr;
 struct LevelData;
 
-// One player move: the piece at (r1, c1) slid towards (r2, c2).
+// One player move: the piece at (r1, c1) slid towards (r2, c2); or, when prop is not 0, a booster used: its
+// button on the booster bar tapped, then the cells of taps in order (the shuffle's confirmation when there are
+// none).
 struct GameMove {
   int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+  int prop = 0;
+  std::vector<std::pair<int, int>> taps{};
+
+  GameMove() = default;
+  GameMove(int row1, int column1, int row2, int column2) : r1(row1), c1(column1), r2(row2), c2(column2) {}
+  static GameMove booster(int id, std::vector<std::pair<int, int>> cells = {}) {
+    GameMove m;
+    m.prop = id;
+    m.taps = std::move(cells);
+    return m;
+  }
+  bool isProp() const { return prop != 0; }
 };
 
-// Parses "r1,c1,r2,c2;r1,c1,r2,c2;..." (spaces allowed, an empty text is no move). False with a reason on a
+// Parses a move list: moves separated by ";" (spaces allowed, an empty text is no move), each a swap
+// "r1,c1,r2,c2" or a booster use "bID" (a booster without a cell: the shuffle 1005, +3 moves 1010), "bID@r,c"
+// (the hammer, the wand) or "bID@r,c>r,c" (the free switch; any number of cells). False with a reason on a
 // malformed text.
 bool parseGameMoves(const std::string& text, std::vector<GameMove>& moves, std::string& error);
+// The move as the list writes it.
+std::string gameMoveText(const GameMove& move);
+// A list of boosters held, "ID=COUNT,..." (counts 0 to 99999), or of boosters alone, "ID,..."; identities 1001
+// to 1015. False on anything else.
+bool parseBoosterCounts(const std::string& text, std::map<int, int>& counts);
+bool parseBoosterIDs(const std::string& text, std::vector<int>& ids);
 
 enum class GameStatus {
   Playing,             // the board waits for a move (or the game has not started)
@@ -82,7 +105,10 @@ class HeadlessGame {
   // ---- playing ----
   // Runs until the board waits for a move or the level is decided.
   GameStatus settle();
-  // Touches one move in; false (with the reason) when the game refused it. A refused move costs nothing.
+  // Touches one move in; false (with the reason) when the game refused it. A refused move costs nothing. A
+  // booster use taps the booster's button on the bar, then its cells (or, for the shuffle, the panel's
+  // confirmation once the panel is up); one that leaves the booster chosen is given up with a tap beside the
+  // board and refused as "unfinished".
   bool play(const GameMove& move, std::string* reason = nullptr);
   // Plays every move (refused ones are recorded), then lets the game run until it rests or is decided.
   void playAll(const std::vector<GameMove>& moves);
@@ -115,6 +141,10 @@ class HeadlessGame {
   void step();
   void updateStatus();
   std::string explain(GameLayer::SwapResponse response, const GameMove& move, bool combinationRefused) const;
+  bool playProp(const GameMove& move, std::string& why);
+  void tap(const Vec2& point);
+  // Lets the booster panel slide into its place (a finger waits for it).
+  void waitForPropPanel();
   void addTrace(double time, const std::string& line);
 
   Options options_;

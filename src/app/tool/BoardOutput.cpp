@@ -8,7 +8,9 @@
 #include "config/CfgLoader.h"
 #include "config/ChocolateCfg.h"
 #include "config/ImageCfg.h"
+#include "config/LanguageCfg.h"
 #include "config/LevelCheck.h"
+#include "config/PropCfg.h"
 #include "config/ResourceCfg.h"
 #include "config/TileCfg.h"
 #include "layers/HeadlessGame.h"
@@ -71,9 +73,13 @@ bool loadTables() {
     reportTables(failed);
     return false;
   }
-  // Images and resources only name things; a missing table leaves names empty.
+  // Images, resources, boosters and texts only name things; a missing table leaves names empty.
   ImageCfg::GetInstance()->init();
   ResourceCfg::GetInstance()->init();
+  PropCfg::GetInstance()->clear();
+  PropCfg::GetInstance()->init();
+  LanguageCfg::GetInstance()->clear();
+  LanguageCfg::GetInstance()->init();
   return true;
 }
 
@@ -215,11 +221,18 @@ std::string jsonString(const std::string& text) {
 }
 }  // namespace
 
+const std::vector<int>& replayBoosters() {
+  static const std::vector<int> ids{1001, 1002, 1003, 1005, 1006, 1007, 1008, 1009, 1010};
+  return ids;
+}
+
 std::string replayLoaded(DataMgr& model, std::int64_t seed, const std::vector<GameMove>& moves, bool json,
-                         bool trace) {
+                         bool trace, const ReplayExtras& extras) {
   HeadlessGame::Options options;
   options.trace = trace;
   HeadlessGame game(options, &model);
+  model.clearPropList();
+  for (const int id : extras.before) model.selectProp(id);
   game.startLoaded(seed);
   game.playAll(moves);
   model.detectPossibleSwaps();
@@ -238,6 +251,17 @@ std::string replayLoaded(DataMgr& model, std::int64_t seed, const std::vector<Ga
       invalid += (invalid.empty() ? "" : " ") + std::to_string(r.index) + ":" + r.reason;
   }
   const std::string status = gameStatusName(game.status());
+  std::string boosters;
+  if (extras.showBoosters) {
+    for (const int id : replayBoosters()) {
+      const std::string n = std::to_string(model.getPropCountForID(id));
+      if (json)
+        boosters += (boosters.empty() ? "" : ",") + ("\"" + std::to_string(id) + "\":" + n);
+      else
+        boosters += " " + std::to_string(id) + ":" + n;
+    }
+    boosters = json ? ",\"boosters\":{" + boosters + "}" : "boosters" + boosters + "\n";
+  }
   if (json) {
     std::string traced;
     if (trace) {
@@ -248,14 +272,14 @@ std::string replayLoaded(DataMgr& model, std::int64_t seed, const std::vector<Ga
     }
     return "{\"board\":" + boardJson(model, seed) + ",\"score\":" + std::to_string(model.getGameScore()) +
            ",\"stars\":" + std::to_string(model.getGameStar()) + ",\"movesLeft\":" +
-           std::to_string(model.getGameValue()) + ",\"goals\":[" + goals + "],\"status\":\"" + status +
+           std::to_string(model.getGameValue()) + boosters + ",\"goals\":[" + goals + "],\"status\":\"" + status +
            "\",\"invalid\":[" + invalid + "]" + traced + "}\n";
   }
   std::string out;
   if (trace)
     for (const std::string& line : game.traceLines()) out += "trace " + line + "\n";
   return out + boardText(model, seed) + "score " + std::to_string(model.getGameScore()) + "\nstars " +
-         std::to_string(model.getGameStar()) + "\nmoves left " + std::to_string(model.getGameValue()) + "\ngoals " +
+         std::to_string(model.getGameStar()) + "\nmoves left " + std::to_string(model.getGameValue()) + "\n" + boosters + "goals " +
          (goals.empty() ? "none" : goals) + "\nstatus " + status + "\ninvalid " +
          (invalid.empty() ? "none" : invalid) + "\n";
 }

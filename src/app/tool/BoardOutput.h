@@ -38,7 +38,17 @@ std::string boardJson(const DataMgr& model, std::int64_t seed);
 // reason, a won level runs its end bonus), and returns what the replay command prints: the final board, score,
 // stars, moves left, goals with what remains of them, the status and the refused moves; as text or as one JSON
 // object. With trace, the turn cycle's steps with their virtual times come first (text) or as a "trace" list.
+//
+// Boosters: with extras.before the boosters are picked before the level; with extras.showBoosters the count the
+// player holds of every booster follows the moves left ("boosters 1001:99 1002:98 ...", JSON "boosters":{...}).
+struct ReplayExtras {
+  std::vector<int> before;
+  bool showBoosters = false;
+};
 std::string replayLoaded(DataMgr& model, std::int64_t seed, const std::vector<GameMove>& moves, bool json,
-                         bool trace = false);
+                         bool trace = false, const ReplayExtras& extras = {});
+
+// The boosters a replay's player can hold, in the order the replay prints their counts.
+const std::vector<int>& replayBoosters();
 
 }  // namespace BoardOutput
