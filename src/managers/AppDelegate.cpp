@@ -24,6 +24,8 @@
 #include "utils/Keys.h"
 #include "utils/PlayerDefault.h"
 #include "utils/Random.h"
+#include "utils/SettingKeys.h"
+#include "utils/Utils.h"
 #include "utils/XmlDefault.h"
 #include "utils/levelparser.h"
 
@@ -128,6 +130,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
 bool AppDelegate::startLevel() {
   if (options_.level <= 0) return false;
   DataMgr* model = DataMgr::GetInstance();
+  {
+    Utils::Batch batch;
+    for (const auto& [id, count] : options_.boosterCounts) model->addIncrementForID(id, count - model->getPropCountForID(id));
+    if (options_.reached > Utils::getIntegerForKey(SettingKeys::kPlayMaxLevel, SettingKeys::kDefaultPlayMaxLevel))
+      Utils::setIntegerForKey(SettingKeys::kPlayMaxLevel, options_.reached);
+  }
+  model->clearPropList();
+  for (const int id : options_.preLevelBoosters) model->selectProp(id);
   model->setGameLevel(options_.level);
   if (!model->loadDataFromFile()) {
     SV_LOGE("start-up: level %d could not be loaded; going home", options_.level);

@@ -4,7 +4,9 @@
 // benchmarks call it themselves.
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -19,6 +21,12 @@ struct LaunchOptions {
   // instead of home; the loading screen then loads the level-play screen's pictures.
   int level = 0;
   std::int64_t levelSeed = -1;
+  // With level, for a look at a given state (they change the saves of the writable folder): the player holds
+  // these counts of these boosters, has reached at least this level (which opens the boosters up to it), and
+  // picked these boosters before the level.
+  std::map<int, int> boosterCounts{};
+  int reached = 0;
+  std::vector<int> preLevelBoosters{};
 };
 
 class AppDelegate : public Application {

@@ -3,10 +3,12 @@
 // `--screenshot FILE.png` runs offscreen and writes one picture.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,18 +19,26 @@
 #include "engine/Log.h"
 #include "engine/backend/sdl/SdlApp.h"
 #include "host/DesktopHost.h"
+#include "layers/ScriptedPlay.h"
 #include "managers/AppDelegate.h"
 
 namespace {
 
 void usage(FILE* out) {
   std::fprintf(out,
-               "usage: sorvelle [--game | --gallery | --board | --animation NAME[:ANIM[:SKIN]]] [--level N [--seed S]]\n"
-               "                [--show LIST] [--assets DIR] [--size WxH] [--software] [--no-sound]\n"
-               "                [--screenshot FILE.png [--frames N]]\n"
+               "usage: sorvelle [--game | --gallery | --board | --animation NAME[:ANIM[:SKIN]]]\n"
+               "                [--level N [--seed S] [LEVEL STATE...]] [--show LIST] [--assets DIR] [--size WxH]\n"
+               "                [--software] [--no-sound] [--screenshot FILE.png [--frames N]]\n"
                "  --game             the game itself, from its loading screen (default)\n"
                "  --level N          the game, straight into level N (1 to 150) after the loading screen\n"
                "  --seed S           the level's seed with --level (default: drawn at start)\n"
+               "level state, with --level (the first three change the saves of the writable folder,\n"
+               "$SORVELLE_HOME; use a folder of its own for a look):\n"
+               "  --boosters LIST    the player holds these boosters: ID=COUNT,... (1001=3,1002=120)\n"
+               "  --reached N        the player has reached level N at least (boosters open up to it)\n"
+               "  --before IDS       boosters picked before the level: ID,... (1006,1010)\n"
+               "  --play MOVES       moves played as soon as the board waits, as sorvelle-tool replay takes\n"
+               "                     them: \"r1,c1,r2,c2;b1002@4,4;b1003@4,4>4,5;b1005\"\n"
                "  --gallery          every picture, font, panel, bar, list, particles and sound\n"
                "  --board            a full 9 x 9 board of pieces\n"
                "  --animation NAME   the skeleton NAME.json: each animation (or ANIM alone, in SKIN) frozen at\n"
@@ -67,6 +77,8 @@ int main(int argc, char** argv) {
   int level = 0;
   long long levelSeed = -1;
   std::vector<startscreens::Step> show;
+  LaunchOptions state;
+  std::vector<GameMove> play;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](const char* what) -> const char* {
@@ -102,6 +114,33 @@ int main(int argc, char** argv) {
       else
         levelSeed = n;
       game = true;
+    } else if (a == "--boosters" || a == "--before") {
+      const char* v = value(a.c_str());
+      std::vector<int> ids;
+      const bool ok = a == "--boosters" ? parseBoosterCounts(v, state.boosterCounts) : parseBoosterIDs(v, ids);
+      if (!ok) {
+        std::fprintf(stderr, "sorvelle: %s wants %s, not '%s'\n", a.c_str(),
+                     a == "--boosters" ? "ID=COUNT,... (boosters 1001 to 1015, counts 0 to 99999)"
+                                       : "ID,... (boosters 1001 to 1015)",
+                     v);
+        return 2;
+      }
+      state.preLevelBoosters.insert(state.preLevelBoosters.end(), ids.begin(), ids.end());
+    } else if (a == "--reached") {
+      const char* v = value("--reached");
+      char* end = nullptr;
+      const long n = std::strtol(v, &end, 10);
+      if (end == v || *end != '\0' || n < 1 || n > 150) {
+        std::fprintf(stderr, "sorvelle: --reached wants a level from 1 to 150, not '%s'\n", v);
+        return 2;
+      }
+      state.reached = static_cast<int>(n);
+    } else if (a == "--play") {
+      std::string error;
+      if (!parseGameMoves(value("--play"), play, error)) {
+        std::fprintf(stderr, "sorvelle: --play: %s\n", error.c_str());
+        return 2;
+      }
     } else if (a == "--assets") {
       assets.emplace_back(value("--assets"));
     } else if (a == "--show") {
@@ -140,6 +179,11 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  const bool levelState = !state.boosterCounts.empty() || state.reached > 0 || !state.preLevelBoosters.empty() || !play.empty();
+  if (levelState && level == 0) {
+    std::fprintf(stderr, "sorvelle: --boosters, --reached, --before and --play go with --level N\n");
+    return 2;
+  }
   if (assets.empty()) assets.emplace_back(SORVELLE_DEFAULT_ASSETS);
   for (auto& dir : assets) {
     if (!isDirectory(dir)) {
@@ -168,7 +212,8 @@ int main(int argc, char** argv) {
     // The desktop stands in for the phone's platform side.
     host = std::make_unique<DesktopHost>();
     host->install();
-    LaunchOptions launch{assets.front(), -1};
+    LaunchOptions launch = state;
+    launch.resourceRoot = assets.front();
     launch.level = level;
     launch.levelSeed = levelSeed;
     delegate = std::make_unique<AppDelegate>(launch);
@@ -177,6 +222,11 @@ int main(int argc, char** argv) {
       startAt = std::make_unique<startscreens::StartAt>(*delegate, show);
       app = startAt.get();
     }
+  }
+  std::unique_ptr<ScriptedPlay> script;
+  if (!play.empty()) {
+    script = std::make_unique<ScriptedPlay>(play);
+    script->start();
   }
   int status = 0;
   if (!shot.empty()) {
