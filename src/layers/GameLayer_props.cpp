@@ -22,6 +22,7 @@
 #include "engine/ui/Widget.h"
 #include "layers/GameLayer.h"
 #include "layers/PropPop.h"
+#include "layers/TipMsgPop.h"
 #include "layers/UiNodes.h"
 #include "managers/AudioMgr.h"
 #include "managers/DataMgr.h"
@@ -52,6 +53,7 @@ constexpr const char* kBadgeEmpty = "ui_tool_6_2.png";
 constexpr const char* kLockPicture = "prop_lock.png";
 constexpr const char* kCountFont = "Helvetica-Bold";
 constexpr float kCountSize = 20;
+constexpr float kBadgeMargin = 8;  // the badge's rim, left clear of its number
 constexpr int kLockOrder = 10;
 constexpr int kBadgeOrder = 2;
 constexpr int kBubbleTag = 4242;
@@ -63,7 +65,7 @@ constexpr int kAboveOverlay = ChocolateSprite::kBoardOrder + 2;
 constexpr int kBelowOverlay = ChocolateSprite::kBoardOrder - 2;
 constexpr std::uint8_t kOverlayOpacity = 120;
 
-// The hammer and the wand over their cell: the skeletal animation's length when it exists, else these.
+// The hammer and the wand over their cell: the skeletal animation's length, or these when its file is missing.
 constexpr const char* kHammerAnimation = "chuizi";
 constexpr const char* kWandAnimation = "mofabang";
 constexpr float kHammerLength = 1.1f;
@@ -179,7 +181,10 @@ void GameLayer::placePropButton(int index, int count, int id) {
   lock->setPressedActionEnabled(false);
   lock->setVisible(!open);
   lock->setTouchEnabled(!open);
-  lock->addClickEventListener([this](Node* l) { shakeButton(l); });
+  lock->addClickEventListener([this](Node* l) {
+    propResponse_ = PropResponse::Locked;
+    shakeButton(l);
+  });
   inner->addChild(lock, kLockOrder);
   slot.lock = lock.get();
 
@@ -215,7 +220,11 @@ void GameLayer::updateProp(int id) {
   it->count->setString(n > 99 ? "99+" : std::to_string(n));
   const Size badge = it->badge->getContentSize();
   const Size text = it->count->getContentSize();
-  it->count->setPosition((badge.width - text.width) / 2 - 1, 1 + badge.height / 2);
+  // "99+" is wider than the round badge: the number shrinks to stay inside it.
+  const float room = badge.width - kBadgeMargin;
+  const float scale = text.width > room ? room / text.width : 1.0f;
+  it->count->setScale(scale);
+  it->count->setPosition((badge.width - text.width * scale) / 2 - 1, 1 + badge.height / 2);
   it->count->setVisible(n > 0);
 }
 
@@ -311,10 +320,9 @@ void GameLayer::offerPropShop(int id) {
   propResponse_ = PropResponse::NotOwned;
   clearSelectedProp(true);
   LayerMgr::GetInstance()->removeLayerByState(LayerState::kPropPop);
-  showPopup(LayerState::kPropShopPop, DataMap{{DataMapKey::kPropID, id}});
+  requested_.emplace_back(LayerState::kPropShopPop, DataMap{{DataMapKey::kPropID, id}});
   // Until boosters can be bought the player is told so, rather than left with a tap that does nothing.
-  if (LayerMgr::GetInstance()->getPopByState(LayerState::kPropShopPop) == nullptr)
-    showPopup(LayerState::kPropPop, DataMap{{DataMapKey::kPropID, id}, {DataMapKey::kPopType, PropPop::kNoneLeft}});
+  TipMsgPop::showOrUnavailable(LayerState::kPropShopPop, DataMap{{DataMapKey::kPropID, id}});
 }
 
 void GameLayer::selectProp(const std::string& text) {
@@ -490,67 +498,18 @@ void GameLayer::playPropEffect(const AnimateInfo& info) {
   const bool hammer = info.effect == EffectCode::kHammer;
   const float timeScale = hammer ? kHammerTimeScale : 1.0f;
   float length = hammer ? kHammerLength : kWandLength;
-  const Vec2 centre = DataMgr::pointForRowColumn(info.row, info.column);
-  NodePtr shown = skeletonOnce(hammer ? kHammerAnimation : kWandAnimation, hammer ? kAnimationScale : 1.0f,
-                               timeScale, length);
+  const char* name = hammer ? kHammerAnimation : kWandAnimation;
+  NodePtr shown = skeletonOnce(name, hammer ? kAnimationScale : 1.0f, timeScale, length);
   const double playTime = length / timeScale;
   const double at = (hammer ? kHammerHitAt : kWandChangeAt) * playTime;
   if (shown) {
-    shown->setPosition(centre);
+    shown->setPosition(DataMgr::pointForRowColumn(info.row, info.column));
+    shown->runAction(Sequence::create(DelayTime::create(playTime), RemoveSelf::create()));
+    effectLayer_->addChild(shown, kEffectOrder);
   } else {
-    // Without the animation the booster's own picture does the work: the hammer swings down onto the cell, the
-    // wand waves over it and sparkles.
-    auto tool = UiNodes::sprite(hammer ? "fx_hammer.png" : "fx_wand.png", {110, 110});
-    std::vector<ActionPtr> steps;
-    if (hammer) {
-      tool->setAnchorPoint({0.5f, 0.09f});
-      tool->setPosition(centre + Vec2(55, -45));
-      tool->setRotation(0);
-      tool->setScale(0.7f);
-      std::vector<ActionPtr> raise;
-      raise.push_back(EaseAction::create(RotateTo::create(at * 0.65, 18), EaseType::SineOut));
-      raise.push_back(ScaleTo::create(at * 0.65, 1.0f));
-      steps.push_back(Spawn::create(std::move(raise)));
-      steps.push_back(EaseAction::create(RotateTo::create(at * 0.35, -51), EaseType::ExponentialIn));
-      steps.push_back(RotateTo::create(0.06, -44));
-      steps.push_back(RotateTo::create(0.06, -50));
-      steps.push_back(FadeOut::create(std::max(0.05, playTime - at - 0.12)));
-    } else {
-      tool->setAnchorPoint({0.87f, 0.09f});
-      tool->setPosition(centre + Vec2(66, -70));
-      tool->setOpacity(0);
-      std::vector<ActionPtr> appear;
-      appear.push_back(FadeIn::create(at * 0.3));
-      appear.push_back(RotateTo::create(at * 0.3, -14));
-      steps.push_back(Spawn::create(std::move(appear)));
-      steps.push_back(EaseAction::create(RotateTo::create(at * 0.35, 12), EaseType::SineInOut));
-      steps.push_back(EaseAction::create(RotateTo::create(at * 0.35, 0), EaseType::SineInOut));
-      steps.push_back(DelayTime::create((playTime - at) * 0.4));
-      steps.push_back(FadeOut::create((playTime - at) * 0.6));
-    }
-    tool->runAction(Sequence::create(std::move(steps)));
-    shown = tool;
-    {
-      // A burst where the hammer lands or the magic reaches the piece.
-      auto sparkle = UiNodes::sprite("fx_sparkle.png", {40, 40});
-      sparkle->setPosition(centre);
-      sparkle->setScale(0.2f);
-      sparkle->setOpacity(0);
-      std::vector<ActionPtr> burst;
-      burst.push_back(DelayTime::create(at));
-      burst.push_back(FadeIn::create(0.01));
-      std::vector<ActionPtr> grow;
-      grow.push_back(ScaleTo::create(0.35, 2.6f));
-      grow.push_back(RotateBy::create(0.35, 90));
-      grow.push_back(Sequence::create(DelayTime::create(0.15), FadeOut::create(0.2)));
-      burst.push_back(Spawn::create(std::move(grow)));
-      burst.push_back(RemoveSelf::create());
-      sparkle->runAction(Sequence::create(std::move(burst)));
-      effectLayer_->addChild(sparkle, kEffectOrder + 1);
-    }
+    // A game without its animation files still plays the booster, on the animation's timing.
+    SV_LOGW("GameLayer: the animation %s.json is missing; the booster acts without it", name);
   }
-  shown->runAction(Sequence::create(DelayTime::create(playTime), RemoveSelf::create()));
-  effectLayer_->addChild(shown, kEffectOrder);
   const int r = info.row, c = info.column;
   runAfter(at, [this, hammer, r, c] {
     Chocolate* piece = m_.chocolateAtRowColumn(r, c);

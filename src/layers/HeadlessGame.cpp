@@ -467,7 +467,12 @@ bool HeadlessGame::playProp(const GameMove& move, std::string& why) {
   tap(button);
   R response = l->getPropResponse();
   if (response == R::Locked) why = "locked";
-  if (response == R::NotOwned) why = "not-owned";
+  if (response == R::NotOwned) {
+    // The player reads the message (no shop yet, or the shop) and closes it before playing on.
+    LayerMgr::GetInstance()->removeLayerByState(LayerState::kTipMsgPop);
+    LayerMgr::GetInstance()->removeLayerByState(LayerState::kPropShopPop);
+    why = "not-owned";
+  }
   if (response == R::Used) return true;
   if (response != R::Selected) {
     if (why.empty()) why = "not-waiting";

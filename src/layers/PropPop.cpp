@@ -25,7 +25,6 @@ constexpr const char* kFont = "medium_language.fnt";
 constexpr const char* kBubbles = "daojupaopao";
 constexpr const char* kConfirmFrame = "tck_an_1.png";
 constexpr Size kIconFallback{120, 120};
-constexpr int kTagAutoClose = 1;
 
 std::string text(int id) { return LanguageCfg::GetInstance()->getLanguageStringForID(id); }
 
@@ -72,10 +71,6 @@ void PropPop::onEnter() {
   // The hint waits while the panel is up.
   NotificationCenter::getInstance()->postNotification(Notification::kShowTip, "0");
   startCallback(this);
-  if (noneLeft_) {
-    Action* close = runAction(Sequence::create(DelayTime::create(kNoneLeftTime), CallFunc::create([this] { giveUp(); })));
-    close->setTag(kTagAutoClose);
-  }
 }
 
 void PropPop::onExit() {
@@ -86,9 +81,8 @@ void PropPop::onExit() {
 void PropPop::build() {
   built_ = true;
   propId_ = static_cast<int>(getDataValue(DataMapKey::kPropID, 0));
-  noneLeft_ = getDataValue(DataMapKey::kPopType, 0) == kNoneLeft;
   auto* game = dynamic_cast<GameLayer*>(LayerMgr::GetInstance()->getLayerByState(LayerState::kGame));
-  if (!noneLeft_) addDimming(game);
+  addDimming(game);
 
   auto panel = UiNodes::scale9(kPanelFrame, {kPanelWidth, kPanelHeight});
   panel->setContentSize({kPanelWidth, kPanelHeight});
@@ -105,15 +99,11 @@ void PropPop::build() {
   panel->addChild(icon, 1);
   addBubbles(icon.get());
 
-  std::string words;
-  if (noneLeft_)
-    words = (info ? text(info->desc) + ": " : std::string()) + text(kNoneLeftText);
-  else
-    words = info ? text(info->desc + 10) : std::string();
+  const std::string words = info ? text(info->desc + 10) : std::string();
   text_ = Label::createWithBMFont(kFont, words, TextHAlignment::Left);
   text_->setColor({0, 0, 0});
   text_->setAnchorPoint({0.0f, 0.5f});
-  const bool shuffle = propId_ == kShuffleID && !noneLeft_;
+  const bool shuffle = propId_ == kShuffleID;
   text_->setMaxLineWidth(kPanelWidth - iconSize.width - (shuffle ? 200 : 60));
   text_->setPosition(20 + iconSize.width + 8, kPanelHeight / 2);
   panel->addChild(text_, 2);
@@ -159,7 +149,7 @@ bool PropPop::isInPlace() const {
 }
 
 void PropPop::updateInfo(const std::string& t) {
-  if (!text_ || noneLeft_) return;
+  if (!text_) return;
   text_->setString(text(std::atoi(t.c_str())));
 }
 
@@ -175,17 +165,10 @@ bool PropPop::onBackdropTouchBegan(const Vec2& point) {
   // A panel on its way out holds nothing back.
   if (closingStarted_) return false;
   // A touch that starts on the board belongs to the board: the chosen booster acts there.
-  if (!onBoard(point)) return true;
-  // The none-left word goes as the player plays on.
-  if (noneLeft_) giveUp();
-  return false;
+  return !onBoard(point);
 }
 
 void PropPop::onBackdropTouchEnded(const Vec2& /*point*/) {
-  if (noneLeft_) {
-    giveUp();
-    return;
-  }
   NotificationCenter::getInstance()->postNotification(Notification::kConfirmRearrange, "");
   giveUp();
 }
@@ -202,12 +185,9 @@ void PropPop::confirm() {
 void PropPop::giveUp() {
   if (closingStarted_) return;
   closingStarted_ = true;
-  stopActionByTag(kTagAutoClose);
   // The screen's choice ends with the panel (a no-op when the screen already let go).
-  if (!noneLeft_) {
-    if (auto* game = dynamic_cast<GameLayer*>(LayerMgr::GetInstance()->getLayerByState(LayerState::kGame)))
-      game->getModel().setSelectedProp(0);
-  }
+  if (auto* game = dynamic_cast<GameLayer*>(LayerMgr::GetInstance()->getLayerByState(LayerState::kGame)))
+    game->getModel().setSelectedProp(0);
   clickCloseCallback(this);
 }
 

@@ -4,8 +4,7 @@
 // outline), lets touches that start on the board through to the board, and ends the choice when the player taps
 // anywhere else. The shuffle booster waits for its "confirm" button.
 //
-// Shown with "PROP_ID" = the booster. With "POP_TYPE" = kNoneLeft it only tells the player that none of the
-// booster is left and that boosters cannot be bought yet; it then closes on the next tap or after a while.
+// Shown with "PROP_ID" = the booster.
 
 #include <memory>
 #include <string>
@@ -25,13 +24,8 @@ class PropPop : public BasePop {
   static constexpr const char* kPanelFrame = "tck_an_4.png";
   static constexpr std::uint8_t kDimOpacity = 120;
   static constexpr float kStencilThreshold = 0.65f;
-  // "POP_TYPE": none of the booster is left and nothing can be bought yet.
-  static constexpr long kNoneLeft = 1;
-  // Seconds the none-left word stays when the player does not tap.
-  static constexpr double kNoneLeftTime = 3.0;
   static constexpr int kShuffleID = 1005;
   static constexpr int kConfirmText = 1132;
-  static constexpr int kNoneLeftText = 1150;
 
   PropPop();
   ~PropPop() override;
@@ -45,7 +39,6 @@ class PropPop : public BasePop {
   void updateInfo(const std::string& text);
 
   int getPropID() const { return propId_; }
-  bool isNoneLeft() const { return noneLeft_; }
   const std::string& getDescription() const;
   // The shuffle's confirmation (null for the other boosters).
   ui::Button* getConfirmButton() const { return confirm_.get(); }
@@ -65,7 +58,6 @@ class PropPop : public BasePop {
   bool onBoard(const Vec2& point) const;
 
   int propId_ = 0;
-  bool noneLeft_ = false;
   bool built_ = false;
   bool closingStarted_ = false;
   NodePtr panel_;

@@ -10,10 +10,10 @@
 #include "layers/LoadingPop.h"
 #include "layers/MainLayer.h"
 #include "layers/MenuPop.h"
+#include "layers/PropPop.h"
 #include "layers/SettingPop.h"
 #include "layers/TipMsgPop.h"
 #include "layers/WaitingPop.h"
-#include "layers/PropPop.h"
 #include "managers/LayerMgr.h"
 
 void LayerMgr::fillFromTable(Registry& r) {

@@ -26,7 +26,6 @@ bool applyPicture(Sprite& sprite, const std::string& name) {
 ActionPtr sequenceOf(std::vector<ActionPtr> steps) { return Sequence::create(std::move(steps)); }
 
 constexpr const char* kSelectSkeleton = "xuanzekuang";
-constexpr const char* kSelectFrame = "select_frame.png";
 
 }  // namespace
 
@@ -151,26 +150,11 @@ void ChocolateSprite::setSelectBg(bool on) {
     return;
   }
   if (!on || piece_ == nullptr || !piece_->canFallDown(false)) return;
-  const std::string json = std::string(kSelectSkeleton) + ".json";
-  if (SkeletonManifest::getInstance()->find(json) != nullptr) {
-    if (auto skeleton = SkeletonAnimation::create(json, std::string(kSelectSkeleton) + ".atlas", 1.0f)) {
-      skeleton->setAnimation(0, kSelectSkeleton, true);
-      skeleton->setTag(kSelectTag);
-      addChild(skeleton, kSelectOrder);
-      return;
-    }
-  }
-  // Without its animation the frame is a picture that glows softly.
-  auto frame = Sprite::create();
-  if (SpriteFrameCache::getInstance()->getSpriteFrameByName(kSelectFrame) != nullptr)
-    frame->setSpriteFrame(kSelectFrame);
-  else
-    frame->setContentSize({Board::kCellWidth, Board::kCellHeight});
+  auto frame = SkeletonAnimation::create(std::string(kSelectSkeleton) + ".json", std::string(kSelectSkeleton) + ".atlas",
+                                         1.0f);
+  if (!frame) return;
+  frame->setAnimation(0, kSelectSkeleton, true);
   frame->setTag(kSelectTag);
-  std::vector<ActionPtr> glow;
-  glow.push_back(FadeTo::create(0.45, 150));
-  glow.push_back(FadeTo::create(0.45, 255));
-  frame->runAction(RepeatForever::create(sequenceOf(std::move(glow))));
   addChild(frame, kSelectOrder);
 }
 
