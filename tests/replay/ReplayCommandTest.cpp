@@ -108,6 +108,26 @@ TEST(ReplayCommand, SameLevelSeedAndMovesPrintTheSameEveryTime) {
   }
 }
 
+// Booster uses replay like swaps: the same output on every run, each use charged once, a refused use named.
+TEST(ReplayCommand, BoosterUsesReplayTheSameEveryTime) {
+  const std::string args = "replay " + kLevel +
+                           " --seed 3 --moves 'b1002@4,4;b1003@4,4>4,5;b1001@6,6;b1005;b1010;b1002@0,0'"
+                           " --boosters 1002=1,1003=2 --before 1006,1010";
+  const ToolRun first = runTool(args);
+  ASSERT_EQ(first.code, 0);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(runTool(args).out, first.out);
+  EXPECT_NE(first.out.find("\nboosters 1001:98 1002:0 1003:1 1005:98 1006:98 1007:99 1008:99 1009:99 1010:97\n"),
+            std::string::npos)
+      << first.out;
+  EXPECT_NE(first.out.find("\ninvalid 5:not-owned\n"), std::string::npos) << first.out;
+  // The uses changed the game: without them the same seed ends elsewhere.
+  EXPECT_NE(runTool("replay " + kLevel + " --seed 3 --moves ''").out, first.out);
+  // A booster use the list cannot read is refused with the reason before anything is played.
+  for (const char* bad : {"b1002@4", "b99@1,1", "b1002@4,4>", "bx"})
+    EXPECT_EQ(runTool("replay " + kLevel + " --seed 3 --moves '" + bad + "'").code, 2) << bad;
+  EXPECT_EQ(runTool("replay " + kLevel + " --seed 3 --moves '' --boosters 1002=-1").code, 2);
+}
+
 TEST(ReplayCommand, TextFormEndsWithTheOutcome) {
   const ToolRun r = runTool("replay " + kLevel + " --seed 3 --moves ''");
   ASSERT_EQ(r.code, 0);
