@@ -75,7 +75,8 @@ constexpr float kHammerHitAt = 0.45f;  // share of the animation at which the ha
 constexpr float kWandChangeAt = 0.40f;
 constexpr int kEffectOrder = 8;
 constexpr double kWandBlastDelay = 0.5;
-constexpr float kAnimationScale = 0.90789473f;
+constexpr float kHammerScale = 1.35f;  // the hammer towers over its cell
+constexpr float kWandScale = 1.3f;
 
 // The pre-level +3 moves: the picture's flight to the moves counter.
 constexpr const char* kMovesPicture = "tck_mm_4.png";
@@ -407,9 +408,10 @@ void GameLayer::applySelectedProp(const Vec2& point) {
   if (piece == nullptr || !piece->checkPropWithID(id)) {
     propResponse_ = PropResponse::Cancelled;
   } else if (id == kWand || id == kHammer) {
-    m_.setFreeAction(true);
     propResponse_ = PropResponse::Cancelled;
     if (m_.usePropForID(id, 1, true)) {
+      // Only a use that goes ahead is free: a failed charge leaves the next move counted.
+      m_.setFreeAction(true);
       propResponse_ = PropResponse::Used;
       showButton(false, true);
       propBlastForID(id, piece);
@@ -499,7 +501,7 @@ void GameLayer::playPropEffect(const AnimateInfo& info) {
   const float timeScale = hammer ? kHammerTimeScale : 1.0f;
   float length = hammer ? kHammerLength : kWandLength;
   const char* name = hammer ? kHammerAnimation : kWandAnimation;
-  NodePtr shown = skeletonOnce(name, hammer ? kAnimationScale : 1.0f, timeScale, length);
+  NodePtr shown = skeletonOnce(name, hammer ? kHammerScale : kWandScale, timeScale, length);
   const double playTime = length / timeScale;
   const double at = (hammer ? kHammerHitAt : kWandChangeAt) * playTime;
   if (shown) {

@@ -19,6 +19,7 @@
 #include "support/GameScene.h"
 #include "support/TempDir.h"
 #include "utils/Keys.h"
+#include "utils/EffectCodes.h"
 #include "utils/PieceID.h"
 #include "utils/PlayerDefault.h"
 #include "utils/SettingKeys.h"
@@ -294,6 +295,9 @@ TEST_F(Boosters, TheWandOnALoneColourStillMakesABombAndBlastsIt) {
   ASSERT_TRUE(game->play(GameMove::booster(1001, {{2, 2}})));
   EXPECT_TRUE(traced("magicWand"));
   EXPECT_TRUE(traced("wandBlast"));
+  // The wand over the piece, the piece turned into a colour bomb, the bomb firing.
+  EXPECT_EQ(game.layer().getPlayedEffects(),
+            (std::vector<int>{EffectCode::kMagicWand, EffectCode::kPieceChanged, EffectCode::kColourBombFires}));
   EXPECT_FALSE(hasColourBomb(game.m())) << "the bomb went off";
   EXPECT_GT(game.m().getGameScore(), 0);
   EXPECT_EQ(game.m().getGameValue(), moves);
