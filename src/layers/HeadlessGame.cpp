@@ -163,12 +163,14 @@ bool parseBoosterCounts(const std::string& text, std::map<int, int>& counts) {
   });
 }
 
-bool parseBoosterIDs(const std::string& text, std::vector<int>& ids) {
+bool parsePreLevelBoosters(const std::string& text, std::vector<int>& ids) {
   return eachItem(text, [&](const std::string& item) {
     int id = 0;
-    if (!parseBoosterID(item, id)) return false;
+    if (!parseBoosterID(item, id) || id < kFirstPreLevelBooster || id > kLastPreLevelBooster) return false;
+    // Picking a booster twice takes it back on the level-start popup: a list names each once.
+    if (std::find(ids.begin(), ids.end(), id) != ids.end()) return false;
     ids.push_back(id);
-    return true;
+    return ids.size() <= InventoryState::kMaxSelectedProps;
   });
 }
 

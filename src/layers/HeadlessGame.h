@@ -46,10 +46,13 @@ struct GameMove {
 bool parseGameMoves(const std::string& text, std::vector<GameMove>& moves, std::string& error);
 // The move as the list writes it.
 std::string gameMoveText(const GameMove& move);
-// A list of boosters held, "ID=COUNT,..." (counts 0 to 99999), or of boosters alone, "ID,..."; identities 1001
-// to 1015. False on anything else.
+// A list of boosters held, "ID=COUNT,..." (counts 0 to 99999, identities 1001 to 1015). False on anything else.
 bool parseBoosterCounts(const std::string& text, std::map<int, int>& counts);
-bool parseBoosterIDs(const std::string& text, std::vector<int>& ids);
+// Boosters picked before the level, "ID,...", appended to ids: 1006 to 1010, each once, at most three in all.
+// False on anything else.
+inline constexpr int kFirstPreLevelBooster = 1006;
+inline constexpr int kLastPreLevelBooster = 1010;
+bool parsePreLevelBoosters(const std::string& text, std::vector<int>& ids);
 
 enum class GameStatus {
   Playing,             // the board waits for a move (or the game has not started)

@@ -125,7 +125,9 @@ TEST(ReplayCommand, BoosterUsesReplayTheSameEveryTime) {
   // A booster use the list cannot read is refused with the reason before anything is played.
   for (const char* bad : {"b1002@4", "b99@1,1", "b1002@4,4>", "bx"})
     EXPECT_EQ(runTool("replay " + kLevel + " --seed 3 --moves '" + bad + "'").code, 2) << bad;
-  EXPECT_EQ(runTool("replay " + kLevel + " --seed 3 --moves '' --boosters 1002=-1").code, 2);
+  for (const char* bad : {"--boosters 1002=-1", "--boosters 1002", "--before 1002", "--before 1006,1006",
+                          "--before 1006,1007,1008,1009", "--before 1006,1007 --before 1008,1010"})
+    EXPECT_EQ(runTool("replay " + kLevel + " --seed 3 --moves '' " + bad).code, 2) << bad;
 }
 
 TEST(ReplayCommand, TextFormEndsWithTheOutcome) {

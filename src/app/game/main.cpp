@@ -116,16 +116,15 @@ int main(int argc, char** argv) {
       game = true;
     } else if (a == "--boosters" || a == "--before") {
       const char* v = value(a.c_str());
-      std::vector<int> ids;
-      const bool ok = a == "--boosters" ? parseBoosterCounts(v, state.boosterCounts) : parseBoosterIDs(v, ids);
+      const bool ok = a == "--boosters" ? parseBoosterCounts(v, state.boosterCounts)
+                                        : parsePreLevelBoosters(v, state.preLevelBoosters);
       if (!ok) {
         std::fprintf(stderr, "sorvelle: %s wants %s, not '%s'\n", a.c_str(),
                      a == "--boosters" ? "ID=COUNT,... (boosters 1001 to 1015, counts 0 to 99999)"
-                                       : "ID,... (boosters 1001 to 1015)",
+                                       : "ID,... (pre-level boosters 1006 to 1010, each once, at most three)",
                      v);
         return 2;
       }
-      state.preLevelBoosters.insert(state.preLevelBoosters.end(), ids.begin(), ids.end());
     } else if (a == "--reached") {
       const char* v = value("--reached");
       char* end = nullptr;

@@ -34,7 +34,7 @@ constexpr const char* kUsage =
     "          a booster used from the booster bar: bID@r,c on a cell (1001 wand, 1002 hammer), bID@r,c>r,c\n"
     "          on two cells (1003 free switch), bID without a cell (1005 shuffle, confirmed; 1010 three more moves)\n"
     "  --boosters ID=N,...  boosters the player holds (default 99 of each)\n"
-    "  --before ID,...      boosters picked before the level (1006 to 1010)\n";
+    "  --before ID,...      boosters picked before the level (1006 to 1010, at most three)\n";
 
 constexpr int kDefaultBoosters = 99;
 
@@ -89,14 +89,13 @@ int run(const std::vector<std::string>& args) {
       movesText = args[++i];
     } else if ((args[i] == "--boosters" || args[i] == "--before") && i + 1 < args.size()) {
       const bool counts = args[i] == "--boosters";
-      std::vector<int> ids;
-      if (!(counts ? parseBoosterCounts(args[i + 1], held) : parseBoosterIDs(args[i + 1], ids))) {
+      if (!(counts ? parseBoosterCounts(args[i + 1], held) : parsePreLevelBoosters(args[i + 1], extras.before))) {
         std::fprintf(stderr, "sorvelle-tool replay: %s wants %s, got '%s'\n", args[i].c_str(),
-                     counts ? "ID=N,... (boosters 1001 to 1015, counts 0 to 99999)" : "ID,... (boosters 1001 to 1015)",
+                     counts ? "ID=N,... (boosters 1001 to 1015, counts 0 to 99999)"
+                            : "ID,... (pre-level boosters 1006 to 1010, each once, at most three)",
                      args[i + 1].c_str());
         return 2;
       }
-      extras.before.insert(extras.before.end(), ids.begin(), ids.end());
       extras.showBoosters = true;
       ++i;
     } else if (level.empty() && args[i].rfind("--", 0) != 0) {
