@@ -101,6 +101,36 @@ TEST_F(DrawTest, MaskedClipsLookTheSameOnTheGlRendererAsOnTheSoftwareOne) {
   EXPECT_LT(differ, 400) << "pixels that differ between the two renderers";
 }
 
+TEST_F(DrawTest, FlippedButtonsAndImagesShowTheirPictureMirrored) {
+  // Left half red, right half blue: a page arrow mirrored for the other side.
+  writePicture("halves.png", 16, 16, [](int x, int) { return x < 8 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255}; });
+  struct Case {
+    bool button;
+    bool flipX;
+    bool flipY;
+  };
+  for (const Case& c : {Case{true, false, false}, Case{true, true, false}, Case{false, true, false}, Case{false, true, true}}) {
+    scene->removeAllChildren();
+    std::shared_ptr<ui::Widget> w;
+    if (c.button) {
+      w = ui::Button::create("halves.png");
+    } else {
+      w = ui::ImageView::create("halves.png");
+    }
+    w->setFlippedX(c.flipX);
+    w->setFlippedY(c.flipY);
+    w->setScale(8);
+    w->setPosition(320, 480);
+    scene->addChild(w);
+    draw();
+    const Rgba left = atDesign({320 - 32, 480});
+    const Rgba right = atDesign({320 + 32, 480});
+    SCOPED_TRACE(std::string(c.button ? "button" : "image") + (c.flipX ? " flipped" : ""));
+    EXPECT_TRUE(isNear(left, c.flipX ? 0 : 255, 0, c.flipX ? 255 : 0, 3));
+    EXPECT_TRUE(isNear(right, c.flipX ? 255 : 0, 0, c.flipX ? 0 : 255, 3));
+  }
+}
+
 TEST_F(DrawTest, TheDrawOrderDecidesWhichSpriteIsOnTop) {
   writeSolid("white.png", 16, 16, {255, 255, 255, 255});
   auto make = [&](Color3B c, Vec2 at, int z) {

@@ -341,14 +341,15 @@ SdlRenderer::Picture SdlRenderer::pictureByName(const std::string& name, Size* s
   return it->second.picture;
 }
 
-void SdlRenderer::drawNamedPicture(const std::string& name, const AffineTransform& m, const Size& size, SDL_Color c) {
+void SdlRenderer::drawNamedPicture(const std::string& name, const AffineTransform& m, const Size& size, SDL_Color c,
+                                   bool flipX, bool flipY) {
   if (name.empty()) return;
   const Picture p = pictureByName(name);
   if (!p.ok) {
     placeholder(m, size, c.a);
     return;
   }
-  pictureRect(p, m, Rect(0, 0, size.width, size.height), 0, 0, 1, 1, c);
+  pictureRect(p, m, Rect(0, 0, size.width, size.height), 0, 0, 1, 1, c, flipX, flipY);
 }
 
 void SdlRenderer::drawNamedNineSlice(const std::string& name, const AffineTransform& m, const Size& size,

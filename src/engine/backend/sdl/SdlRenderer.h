@@ -135,7 +135,9 @@ class SdlRenderer : public NodeVisitor {
   Picture pictureByName(const std::string& name, Size* sizeOut = nullptr);
   // The local rectangle a picture covers when its untrimmed box is stretched over `size`.
   static Rect drawnBox(const Picture& p, const Size& size, bool flipX = false, bool flipY = false);
-  void drawNamedPicture(const std::string& name, const AffineTransform& m, const Size& size, SDL_Color c);
+  // Mirrored within its box when flipped (a button or image node's flips, as a sprite's).
+  void drawNamedPicture(const std::string& name, const AffineTransform& m, const Size& size, SDL_Color c,
+                        bool flipX = false, bool flipY = false);
   void drawNamedNineSlice(const std::string& name, const AffineTransform& m, const Size& size, const Rect& insets,
                           SDL_Color c);
   // Cap insets in design units of the untrimmed picture.

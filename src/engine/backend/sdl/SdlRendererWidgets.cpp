@@ -23,7 +23,8 @@ bool SdlRenderer::drawWidget(Node& node, const AffineTransform& m, const DrawSta
   if (auto* b = dynamic_cast<ui::Button*>(&node)) {
     drawNamedPicture(b->getCurrentTexture(), m, size, b->isBright() ? c : SDL_Color{static_cast<std::uint8_t>(c.r / 2),
                                                                                    static_cast<std::uint8_t>(c.g / 2),
-                                                                                   static_cast<std::uint8_t>(c.b / 2), c.a});
+                                                                                   static_cast<std::uint8_t>(c.b / 2), c.a},
+                     b->isFlippedX(), b->isFlippedY());
     if (Label* title = b->getTitleLabel()) {
       const Size ls = title->getContentSize();
       const Color3B& tc = b->getTitleColor();
@@ -37,7 +38,7 @@ bool SdlRenderer::drawWidget(Node& node, const AffineTransform& m, const DrawSta
     if (img->isScale9Enabled()) {
       drawNamedNineSlice(img->getImage(), m, size, img->getCapInsets(), c);
     } else {
-      drawNamedPicture(img->getImage(), m, size, c);
+      drawNamedPicture(img->getImage(), m, size, c, img->isFlippedX(), img->isFlippedY());
     }
     return true;
   }
