@@ -15,7 +15,6 @@
 #include "engine/ui/Widget.h"
 #include "layers/BackgroundLayer.h"
 #include "layers/MapStages.h"
-#include "layers/SkeletonLooks.h"
 #include "layers/StringLabel.h"
 #include "layers/TipMsgPop.h"
 #include "layers/UiNodes.h"
@@ -318,7 +317,7 @@ void BackgroundLayer::addDecorations(int stage) {
     if (!skeleton) continue;
     skeleton->setName("decoration");
     skeleton->setPosition(static_cast<float>(records[i]->x), static_cast<float>(records[i]->y));
-    SkeletonLooks::play(skeleton.get(), it->second.animation, true);
+    skeleton->setAnimation(0, it->second.animation, true);
     content_->addChild(skeleton, -2);
   }
 }

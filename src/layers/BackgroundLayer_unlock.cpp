@@ -9,7 +9,6 @@
 #include "engine/Sprite.h"
 #include "layers/BackgroundLayer.h"
 #include "layers/MapStages.h"
-#include "layers/SkeletonLooks.h"
 #include "managers/AudioMgr.h"
 #include "managers/DataMgr.h"
 #include "managers/LayerMgr.h"
@@ -56,7 +55,7 @@ void BackgroundLayer::playNewLevelAnimation(const std::string& payload) {
       if (!ball) break;
       ball->setName("crystal_ball");
       ball->setPosition(static_cast<float>(records[i]->x), static_cast<float>(records[i]->y));
-      SkeletonLooks::play(ball.get(), it->second.animation, false);
+      ball->setAnimation(0, it->second.animation, false);
       content_->addChild(ball, 3);
       const float scale = ball->getTimeScale() > 0 ? ball->getTimeScale() : 1;
       ball->runAction(Sequence::create(DelayTime::create(ball->getAnimationDuration(it->second.animation) / scale),
@@ -97,13 +96,14 @@ void BackgroundLayer::runUnlock(Sprite* button, float delay, int popId, int popV
   }
   unlock->setName("unlock");
   unlock->setTimeScale(kUnlockTimeScale);
-  SkeletonLooks::play(unlock.get(), "kaiqiguanka", true);
+  unlock->setAnimation(0, "kaiqiguanka", true);
   unlock->setVisible(false);
   unlock->setPosition(button->getPosition() + kUnlockOffset);
   content_->addChild(unlock, 2);
   SkeletonAnimation* u = unlock.get();
   unlock->runAction(Sequence::create(DelayTime::create(delay), Show::create(),
-                                     CallFunc::create([u] { SkeletonLooks::restart(u, "kaiqiguanka", true); }),
+                                     // Hidden while the avatar walks: the light starts from its beginning as it shows.
+                                     CallFunc::create([u] { u->setAnimation(0, "kaiqiguanka", true); }),
                                      DelayTime::create(kUnlockShown),
                                      CallFunc::create([this, button, popId, popValue] { openNewLevelAnimation(button, popId, popValue); }),
                                      RemoveSelf::create()));
@@ -126,7 +126,7 @@ void BackgroundLayer::openNewLevelAnimation(Node* button, int popId, int popValu
   if (auto marker = SkeletonAnimation::create("bushu.json", "bushu.atlas")) {
     marker->setName(kMarkerName);
     marker->setPosition(button->getPosition());
-    SkeletonLooks::play(marker.get(), "bushutixing", true);
+    marker->setAnimation(0, "bushutixing", true);
     marker->setVisible(true);
     content_->addChild(marker, -1);
   }

@@ -4,7 +4,6 @@
 #include "engine/Director.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Skeleton.h"
-#include "layers/SkeletonLooks.h"
 #include "managers/AudioMgr.h"
 #include "managers/LayerMgr.h"
 #include "managers/Notifications.h"
@@ -21,7 +20,7 @@ bool BalloonPop::init() {
     balloon->setName("balloon");
     balloon->setTimeScale(kTimeScale);
     balloon->setPosition(VisibleRect::center().x, visible.origin.y + visible.size.height * 0.75f);
-    SkeletonLooks::play(balloon.get(), kAnimation, false);
+    balloon->setAnimation(0, kAnimation, false);
     addChild(balloon, 1);
     const float length = balloon->getAnimationDuration(kAnimation);
     seconds = length > 0 ? length / kTimeScale : 0;

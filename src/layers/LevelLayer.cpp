@@ -13,7 +13,6 @@
 #include "layers/BackgroundLayer.h"
 #include "layers/CoinLifeNode.h"
 #include "layers/MapStages.h"
-#include "layers/SkeletonLooks.h"
 #include "layers/TipMsgPop.h"
 #include "layers/UiNodes.h"
 #include "managers/AudioMgr.h"
@@ -121,7 +120,7 @@ void LevelLayer::buildButtons() {
   r3->setCascadeOpacityEnabled(false);
   if (auto gift3 = SkeletonAnimation::create("libao.json", "libao.atlas")) {
     gift3->setPosition(mid);
-    SkeletonLooks::play(gift3.get(), "JUMP", false);
+    gift3->setAnimation(0, "JUMP", false);
     r3->addChild(gift3, 1);
     rewardGift3_ = gift3.get();
   }
@@ -198,7 +197,7 @@ void LevelLayer::updateActivity() {
 
 void LevelLayer::playLibaoAnimation() {
   for (SkeletonAnimation* gift : {rewardGift1_, rewardGift3_})
-    if (gift) SkeletonLooks::play(gift, "JUMP", false);
+    if (gift) gift->setAnimation(0, "JUMP", false);
   // Again after three to five seconds, every time.
   const float wait = 3.f + static_cast<float>(DataMgr::GetInstance()->getRandom().below(3));
   runAction(Sequence::create(DelayTime::create(wait), CallFunc::create([this] { playLibaoAnimation(); })));

@@ -7,7 +7,6 @@
 #include "engine/Skeleton.h"
 #include "engine/Texture.h"
 #include "layers/MapStages.h"
-#include "layers/SkeletonLooks.h"
 #include "managers/DataMgr.h"
 #include "managers/Notifications.h"
 
@@ -26,7 +25,7 @@ void LoadingPop::setLoadingType(int type) {
     spinner->setName("spinner");
     spinner->setTimeScale(kSpinnerTimeScale);
     spinner->setPosition(VisibleRect::center());
-    SkeletonLooks::play(spinner.get(), "animation", true);
+    spinner->setAnimation(0, "animation", true);
     addChild(spinner, 10);
   }
   DataMgr* model = DataMgr::GetInstance();

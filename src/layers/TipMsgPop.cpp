@@ -10,7 +10,6 @@
 #include "engine/Skeleton.h"
 #include "engine/Texture.h"
 #include "engine/ui/Widget.h"
-#include "layers/SkeletonLooks.h"
 #include "layers/StringLabel.h"
 #include "layers/UiNodes.h"
 #include "managers/AudioMgr.h"
@@ -168,7 +167,7 @@ void TipMsgPop::build() {
         bag->setName("gift_bag");
         bag->setPosition(centre.x, centre.y - 50);
         addChild(bag, 2);
-        SkeletonLooks::play(bag.get(), "qiandai", false);
+        bag->setAnimation(0, "qiandai", false);
         const float once = bag->getAnimationDuration("qiandai") / (bag->getTimeScale() > 0 ? bag->getTimeScale() : 1);
         Node* bagNode = bag.get();
         bag->runAction(Sequence::create(DelayTime::create(once + 0.01f),
@@ -278,7 +277,7 @@ void TipMsgPop::layOutItems() {
 
     if (auto bubble = SkeletonAnimation::create("daojupaopao.json", "daojupaopao.atlas")) {
       bubble->setPosition(x, y);
-      SkeletonLooks::play(bubble.get(), "daojupaopao", true);
+      bubble->setAnimation(0, "daojupaopao", true);
       layout_->addChild(bubble, 2);
     }
 
@@ -303,7 +302,7 @@ void TipMsgPop::showSuccessAnimation() {
   burst->setName("success_burst");
   burst->setPosition(icon ? icon->getPosition() : VisibleRect::centerNode(layout_.get()));
   burst->setTimeScale(0.9f);
-  SkeletonLooks::play(burst.get(), "goumaitishi", false);
+  burst->setAnimation(0, "goumaitishi", false);
   layout_->addChild(burst, 100);
 }
 
@@ -344,7 +343,7 @@ void TipMsgPop::enableButton() {
 }
 
 void TipMsgPop::playAnimatoin(Node* skeleton, const std::string& animation) {
-  if (auto* s = dynamic_cast<SkeletonAnimation*>(skeleton)) SkeletonLooks::play(s, animation, true);
+  if (auto* s = dynamic_cast<SkeletonAnimation*>(skeleton)) s->setAnimation(0, animation, true);
 }
 
 void TipMsgPop::touchEvent(Node* sender) {

@@ -338,86 +338,12 @@ def basket():
     return d.svg()
 
 
-def fountain():
-    d = Doc(110, 60)
-    stone = d.linear([(0, "#f0ece4"), (1, "#a09a90")])
-    water = d.linear([(0, "#b8ecff"), (1, "#4aa8e0")])
-    d.add(ellipse(55, 34, 52, 20, fill=stone, stroke="#6a645c", stroke_width=2), ellipse(55, 30, 44, 13, fill=water),
-          rect(48, 4, 14, 30, 4, fill=stone, stroke="#6a645c", stroke_width=1.5), ellipse(55, 6, 14, 5, fill=stone, stroke="#6a645c", stroke_width=1.5),
-          path("M22 28Q40 22 60 24", stroke="#ffffff", stroke_width=2, fill="none", opacity=0.7, stroke_linecap="round"))
-    return d.svg()
 
 
-def drop():
-    d = Doc(12, 16)
-    d.add(path("M6 1Q11 9 11 11Q11 15 6 15Q1 15 1 11Q1 9 6 1Z", fill="#9ae0ff", stroke="#3a90c8", stroke_width=1),
-          circle(4.5, 10, 1.4, fill="#ffffff"))
-    return d.svg()
 
 
-def mill_body():
-    d = Doc(70, 110)
-    wall = d.linear([(0, "#fff0d8"), (1, "#d8b890")], 0, 0, 1, 0)
-    d.add(path("M18 108L26 28L44 28L52 108Z", fill=wall, stroke="#6a4a2a", stroke_width=2),
-          path("M14 34L35 6L56 34Z", fill="#d84a3a", stroke="#7a1a10", stroke_width=2),
-          rect(29, 84, 12, 24, 5, fill=CHOC, stroke=CHOC_DARK, stroke_width=1.5), circle(35, 56, 6, fill="#9ad8ff", stroke="#6a4a2a", stroke_width=1.5))
-    return d.svg()
 
 
-def mill_blades():
-    d = Doc(120, 120)
-    sail = d.linear([(0, "#ffffff"), (1, "#e8dcc8")])
-    blades = []
-    for i in range(4):
-        blades.append(group([rect(56, 6, 8, 54, 2, fill="#8a5a2a"), rect(62, 8, 18, 44, 3, fill=sail, stroke="#8a5a2a", stroke_width=1.5),
-                             path("M62 20L80 20M62 32L80 32M62 44L80 44", stroke="#b89a70", stroke_width=1)],
-                            transform="rotate(%d 60 60)" % (i * 90)))
-    d.add(*blades)
-    d.add(circle(60, 60, 7, fill=GOLD, stroke=GOLD_DARK, stroke_width=1.5))
-    return d.svg()
-
-
-def wheel():
-    d = Doc(100, 100)
-    parts = [circle(50, 50, 44, fill="none", stroke="#8a5a2a", stroke_width=6), circle(50, 50, 44, fill="none", stroke="#c8904a", stroke_width=2.5)]
-    for i in range(8):
-        a = i * 45
-        parts.append(group([rect(48, 6, 4, 44, 1, fill="#a06a34"), rect(40, 0, 20, 10, 2, fill="#c8904a", stroke="#6a3a14", stroke_width=1.5)],
-                           transform="rotate(%d 50 50)" % a))
-    parts.append(circle(50, 50, 9, fill="#6a3a14", stroke="#3a1a08", stroke_width=1.5))
-    d.add(*parts)
-    return d.svg()
-
-
-def wheel_stand():
-    d = Doc(110, 60)
-    water = d.linear([(0, "#b8ecff"), (1, "#3a90d0")])
-    d.add(path("M20 4L8 56M90 4L102 56", stroke="#6a3a14", stroke_width=7, stroke_linecap="round"),
-          rect(0, 42, 110, 18, 8, fill=water, stroke="#2a70a8", stroke_width=1.5),
-          path("M10 50Q20 46 30 50T50 50T70 50T90 50T110 50", stroke="#ffffff", stroke_width=2, fill="none", opacity=0.8))
-    return d.svg()
-
-
-def globe():
-    d = Doc(90, 110)
-    glass = d.radial([(0, "#c8b0ff", 0.35), (0.8, "#6a4ad8", 0.55), (1, "#ffffff", 0.85)], cx=0.45, cy=0.4)
-    base = d.linear([(0, "#7a7a8a"), (1, "#2a2a38")])
-    d.add(circle(45, 42, 40, fill=glass, stroke="#ffffff", stroke_width=2),
-          path("M22 24Q30 10 46 8", stroke="#ffffff", stroke_width=4, fill="none", opacity=0.7, stroke_linecap="round"),
-          path("M18 80L72 80L80 106L10 106Z", fill=base, stroke="#151520", stroke_width=2), circle(45, 42, 6, fill="#ffffff", filter=d.blur(2)))
-    return d.svg()
-
-
-def crystal_ball(season):
-    d = Doc(100, 120)
-    tint = {"xiatian": "#8ae0ff", "qiutian": "#ffb060", "dongtian": "#e0f4ff", "chuntian": "#a8f0a0"}[season]
-    glass = d.radial([(0, "#ffffff", 0.4), (0.75, tint, 0.55), (1, "#ffffff", 0.9)], cx=0.42, cy=0.38)
-    base = d.linear([(0, "#c8783a"), (1, "#6a3214")])
-    d.add(circle(50, 46, 42, fill=glass, stroke="#ffffff", stroke_width=2.5),
-          path("M24 28Q32 12 50 9", stroke="#ffffff", stroke_width=5, fill="none", opacity=0.75, stroke_linecap="round"),
-          path("M18 84L82 84L90 116L10 116Z", fill=base, stroke="#3a1a08", stroke_width=2),
-          rect(14, 84, 72, 8, 3, fill=GOLD, stroke=GOLD_DARK, stroke_width=1.2))
-    return d.svg()
 
 
 def season_item(season):
@@ -443,22 +369,6 @@ def season_item(season):
     return d.svg()
 
 
-def house():
-    d = Doc(90, 90)
-    wall = d.linear([(0, "#fff4dc"), (1, "#e0c098")])
-    d.add(rect(60, 10, 12, 26, 2, fill="#a05a3a", stroke="#4a2010", stroke_width=1.5),
-          rect(14, 40, 62, 46, 4, fill=wall, stroke="#6a4a2a", stroke_width=2),
-          path("M6 44L45 10L84 44Z", fill=CHOC, stroke=CHOC_DARK, stroke_width=2),
-          path("M12 42Q28 30 45 18", stroke="#ffffff", stroke_width=3, fill="none", opacity=0.45, stroke_linecap="round"),
-          rect(38, 60, 14, 26, 5, fill="#d84a3a", stroke="#7a1a10", stroke_width=1.5),
-          rect(20, 52, 12, 12, 2, fill="#ffe070", stroke="#6a4a2a", stroke_width=1.5), rect(58, 52, 12, 12, 2, fill="#ffe070", stroke="#6a4a2a", stroke_width=1.5))
-    return d.svg()
-
-
-def leaf():
-    d = Doc(20, 14)
-    d.add(path("M1 7Q8 -1 19 7Q8 15 1 7Z", fill="#ffffff", stroke="#c0c0c0", stroke_width=0.8), path("M2 7L17 7", stroke="#d8d8d8", stroke_width=1))
-    return d.svg()
 
 
 def word(label, w, h, size):
@@ -503,12 +413,9 @@ def build():
         "fx_select": select_frame(), "fx_portal": portal(), "fx_bubble": bubble(), "fx_lock_body": lock_body(),
         "fx_lock_shackle": lock_shackle(), "fx_gift_box": gift_box(), "fx_gift_lid": gift_lid(), "fx_chest_base": chest("base"),
         "fx_chest_lid": chest("lid"), "fx_coin": coin(), "fx_bag": bag(), "fx_card": card(), "fx_trophy": trophy(),
-        "fx_balloon": balloon(), "fx_basket": basket(), "fx_fountain": fountain(), "fx_drop": drop(), "fx_mill": mill_body(),
-        "fx_mill_blades": mill_blades(), "fx_wheel": wheel(), "fx_wheel_stand": wheel_stand(), "fx_globe": globe(),
-        "fx_house": house(), "fx_leaf": leaf(), "fx_ribbon": ribbon(), "fx_plus": heal_plus(), "fx_dot": spinner_dot(),
+        "fx_balloon": balloon(), "fx_basket": basket(), "fx_ribbon": ribbon(), "fx_plus": heal_plus(), "fx_dot": spinner_dot(),
         "fx_word_time": word("Chocolate Time!", 380, 70, 44), "fx_word_clear": word("All Clear!", 300, 70, 48),
     }
     for s in ("xiatian", "qiutian", "dongtian", "chuntian"):
-        out["fx_ball_" + s] = crystal_ball(s)
         out["fx_season_" + s] = season_item(s)
     return out

@@ -141,72 +141,83 @@ def suo():
 # ---- the level map ----
 
 def pengquanchi():
+    """The pink fountain of the map (the levelui pictures, drawn to match the map): the jet spurts, drops arc
+    out of it and fall back into the basin."""
     sk = Skel("pengquanchi")
+    sk.bone("jet", y=26)
+    sk.slot("jet", "jet", "deco_fountain_jet", 40, 110, y=55)
     sk.bone("basin")
-    sk.slot("basin", "basin", "fx_fountain", 110, 60)
-    sk.bone("spout", y=26)
-    sk.slot("spray", "spout", "fx_glow", 40, 30, colour="c8f0ff", alpha=0.6, additive=True)
+    sk.slot("basin", "basin", "deco_fountain", 150, 120)
     a = sk.anim("penquanchi")
-    pulse(a, "spout", 0, 1.2, 1, 1.2, 2)
-    for i in range(4):
+    a.size("jet", (0, 1, 1, INOUT), (0.3, 1, 1.12, INOUT), (0.9, 1, 0.86, INOUT), (1.2, 1, 1))
+    for i in range(5):
         name = "drop%d" % (i + 1)
         side = -1 if i % 2 else 1
-        sk.bone(name, "spout")
-        sk.slot(name, name, "fx_drop", 9, 12)
-        t = i * 0.12
-        dx = side * (14 + (i % 3) * 8)
-        a.move(name, (0, 0, 0), (t, 0, 0, "stepped"), (t + 0.001, 0, 0, OUT), (t + 0.35, dx * 0.5, 26, IN), (min(t + 0.7, 1.2), dx, 2))
-        a.alpha(name, (0, 0), (t, 0, "stepped"), (t + 0.001, 1), (min(t + 0.7, 1.2), 0.6), (min(t + 0.72, 1.2), 0))
+        sk.bone(name, y=120)
+        sk.slot(name, name, "deco_drop", 16, 20, alpha=0)
+        t = i * 0.15
+        flight = 0.6
+        dx = side * (30 + 10 * (i % 3))
+        a.move(name, (0, 0, 0), (t, 0, 0, "stepped"), (t + 0.001, 0, 0, OUT), (t + flight * 0.4, dx * 0.4, 18, IN),
+               (t + flight, dx, -78))
+        a.alpha(name, (0, 0), (t, 0, "stepped"), (t + 0.001, 1), (t + flight * 0.7, 1), (t + flight, 0))
     a.duration = 1.2
     return sk
 
 
 def fengche():
+    """The map's windmill: its sails turn."""
     sk = Skel("fengche")
     sk.bone("mill")
-    sk.slot("mill", "mill", "fx_mill", 70, 110)
-    sk.bone("blades", y=32)
-    sk.slot("blades", "blades", "fx_mill_blades", 120, 120)
+    sk.slot("mill", "mill", "deco_windmill", 120, 190)
+    sk.bone("sails", y=51)
+    sk.slot("sails", "sails", "deco_windmill_sails", 190, 190)
     a = sk.anim("fengche")
-    loop_turn(a, "blades", 3.0)
+    loop_turn(a, "sails", 3.0)
     a.duration = 3.0
     return sk
 
 
 def shuiche():
+    """The map's water wheel turns in its stream, throwing drops off its paddles."""
     sk = Skel("shuiche")
-    sk.bone("wheel", y=10)
-    sk.slot("wheel", "wheel", "fx_wheel", 100, 100)
-    sk.bone("stand", y=-30)
-    sk.slot("stand", "stand", "fx_wheel_stand", 110, 60)
+    sk.bone("wheel", y=15)
+    sk.slot("wheel", "wheel", "deco_waterwheel", 130, 130)
+    sk.bone("base", y=-5)
+    sk.slot("base", "base", "deco_waterwheel_base", 170, 100)
     a = sk.anim("shuiche")
-    loop_turn(a, "wheel", 4.0)
+    loop_turn(a, "wheel", 4.0, 360)
     for i in range(3):
         name = "splash%d" % (i + 1)
-        sk.bone(name, "stand", x=30 + i * 8, y=14)
-        sk.slot(name, name, "fx_drop", 9, 12, alpha=0)
-        t = i * 0.6
-        a.move(name, (t, 0, 0), (t + 0.5, 10, 10, OUT), (t + 0.8, 16, -4, IN))
+        sk.bone(name, "base", x=-52 - i * 6, y=22)
+        sk.slot(name, name, "deco_drop", 12, 15, alpha=0)
+        t = i * 1.3
+        a.move(name, (t, 0, 0), (t + 0.45, -12, 14, OUT), (t + 0.8, -18, -6, IN))
         a.alpha(name, (0, 0), (t, 0, "linear"), (t + 0.05, 1), (t + 0.8, 0))
     a.duration = 4.0
     return sk
 
 
 def shandianqiu():
-    """A plasma globe: "shandianqiu_daqiu" the big one, "shandianqiu_xiaoqiu" a smaller one."""
+    """The map's plasma globe: "shandianqiu_daqiu" the big one, "shandianqiu_xiaoqiu" a smaller one; light
+    flickers in it and bolts turn round its core."""
     sk = Skel("shandianqiu")
     sk.bone("globe")
-    sk.slot("globe", "globe", "fx_globe", 90, 110)
-    sk.bone("core", "globe", y=13)
-    sk.slot("core", "core", "fx_glow", 40, 40, colour="e0c8ff", additive=True)
+    sk.bone("core", "globe", y=14)
+    sk.slot("halo", "core", "fx_glow", 120, 120, colour="c8a8ff", alpha=0.5, additive=True)
+    sk.slot("globe", "globe", "deco_orb", 100, 124)
+    sk.slot("core", "core", "fx_glow", 44, 44, colour="e0c8ff", additive=True)
+    sk.slot("bolt", "core", "deco_orb_bolt", 60, 70, additive=True)
     for i in range(3):
         b = sk.bone("bolt%d" % (i + 1), "core", rotation=i * 120)
-        sk.slot("bolt%d" % (i + 1), b, "fx_bolt_a", 36, 14, att="fx_bolt_a", additive=True, x=18, colour="d8b0ff")
-        sk.region("bolt%d" % (i + 1), "fx_bolt_b", "fx_bolt_b", 36, 14, x=18)
-    for name, s in (("shandianqiu_daqiu", 1.0), ("shandianqiu_xiaoqiu", 0.65)):
+        sk.slot("bolt%d" % (i + 1), b, "fx_bolt_a", 34, 12, att="fx_bolt_a", additive=True, x=17, colour="d8b0ff")
+        sk.region("bolt%d" % (i + 1), "fx_bolt_b", "fx_bolt_b", 34, 12, x=17)
+    for name, s in (("shandianqiu_daqiu", 1.0), ("shandianqiu_xiaoqiu", 0.7)):
         a = sk.anim(name)
         a.size("globe", (0, s, s))
         pulse(a, "core", 0, 1.2, 1, 1.25, 3)
+        a.alpha("bolt", (0, 1), (0.14, 1), (0.18, 0.2), (0.28, 0.2), (0.32, 0.9), (0.56, 0.9), (0.64, 0), (1.2, 0))
+        a.alpha("halo", (0, 0.5, INOUT), (0.3, 0.8, INOUT), (0.6, 0.4, INOUT), (1.2, 0.5))
         for i in range(3):
             b = "bolt%d" % (i + 1)
             a.rot(b, (0, 0, INOUT), (0.6, 50 if i % 2 else -50, INOUT), (1.2, 0))
@@ -220,84 +231,103 @@ SEASONS = ("xiatian", "qiutian", "dongtian", "chuntian")
 
 def shuijingqiu():
     """The stage's crystal ball, played once as a stage opens ("shuijingqiu_xiatian", "_qiutian",
-    "_dongtian", "_chuntian"): it glows, its season's emblem rises and spins, and it bursts in light."""
+    "_dongtian", "_chuntian"). It lies over the ball the map picture draws at the road's end (the same
+    picture, 55 above the map's point): it glows in its season's colour, shakes, its emblem rises and spins,
+    and it bursts in light."""
+    tints = {"xiatian": "fff0b0", "qiutian": "ffc8a0", "dongtian": "d0e8ff", "chuntian": "d8ffc8"}
     sk = Skel("shuijingqiu")
-    sk.bone("ball")
-    sk.slot("ball", "ball", "fx_ball_xiatian", 100, 120, att="fx_ball_xiatian")
-    sk.bone("emblem", "ball", y=10)
-    sk.slot("emblem", "emblem", "fx_season_xiatian", 40, 40, att="fx_season_xiatian", alpha=0)
+    sk.bone("ball", y=55)
+    sk.bone("glow", y=80)
+    sk.slot("glow", "glow", "deco_crystal_glow", 220, 220, alpha=0, additive=True)
+    sk.slot("ball", "ball", "deco_crystal", 150, 190)
+    sk.bone("emblem", y=80)
+    sk.slot("emblem", "emblem", "fx_season_xiatian", 56, 56, att="fx_season_xiatian", alpha=0)
     for s in SEASONS[1:]:
-        sk.region("ball", "fx_ball_" + s, "fx_ball_" + s, 100, 120)
-        sk.region("emblem", "fx_season_" + s, "fx_season_" + s, 40, 40)
+        sk.region("emblem", "fx_season_" + s, "fx_season_" + s, 56, 56)
     for s in SEASONS:
         a = sk.anim("shuijingqiu_" + s)
-        a.show("ball", (0, "fx_ball_" + s))
         a.show("emblem", (0, "fx_season_" + s))
-        a.size("ball", (0, 1, 1), (0.3, 1.06, 0.96, INOUT), (0.6, 0.97, 1.04, INOUT), (1.2, 1.08, 1.08, IN), (1.5, 0.9, 0.9, OUT),
-               (1.8, 1, 1))
+        a.tint("ball", (0, "ffffffff"), (0.5, tints[s] + "ff"), (1.5, tints[s] + "ff"), (1.8, "ffffffff"))
+        a.tint("glow", (0, tints[s] + "00"), (0.2, tints[s] + "b0"), (1.2, tints[s] + "ff"), (1.8, tints[s] + "00"))
+        a.size("glow", (0, 0.2, 0.2, OUT), (1.1, 1.6, 1.6), (1.35, 2.4, 2.4), (1.8, 2.6, 2.6))
+        a.rot("glow", (0, 0), (1.8, 150))
+        a.rot("ball", (0, 0), (0.36, 0), (0.45, -4), (0.54, 4), (0.63, -4), (0.72, 4), (0.81, -4), (0.9, 4), (0.99, -4),
+              (1.08, 4), (1.14, 0))
+        a.size("ball", (1.1, 1, 1), (1.2, 1.06, 1.06, IN), (1.5, 0.96, 0.96, OUT), (1.8, 1, 1))
         a.alpha("emblem", (0, 0), (0.3, 1), (1.4, 1), (1.6, 0))
         a.move("emblem", (0, 0, -10), (0.8, 0, 12, OUT), (1.4, 0, 40, IN))
         a.size("emblem", (0, 0.5, 0.5), (0.8, 1.3, 1.3, BACK), (1.4, 1.6, 1.6))
         a.rot("emblem", (0, 0), (1.4, 360, INOUT))
-        flash(sk, a, "light_" + s, "fx_flare", 200, 1.2, 1.35, 1.8, colour="ffffff", s0=0.3, s1=1.6, spin=40, y=10)
-        burst(sk, a, "sparkle_" + s, 8, "fx_spark", 22, 90, 1.25, 1.8, colours=("ffffff", "ffe07a"), start_angle=0, y=10,
-              s1=0.2)
+        flash(sk, a, "light_" + s, "fx_flare", 260, 1.2, 1.35, 1.8, colour="ffffff", s0=0.3, s1=1.6, spin=40, y=80)
+        burst(sk, a, "sparkle_" + s, 10, "map_spark", 28, 120, 1.1, 1.7, colours=("ffffff", "ffe07a"), start_angle=0, y=80,
+              s1=0.3)
         a.duration = 1.8
     return sk
 
 
 def fangzi():
+    """The map's gingerbread house: smoke puffs rise from its chimney."""
     sk = Skel("fangzi")
+    sk.bone("chimney", x=29, y=58)
     sk.bone("house")
-    sk.slot("house", "house", "fx_house", 90, 90)
-    sk.bone("chimney", x=21, y=36)
     a = sk.anim("fangzi")
     for i in range(3):
         name = "smoke%d" % (i + 1)
         sk.bone(name, "chimney")
-        sk.slot(name, name, "fx_smoke", 24, 20, alpha=0, colour="f0ecea")
+        sk.slot(name, name, "deco_smoke", 40, 40, alpha=0)
         t = i * 0.7
-        a.move(name, (t, 0, 0), (t + 1.4, 10 + i * 3, 40, OUT))
-        a.size(name, (t, 0.4, 0.4), (t + 1.4, 1.3, 1.3))
-        a.alpha(name, (0, 0), (t, 0, "linear"), (t + 0.2, 0.8), (t + 1.4, 0))
+        a.move(name, (t, 0, 0), (t + 1.4, 12, 54, OUT))
+        a.size(name, (t, 0.35, 0.35), (t + 1.4, 1.1, 1.1))
+        a.alpha(name, (0, 0), (t, 0, "linear"), (t + 0.1, 0.85), (t + 0.6, 0.85), (t + 1.4, 0))
+    sk.slot("house", "house", "deco_house", 150, 150)
     a.size("house", (0, 1, 1, INOUT), (1.4, 1.01, 0.99, INOUT), (2.8, 1, 1))
     a.duration = 2.8
     return sk
 
 
 def diaoluo():
-    """Petals drifting down over the map, rocking as they fall."""
+    """Leaves drifting down over the autumn map, rocking as they fall."""
     sk = Skel("diaoluo")
     a = sk.anim("diaoluo")
-    colours = ("ffb0c8", "ffd08a", "ffffff", "ff9ab0", "ffe0a0")
+    colours = ("ffffff", "ffe0b0", "ffffff", "ffd0a0", "fff0d0")
     for i in range(5):
-        name = "petal%d" % (i + 1)
-        x = (i - 2) * 34
+        name = "leaf%d" % (i + 1)
+        x = (i - 2) * 30
         sk.bone(name, x=x, y=70)
-        sk.slot(name, name, "fx_leaf", 16, 11, alpha=0, colour=colours[i])
+        sk.slot(name, name, "deco_leaf", 30, 24, alpha=0, colour=colours[i])
         t = i * 0.5
-        a.move(name, (t, 0, 0, INOUT), (t + 0.75, 14, -45, INOUT), (t + 1.5, -6, -90, INOUT), (t + 2.2, 10, -140))
-        a.rot(name, (t, -30, INOUT), (t + 0.75, 30, INOUT), (t + 1.5, -30, INOUT), (t + 2.2, 20))
+        a.move(name, (t, 0, 0, INOUT), (t + 0.75, 18, -45, INOUT), (t + 1.5, -6, -90, INOUT), (t + 2.2, 12, -140))
+        a.rot(name, (t, -30, INOUT), (t + 0.75, 40, INOUT), (t + 1.5, -30, INOUT), (t + 2.2, 20))
         a.alpha(name, (0, 0), (t, 0, "linear"), (t + 0.3, 1), (t + 1.9, 1), (t + 2.2, 0))
     a.duration = 4.2
     return sk
 
 
 def kaiqiguanka():
-    """A level opens on the map: turning rays of light over the button, a glow and twinkling stars."""
+    """A level opens on the map: its padlock shakes and bursts into sparkles, then rays of light turn over the
+    button with a glow and twinkling stars. The map stands it 33 above the button (so everything is drawn 33
+    lower) and shows its first half second at time scale 0.75: the lock is gone by then."""
     sk = Skel("kaiqiguanka")
-    sk.bone("rays")
-    sk.slot("rays", "rays", "fx_flare", 150, 150, colour="fff0a0", alpha=0.8, additive=True)
-    sk.slot("glow", "rays", "fx_glow", 110, 110, colour="ffe07a", alpha=0.6, additive=True)
+    sk.bone("rays", y=-33)
+    sk.slot("rays", "rays", "fx_flare", 150, 150, colour="fff0a0", alpha=0, additive=True)
+    sk.slot("glow", "rays", "fx_glow", 110, 110, colour="ffe07a", alpha=0, additive=True)
     a = sk.anim("kaiqiguanka")
     loop_turn(a, "rays", 2.0, 180)
-    pulse(a, "rays", 0, 2.0, 0.95, 1.1, 2)
+    a.size("rays", (0, 0.3, 0.3, OUT), (0.3, 1.1, 1.1, INOUT), (0.8, 0.95, 0.95, INOUT), (1.4, 1.1, 1.1, INOUT), (2.0, 0.95, 0.95))
+    a.alpha("rays", (0, 0), (0.2, 0.8), (1.8, 0.8), (2.0, 0))
+    a.alpha("glow", (0, 0), (0.2, 0.6), (1.8, 0.6), (2.0, 0))
+    sk.bone("lock", x=2, y=-33)
+    sk.slot("lock", "lock", "map_lock", 64, 72)
+    a.rot("lock", (0, 0), (0.045, -14), (0.105, 14), (0.165, -10), (0.21, 0))
+    a.size("lock", (0.21, 1, 1), (0.34, 1.7, 1.7, OUT))
+    a.alpha("lock", (0, 1), (0.21, 1), (0.34, 0), (2.0, 0))
+    burst(sk, a, "bit", 8, "map_spark", 28, 62, 0.2, 0.38, start_angle=0, s0=0.3, s1=1.0, parent="lock", fade_from=0.5)
     for i in range(4):
         name = "tw%d" % (i + 1)
         ang = 45 + 90 * i
-        sk.bone(name, x=math.cos(math.radians(ang)) * 46, y=math.sin(math.radians(ang)) * 46)
+        sk.bone(name, x=math.cos(math.radians(ang)) * 46, y=math.sin(math.radians(ang)) * 46 - 33)
         sk.slot(name, name, "fx_spark", 22, 22, alpha=0, additive=True)
-        t = i * 0.5
+        t = 0.25 + i * 0.4
         a.size(name, (t, 0, 0), (t + 0.25, 1.1, 1.1, OUT), (t + 0.5, 0, 0, IN))
         a.alpha(name, (0, 0), (t, 1, "stepped"), (t + 0.499, 1, "stepped"), (t + 0.5, 0))
     a.duration = 2.0

@@ -178,13 +178,6 @@ def leaf():
     return d.svg()
 
 
-def marker_ring():
-    """The glow that marks the level to play: it sits under the button and pulses."""
-    d = _doc(140, 140)
-    d.add(circle(70, 70, 68, fill=d.radial([(0, "#fff6c0", 0), (0.55, "#fff6c0", 0.0), (0.72, "#ffe066", 0.9), (1, "#ff9a1e", 0)])))
-    d.add(circle(70, 70, 50, fill="none", stroke="#ffffff", stroke_width=3, stroke_dasharray="6 7", opacity=0.9))
-    return d.svg()
-
 
 def padlock():
     d = _doc(64, 72)
@@ -197,28 +190,6 @@ def sparkle():
     d.add(path(star_path(14, 14, 13, 0.3, 4, 0.8), fill="#ffffff", filter=d.glow(1.5, "#fff2a0", 1)))
     return d.svg()
 
-
-def balloon():
-    """The hot-air balloon that carries the player to the next stage."""
-    d = _doc(200, 300)
-    stripes = ("#ff5a8a", "#fff4dc", "#ffc83d", "#fff4dc", "#5ad0ff", "#fff4dc", "#ff5a8a")
-    envelope = "M100 8C170 8 192 60 186 104C180 150 140 176 124 204L76 204C60 176 20 150 14 104C8 60 30 8 100 8Z"
-    clip = d.clip(path(envelope))
-    bands = []
-    for i, col in enumerate(stripes):
-        x0 = 14 + i * 172 / len(stripes)
-        bands.append(rect(x0, 0, 172 / len(stripes) + 1, 210, fill=col))
-    d.add(path(envelope, fill="#000000", opacity=0.25, transform="translate(3 5)"))
-    d.add(group(bands, clip_path=clip))
-    d.add(path(envelope, fill=d.radial([(0, "#ffffff", 0.35), (0.6, "#ffffff", 0), (1, "#2a120a", 0.25)], cx=0.35, cy=0.3, r=0.8),
-               stroke=CHOC, stroke_width=3))
-    for x1, x2 in ((80, 78), (120, 122), (92, 90), (108, 110)):
-        d.add(path("M%s 204L%s 246" % (f(x1), f(x2)), stroke=CHOC, stroke_width=2))
-    d.add(rect(74, 242, 52, 40, 8, fill=d.linear([(0, "#c8905a"), (1, "#7a4424")], 0, 0, 0, 1), stroke=CHOC, stroke_width=2.5))
-    d.add(path("M78 256L122 256M78 270L122 270", stroke="#5a2a10", stroke_width=2, opacity=0.6))
-    d.add(rect(72, 238, 56, 9, 4, fill="#e8a048", stroke=CHOC, stroke_width=2))
-    d.add(ellipse(70, 58, 22, 12, fill="#ffffff", opacity=0.45, transform="rotate(-30 70 58)"))
-    return d.svg()
 
 
 def sign():
@@ -261,41 +232,7 @@ def level_cleared():
     return d.svg()
 
 
-def gift_bag():
-    """The bag of the first-win gift."""
-    d = _doc(170, 180)
-    d.add(ellipse(85, 172, 60, 8, fill="#2a120a", opacity=0.3))
-    cloth = d.radial([(0, "#ffb0cc"), (0.7, "#f25a8e"), (1, "#a0204e")], cx=0.4, cy=0.35, r=0.8)
-    d.add(path("M85 50C150 50 162 110 150 140C140 166 30 166 20 140C8 110 20 50 85 50Z", fill=cloth, stroke="#6a0a2a", stroke_width=3))
-    d.add(path("M55 54Q50 20 70 16Q85 34 85 50Q85 34 100 16Q120 20 115 54Z", fill="#f25a8e", stroke="#6a0a2a", stroke_width=3,
-               stroke_linejoin="round"))
-    d.add(path("M52 56Q85 66 118 56", stroke=GOLD, stroke_width=8, fill="none", stroke_linecap="round"))
-    d.add(path("M52 56Q85 66 118 56", stroke=CHOC, stroke_width=1.5, fill="none", opacity=0.5))
-    d.add(group([circle(85, 112, 26, fill=d.radial([(0, "#fff6a0"), (1, "#e8a000")]), stroke="#8a5a00", stroke_width=2.5)]))
-    d.add(path(star_path(85, 112, 15, 0.45, 5, 1.2), fill="#ffffff", stroke="#8a5a00", stroke_width=1.2))
-    d.add(ellipse(55, 84, 14, 8, fill="#ffffff", opacity=0.45, transform="rotate(-30 55 84)"))
-    return d.svg()
 
-
-def rays():
-    """Rays that burst behind a reward."""
-    d = _doc(300, 300)
-    c = 150
-    g = d.radial([(0, "#fff6c0", 0.95), (1, "#ffc83d", 0)], cx=0.5, cy=0.5, r=0.5)
-    for i in range(16):
-        d.add(path("M%s %sL%s 0L%s 0Z" % (f(c), f(c), f(c - 14), f(c + 14)), fill=g, transform="rotate(%d %s %s)" % (i * 22.5, f(c), f(c))))
-    d.add(circle(c, c, 60, fill=d.radial([(0, "#ffffff", 0.9), (1, "#ffffff", 0)])))
-    return d.svg()
-
-
-def bubble():
-    """The bubble a booster floats in."""
-    d = _doc(110, 110)
-    d.add(circle(55, 55, 52, fill=d.radial([(0, "#ffffff", 0.05), (0.75, "#c8f0ff", 0.3), (1, "#ffffff", 0.8)]), stroke="#ffffff",
-                 stroke_width=2, stroke_opacity=0.8))
-    d.add(ellipse(36, 30, 14, 8, fill="#ffffff", opacity=0.8, transform="rotate(-35 36 30)"))
-    d.add(circle(80, 80, 4, fill="#ffffff", opacity=0.7))
-    return d.svg()
 
 
 def build(out):
@@ -315,15 +252,9 @@ def build(out):
     add((l, "deco_house"), house())
     add((l, "deco_smoke"), smoke())
     add((l, "deco_leaf"), leaf())
-    add((l, "map_marker_ring"), marker_ring())
     add((l, "map_lock"), padlock())
     add((l, "map_spark"), sparkle())
-    add((l, "map_balloon"), balloon())
     add((l, "map_sign"), sign())
     h = "homeui"
     add((h, "ui_xz_gq_3"), level_locked())
     add((h, "ui_xz_gq_4"), level_cleared())
-    c = "common"
-    add((c, "gift_bag"), gift_bag())
-    add((c, "reward_rays"), rays())
-    add((c, "prop_bubble"), bubble())
