@@ -184,8 +184,8 @@ def stage_scene(d, stage, levels, decorations, height, locked):
     elif stage >= 4:
         body.extend(lands_to_come(d, stage, pts, height, locked))
     keep_clear = pts + [(x, height - y) for (x, y, t) in decorations]
-    for x, y in gates if stage <= 3 else []:
-        body.append(nest(mapart.crystal_ball(), x - 75, y - 150, 150, 190, "gate"))
+    # The crystal ball stands 190 high above its point: no tree grows out of it.
+    keep_clear += [(x, y - dy) for (x, y) in gates for dy in (60, 120, 170)]
     # Scenery away from the road, the buttons and the decorations.
     placed, tries = 0, 0
     while placed < 18 * len(segments) and tries < 3000:
@@ -198,6 +198,9 @@ def stage_scene(d, stage, levels, decorations, height, locked):
         theme = segments[min(len(segments) - 1, int((height - y) / SEGMENT_H))]
         body.append(scenery(d, theme, x, y, rnd.uniform(0.7, 1.1), rnd))
         placed += 1
+    # The ball last, in front of the scenery around it.
+    for x, y in gates if stage <= 3 else []:
+        body.append(nest(mapart.crystal_ball(), x - 75, y - 150, 150, 190, "gate"))
     if stage >= 4:
         # The lands still to come lie in the clouds above the road's end.
         for i in range(16):
