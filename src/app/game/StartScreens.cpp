@@ -4,8 +4,13 @@
 #include <cstdlib>
 
 #include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/NotificationCenter.h"
 #include "engine/Scheduler.h"
+#include "managers/DataMgr.h"
 #include "managers/LayerMgr.h"
+#include "managers/Notifications.h"
+#include "managers/SessionState.h"
 
 namespace startscreens {
 
@@ -33,8 +38,9 @@ bool parse(const std::string& list, std::vector<Step>& steps, std::string& error
     Step step;
     const bool ok = number(item.substr(0, colon), step.state) &&
                     (colon == std::string::npos || number(item.substr(colon + 1), step.code));
-    if (!ok || (colon != std::string::npos && step.state != LayerState::kTipMsgPop)) {
-      error = "'" + item + "' is not a state id (or 134:CODE for a message)";
+    if (!ok || (colon != std::string::npos && step.state != LayerState::kTipMsgPop && step.state != LayerState::kLevel) ||
+        (step.state == LayerState::kLevel && colon != std::string::npos && step.code < 1)) {
+      error = "'" + item + "' is not a state id (or 134:CODE for a message, 7:LEVEL for the map after a win)";
       return false;
     }
     steps.push_back(step);
@@ -57,6 +63,16 @@ void StartAt::watch(float /*dt*/) {
   for (const Step& s : steps_) {
     if (s.state == LayerState::kTipMsgPop) {
       layers->showLayerByState(s.state, CodeMap{{DataMapKey::kPopID, {{s.code, s.code}}}});
+    } else if (s.state == LayerState::kLevel && s.code > 0) {
+      // As the result of a first win hands over: the level won, then the next one opens on the map.
+      DataMgr* model = DataMgr::GetInstance();
+      if (model->getPlayMaxLevel() != s.code + 1)
+        SV_LOGW("--show 7:%d: the play-max level is %d, not %d: nothing opens", s.code, model->getPlayMaxLevel(), s.code + 1);
+      model->setGameLevel(s.code);
+      SessionState::GetInstance()->setNextLevelAnimation(true);
+      layers->showLayerByState(s.state);
+      SessionState::GetInstance()->setNextLevelAnimation(false);
+      NotificationCenter::getInstance()->postNotification(Notification::kNextLevel, std::to_string(s.code + 1) + "|0|0");
     } else {
       layers->showLayerByState(s.state);
     }

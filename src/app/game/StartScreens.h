@@ -1,7 +1,9 @@
 #pragma once
 // `sorvelle --show LIST`: screens and popups to show once the loading screen has handed over, so that any
 // one of them can be looked at, tried or captured with --screenshot. LIST is comma separated state ids
-// (7 the level map, 6,102 home then settings), a message box as 134:CODE (134:19 the quit question).
+// (7 the level map, 6,102 home then settings), a message box as 134:CODE (134:19 the quit question), and the
+// map as it opens after level N was won for the first time as 7:N (the unlock of level N + 1, or at the end
+// of a stage the crystal ball and the balloon to the next; the store's play-max level must be N + 1).
 
 #include <string>
 #include <vector>
@@ -12,7 +14,7 @@ namespace startscreens {
 
 struct Step {
   int state = 0;
-  int code = 0;  // the message code of the message box
+  int code = 0;  // the message code of the message box; for the map, the level just won
 };
 
 // False, with the reason, for a list that is not state ids (and message codes).
