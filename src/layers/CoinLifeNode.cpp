@@ -23,10 +23,11 @@ CoinLifeNode::RefillClock& refillClock() {
   return clock;
 }
 
-// Places along the bar, from the visible left edge.
-constexpr float kBackX = 50;
-constexpr float kCoinPanelX = 250;
-constexpr float kLifePanelX = 480;
+// Places along the bar, from the middle of the screen, so that the bar is centred on every screen width
+// (on tablets it stood at the left with a wide gap at its right).
+constexpr float kBackFromMiddle = -248;
+constexpr float kCoinFromMiddle = -48;
+constexpr float kLifeFromMiddle = 182;
 
 }  // namespace
 
@@ -55,14 +56,17 @@ std::shared_ptr<Label> CoinLifeNode::label(const std::string& text, const Vec2& 
 
 void CoinLifeNode::build() {
   const auto press = [this](Node* sender) { onClickEvent(sender); };
+  const float middle = VisibleRect::getVisibleRect().size.width / 2;
+  const float coinX = middle + kCoinFromMiddle;
+  const float lifeX = middle + kLifeFromMiddle;
 
   auto back = JellyButton::create("ui_coins_an_1.png", 0, false);
   back->setName("back");
-  back->setPosition(VisibleRect::center().x - VisibleRect::getVisibleRect().origin.x - 270, 0);
+  back->setPosition(middle + kBackFromMiddle, 0);
   back->addClickEventListener(press);
   addChild(back, 2);
 
-  for (float x : {kCoinPanelX, kLifePanelX}) {
+  for (float x : {coinX, lifeX}) {
     auto frame = UiNodes::sprite("ui_coins_an_bg_1.png", {200, 56});
     frame->setScaleX(0.95f);
     frame->setPosition(x, 0);
@@ -70,26 +74,26 @@ void CoinLifeNode::build() {
   }
   auto coin = UiNodes::sprite("ui_coins_1.png", {110, 100});
   coin->setScale(0.55f);
-  coin->setPosition(kCoinPanelX - 78, 2);
+  coin->setPosition(coinX - 78, 2);
   addChild(coin, 2);
-  coinLabel_ = label(DataMgr::formatNum(DataMgr::GetInstance()->getPropCountForID(DataMgr::kCoinID)), {kCoinPanelX - 4, 0});
+  coinLabel_ = label(DataMgr::formatNum(DataMgr::GetInstance()->getPropCountForID(DataMgr::kCoinID)), {coinX - 4, 0});
   coinLabel_->setName("coins");
   auto addCoin = JellyButton::create("ui_coins_an_2.png", 0, false);
   addCoin->setName("addcoin");
-  addCoin->setPosition(kCoinPanelX + 78, 0);
+  addCoin->setPosition(coinX + 78, 0);
   addCoin->addClickEventListener(press);
   addChild(addCoin, 2);
 
   auto heart = UiNodes::sprite("ui_mko_7.png", {66, 60});
-  heart->setPosition(kLifePanelX - 74, 2);
+  heart->setPosition(lifeX - 74, 2);
   addChild(heart, 2);
-  lifeLabel_ = label("", {kLifePanelX - 74, 3});
+  lifeLabel_ = label("", {lifeX - 74, 3});
   lifeLabel_->setName("lives");
-  countdownLabel_ = label("", {kLifePanelX + 4, 0});
+  countdownLabel_ = label("", {lifeX + 4, 0});
   countdownLabel_->setName("countdown");
   auto addLife = JellyButton::create("ui_coins_an_2.png", 0, false);
   addLife->setName("addlife");
-  addLife->setPosition(kLifePanelX + 78, 0);
+  addLife->setPosition(lifeX + 78, 0);
   addLife->addClickEventListener(press);
   addChild(addLife, 2);
   updateLife();

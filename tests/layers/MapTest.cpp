@@ -2,6 +2,7 @@
 // level button does, and what it makes of bad stored values and a missing map picture.
 #include "layers/ScreensFixture.h"
 
+#include "layers/CoinLifeNode.h"
 #include "layers/LevelLayer.h"
 #include "layers/MapStages.h"
 #include "managers/SoundNames.h"
@@ -309,4 +310,17 @@ TEST_F(ScreensTest, OnAScreenWiderThanTheMapTheMapFillsItsWidth) {
   Sprite* level = background()->getLevelButton(30);
   ASSERT_NE(level, nullptr);
   EXPECT_NEAR(centreOf(level).y, visible.getMidY(), 1);
+
+  // The coin and life bar is centred on the screen too, as wide a margin at its right as at its left.
+  auto* screen = dynamic_cast<LevelLayer*>(layers()->getCurrentLayer());
+  ASSERT_NE(screen, nullptr);
+  Node* bar = screen->getCoinLife();
+  Node* back = bar->getChildByName("back");
+  Node* addLife = bar->getChildByName("addlife");
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(addLife, nullptr);
+  const float leftMargin = back->convertToWorldSpace({0, 0}).x - visible.getMinX();
+  const float rightMargin = visible.getMaxX() - addLife->convertToWorldSpace({addLife->getContentSize().width, 0}).x;
+  EXPECT_GT(leftMargin, 0);
+  EXPECT_NEAR(leftMargin, rightMargin, 6);
 }
