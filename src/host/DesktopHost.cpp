@@ -169,7 +169,7 @@ bool DesktopHost::sendMessageFromNative(int id, int status, const std::vector<st
     if (s->receive(*this, id, status, values)) return true;
   if (answerOwn(id, status, values)) return true;
   logLine(std::string("host: message ") + std::to_string(id) + " is not simulated yet");
-  return true;
+  return false;
 }
 
 bool DesktopHost::answerOwn(int id, int /*status*/, const std::vector<std::string>& payload) {

@@ -6,7 +6,7 @@
 //
 // The store, the social network and the game server are simulated by services plugged in with addService;
 // until one takes a message, the host answers what start-up and the trips to the background send, and logs
-// the rest as not simulated.
+// the rest as not simulated (the send then returns false: nothing was carried out, so the game can say so).
 
 #include <cstdint>
 #include <deque>

@@ -381,7 +381,12 @@ void TipMsgPop::touchEvent(Node* sender) {
     proxy->sendMessageFromNative(ToHost::kAppState, HostStatus::kNone);
     proxy->sendMessageFromNative(ToHost::kQuit, HostStatus::kNone);
   } else if (name == "Button_Email") {
-    proxy->sendMessageFromNative(ToHost::kContactByEmail, HostStatus::kNone);
+    // The host writes the mail; one that cannot (the desktop) leaves the player told, not waiting.
+    if (!proxy->sendMessageFromNative(ToHost::kContactByEmail, HostStatus::kNone)) {
+      audio->playClickButtonEffect();
+      followUp_ = TipCode::kUnavailable;
+      closeAnimated();
+    }
   }
 }
 
@@ -392,4 +397,9 @@ void TipMsgPop::closeAnimated() {
   shrinkAway(layout_.get(), kPopTime);
 }
 
-void TipMsgPop::closeFinishedCallback(Node* /*sender*/) { removeFromParent(); }
+void TipMsgPop::closeFinishedCallback(Node* /*sender*/) {
+  const int next = followUp_;
+  const NodePtr self = getSharedPtr();
+  removeFromParent();
+  if (next) show(next);
+}

@@ -62,4 +62,5 @@ class TipMsgPop : public BasePop {
   std::map<int, int> items_;
   NodePtr layout_;
   ui::Button* okButton_ = nullptr;
+  int followUp_ = 0;  // the message shown once this one has closed, 0 for none
 };

@@ -200,7 +200,6 @@ TEST_F(MessagesTest, TheQuestionsAskTheHostAndClose) {
   for (const Case c : {Case{TipCode::kLogout, "Button_Logout", ToHost::kLogout, true},
                        Case{TipCode::kLogout, "Button_Cancel", 0, true},
                        Case{TipCode::kPermission, "Button_Permission", ToHost::kPermission, true},
-                       Case{TipCode::kAboutUs, "Button_Email", ToHost::kContactByEmail, false},
                        Case{TipCode::kAboutUs, "Button_Close", 0, true}}) {
     SCOPED_TRACE(c.button);
     TipMsgPop* message = showMessage(c.code);
@@ -210,11 +209,48 @@ TEST_F(MessagesTest, TheQuestionsAskTheHostAndClose) {
     if (c.message) {
       EXPECT_EQ(sent(c.message), before + 1);
     }
-    EXPECT_EQ(effectsPlayed(Sound::kButtonClick), c.message == ToHost::kContactByEmail ? 0 : 1);
+    EXPECT_EQ(effectsPlayed(Sound::kButtonClick), 1);
     app.runSeconds(0.3);
     EXPECT_EQ(box() == nullptr, c.closes);
     layers()->removeLayerByState(LayerState::kTipMsgPop);
   }
+}
+
+namespace {
+
+// A host that writes mail.
+class MailService : public HostService {
+ public:
+  const char* getName() const override { return "mail"; }
+  bool receive(DesktopHost&, int id, int, const std::vector<std::string>&) override { return id == ToHost::kContactByEmail; }
+};
+
+}  // namespace
+
+TEST_F(MessagesTest, ContactUsAsksTheHostAndSaysSoWhenTheHostCannotWriteMail) {
+  // The desktop writes no mail: the about box gives way to the message that this is not here yet.
+  TipMsgPop* about = showMessage(TipCode::kAboutUs);
+  ASSERT_NE(about, nullptr);
+  const int before = sent(ToHost::kContactByEmail);
+  tap(widget<ui::Button>(about->getLayout(), "Button_Email"));
+  EXPECT_EQ(sent(ToHost::kContactByEmail), before + 1);
+  app.runSeconds(0.6);
+  ASSERT_NE(box(), nullptr);
+  EXPECT_EQ(box()->getCode(), TipCode::kUnavailable);
+  layers()->removeLayerByState(LayerState::kTipMsgPop);
+
+  // A host that does: the mail is its to write, and the box stays, quiet.
+  MailService mail;
+  host->addService(&mail);
+  about = showMessage(TipCode::kAboutUs);
+  audio()->clearRequests();
+  tap(widget<ui::Button>(about->getLayout(), "Button_Email"));
+  EXPECT_EQ(sent(ToHost::kContactByEmail), before + 2);
+  EXPECT_EQ(effectsPlayed(Sound::kButtonClick), 0);
+  app.runSeconds(0.6);
+  ASSERT_NE(box(), nullptr);
+  EXPECT_EQ(box()->getCode(), TipCode::kAboutUs);
+  host->removeService(&mail);
 }
 
 TEST_F(MessagesTest, TheHostsMessageWaitsForAScreenAndAnUnknownCodeClosesItself) {
