@@ -104,16 +104,18 @@ void LevelLayer::buildButtons() {
   r1->setOpacity(0);
   r1->setCascadeOpacityEnabled(false);
   const Vec2 mid = VisibleRect::centerNode(r1.get());
-  auto gift = UiNodes::sprite("ui_oyu_8.png", {100, 100});
-  gift->setPosition(mid);
-  r1->addChild(gift, 1);
   auto ribbon = UiNodes::sprite("ui_yu.png", {120, 44});
   ribbon->setPosition(mid.x, mid.y - 44);
   r1->addChild(ribbon, 3);
+  // The hopping present is the gift itself; the still picture stands in only without it (two gifts showed).
   if (auto jump = SkeletonAnimation::create("tiaodonglibao.json", "tiaodonglibao.atlas")) {
     jump->setPosition(mid);
     r1->addChild(jump, 2);
     rewardGift1_ = jump.get();
+  } else {
+    auto gift = UiNodes::sprite("ui_oyu_8.png", {100, 100});
+    gift->setPosition(mid);
+    r1->addChild(gift, 1);
   }
   auto r3 = addButton("Reward3", "ui_oyu_7.png", {right - 70, top - kRewardBelowTop});
   r3->setOpacity(0);
