@@ -501,16 +501,17 @@ def xiangzi():
 
 
 def qiandai():
-    """A bag of coins: "qiandai" drops in and bounces, coins hop out; "qiandai2" then sways with a glint."""
+    """A bag of coins, the first-win gift's centrepiece (so drawn large): "qiandai" drops in and bounces, coins hop
+    out; "qiandai2" then sways with a glint."""
     sk = Skel("qiandai")
-    sk.bone("bag", y=-70)
-    sk.slot("bag", "bag", "fx_bag", 128, 140, y=70)
-    sk.bone("glint", x=-30, y=20)
-    sk.slot("glint", "glint", "fx_spark", 30, 30, alpha=0, additive=True)
+    sk.bone("bag")  # at the bag's foot: it squashes on the ground
+    sk.slot("bag", "bag", "fx_bag", 192, 210, y=105)
+    sk.bone("glint", x=-45, y=135)
+    sk.slot("glint", "glint", "fx_spark", 40, 40, alpha=0, additive=True)
     a = sk.anim("qiandai")
-    a.move("bag", (0, 0, 500), (0.35, 0, 0, IN), (0.5, 0, 30, OUT), (0.62, 0, 0, IN))
+    a.move("bag", (0, 0, 500), (0.35, 0, 0, IN), (0.5, 0, 36, OUT), (0.62, 0, 0, IN))
     a.size("bag", (0.35, 1, 1), (0.4, 1.18, 0.82), (0.5, 0.95, 1.05), (0.62, 1.08, 0.93), (0.75, 1, 1))
-    burst(sk, a, "coin", 6, "fx_coin", 30, 120, 0.4, 1.1, start_angle=90, spread=140, spin=360, fall=90, additive=False, y=60,
+    burst(sk, a, "coin", 6, "fx_coin", 40, 160, 0.4, 1.1, start_angle=90, spread=140, spin=360, fall=110, additive=False, y=150,
           s1=1.0, fade_from=0.8)
     a.duration = 1.1
     a = sk.anim("qiandai2")
