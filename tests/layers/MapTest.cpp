@@ -324,3 +324,30 @@ TEST_F(ScreensTest, OnAScreenWiderThanTheMapTheMapFillsItsWidth) {
   EXPECT_GT(leftMargin, 0);
   EXPECT_NEAR(leftMargin, rightMargin, 6);
 }
+
+TEST_F(ScreensTest, TheSignOfTheLandsToComeIsClearOfTheCoinAndLifeBar) {
+  launch({768, 1024});  // the map drawn larger: the tightest fit under the bar
+  runUntilLoaded();
+  struct Case {
+    int playMax;
+    int stage;
+  };
+  for (const Case c : {Case{151, 4}, Case{120, 4}, Case{151, 5}}) {
+    SCOPED_TRACE("stage " + std::to_string(c.stage) + " at level " + std::to_string(c.playMax));
+    setProgress(c.playMax, c.stage);
+    layers()->showLayerByState(LayerState::kMain);
+    app.step();
+    layers()->showLayerByState(LayerState::kLevel);
+    app.step();
+    auto* screen = dynamic_cast<LevelLayer*>(layers()->getCurrentLayer());
+    ASSERT_NE(screen, nullptr);
+    Node* bar = screen->getCoinLife()->getChildByName("coin_life_bar");
+    Node* sign = background()->getStageLayout()->getChildByName("Image_Sign");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(sign, nullptr);
+    const float signTop = sign->convertToWorldSpace({0, sign->getContentSize().height}).y;
+    const float signFoot = sign->convertToWorldSpace({0, 0}).y;
+    EXPECT_LT(signTop, bar->convertToWorldSpace({0, 0}).y);
+    EXPECT_GT(signFoot, VisibleRect::getVisibleRect().getMinY());
+  }
+}

@@ -215,14 +215,15 @@ def lands_to_come(d, stage, pts, height, locked):
     """Beyond the last level: the road climbs past the game-cleared button, under a rainbow, and thins out into
     the clouds where a sign says that more is coming."""
     out = []
-    cx, top = 320, 330
+    cx, top = 320, 400
     bands = ("#ff6a8a", "#ffb04a", "#ffe066", "#7ad84a", "#5ab8ff", "#a07aff")
     for i, col in enumerate(bands):
         r = 250 - i * 16
         out.append(path("M%s %sA%s %s 0 0 1 %s %s" % (f(cx - r), f(top + 240), f(r), f(r), f(cx + r), f(top + 240)), fill="none",
                         stroke=col, stroke_width=17, opacity=0.55))
     if stage == 4:
-        route = [(320, height + 60), (240, height - 150)] + pts + [(405, height - 640), (330, height - 770)]
+        # The road ends at the foot of the sign (the layout stands it at 660, clear of the coin and life bar).
+        route = [(320, height + 60), (240, height - 150)] + pts + [(400, height - 520), (330, height - 600)]
         dd = catmull_rom(route)
         out.append(path(dd, fill="none", stroke="#7a4424", stroke_width=48, stroke_linecap="round", opacity=0.9))
         out.append(path(dd, fill="none", stroke="#fff0d0", stroke_width=38, stroke_linecap="round"))
