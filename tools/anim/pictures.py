@@ -1,8 +1,9 @@
 """The pictures the skeletal animations show: SVG sources of the sheet art/fx (frames fx_*.png).
 
 Effect pictures are mostly white or light so that a slot's colour tints them (a sparkle is gold in one
-effect and icy blue in another); objects (hammer, chest, balloon, map decorations) carry their own colours in
-the style of the other sheets: candy colours, a glossy highlight at the top left, soft shadows below.
+effect and icy blue in another); objects (hammer, chest, balloon) carry their own colours in the style of the
+other sheets: candy colours, a glossy highlight at the top left, soft shadows below. The level map's animations
+show the levelui pictures (tools/art/mapart.py), drawn to match the map.
 """
 import math
 import os
