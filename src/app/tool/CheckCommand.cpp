@@ -14,26 +14,26 @@ int run(const std::vector<std::string>& args) {
   }
   const bool level = args[0] == "level";
   const std::string& path = args[1];
-  std::string bytes;
-  if (!DataFiles::readRaw(path, bytes, level ? DataFiles::levelLimit() : DataFiles::tableLimit())) return 1;
-  if (bytes.empty()) {
-    std::fprintf(stderr, "%s: empty file\n", path.c_str());
-    return 1;
-  }
-  std::string text, error;
-  const bool readable = level ? DataFiles::plainLevelText(path, bytes, text, error) : DataFiles::plainTableText(bytes, text, error);
-  if (!readable) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
-    return 1;
-  }
   std::vector<std::string> problems;
   std::string tableName = "level";
   if (level) {
     // Piece identities are checked against the chocolate table of the assets, when there is one.
     ChocolateCfg::GetInstance()->clear();
     ChocolateCfg::GetInstance()->init();
-    problems = DataFiles::checkLevelText(text, path);
+    std::string text;
+    problems = DataFiles::checkLevelFile(path, text);
   } else {
+    std::string bytes;
+    if (!DataFiles::readRaw(path, bytes, DataFiles::tableLimit())) return 1;
+    if (bytes.empty()) {
+      std::fprintf(stderr, "%s: empty file\n", path.c_str());
+      return 1;
+    }
+    std::string text, error;
+    if (!DataFiles::plainTableText(bytes, text, error)) {
+      std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+      return 1;
+    }
     problems = DataFiles::checkTableText(text, &tableName);
   }
   for (const auto& p : problems) std::fprintf(stderr, "%s: %s\n", path.c_str(), p.c_str());

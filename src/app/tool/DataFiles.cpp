@@ -184,6 +184,16 @@ std::vector<std::string> checkLevelText(const std::string& text, const std::stri
   return problems;
 }
 
+std::vector<std::string> checkLevelFile(const std::string& path, std::string& text) {
+  text.clear();
+  std::string bytes, error;
+  const FileRead read = FileUtils::readPath(path, bytes, levelLimit());
+  if (!read) return {read.reason};
+  if (bytes.empty()) return {"empty file"};
+  if (!plainLevelText(path, bytes, text, error)) return {error};
+  return checkLevelText(text, path);
+}
+
 namespace {
 
 struct TableShape {

@@ -44,6 +44,10 @@ bool plainTableText(const std::string& bytes, std::string& text, std::string& er
 
 // Validation. Each problem is one line of text; an empty list means the document is sound.
 std::vector<std::string> checkLevelText(const std::string& text, const std::string& label = "level");
+// A level file read and checked as `check level` does it: every problem found (the file unreadable or empty,
+// neither readable nor decryptable, or the document's own faults), none for a sound level, whose plain
+// document is then in text. Piece identities are checked against the chocolate table, when one is loaded.
+std::vector<std::string> checkLevelFile(const std::string& path, std::string& text);
 std::vector<std::string> checkTableText(const std::string& text, std::string* tableName = nullptr);
 
 }  // namespace DataFiles
