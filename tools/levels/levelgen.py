@@ -8,7 +8,7 @@ texts of the descriptions go into a marked block of assets/config/language.xml.
     levelgen.py build            write every level (and the tutorial texts)
     levelgen.py check            fail when a written file differs from what the descriptions give
     levelgen.py show N...        print levels as the descriptions give them (shape and layers)
-    levelgen.py estimate [N...]  rough win rates with the level bot (see README.md), written to estimates.json
+    levelgen.py estimate [N...]  win rates measured by the playtest (see README.md), written to estimates.json
     levelgen.py tune N...        set moves and star thresholds in the descriptions from bot runs
 """
 
@@ -1043,25 +1043,44 @@ def cell_glyph(b, r, c):
     return s
 
 
-# ------------------------------------------------------------------------------------------------ the bot
+# ------------------------------------------------------------------------------------------------ the playtest
 
-BOT_BUILD = os.path.join(ROOT, "build", "levelbot")
-
-
-def build_bot():
-    cfg = ["cmake", "-S", ROOT, "-B", BOT_BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-           "-DSORVELLE_TESTS=OFF", "-DSORVELLE_BENCH=OFF", "-DSORVELLE_LEVEL_BOT=ON"]
-    subprocess.run(cfg, check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", BOT_BUILD, "-j8", "--target", "levelbot", "sorvelle_assets"], check=True,
-                   stdout=subprocess.DEVNULL)
-    return os.path.join(BOT_BUILD, "tools", "levels", "bot", "levelbot"), os.path.join(BOT_BUILD, "assets")
+# A build folder of the repository's (LEVELGEN_BUILD names another, such as one's own release build).
+TOOL_BUILD = os.environ.get("LEVELGEN_BUILD") or os.path.join(ROOT, "build", "levels")
 
 
-def run_bot(bot, assets, paths, bot_kind, plays, jobs, seed):
-    cmd = [bot, "--assets", assets, "--plays", str(plays), "--bot", bot_kind, "--jobs", str(jobs), "--seed",
-           str(seed)] + paths
-    out = subprocess.run(cmd, check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
-    return [json.loads(line) for line in out.splitlines() if line.strip()]
+def build_tool():
+    """The playtest is sorvelle-tool's: a release build of it and of the packed assets it plays with."""
+    if not os.path.exists(os.path.join(TOOL_BUILD, "CMakeCache.txt")):
+        cfg = ["cmake", "-S", ROOT, "-B", TOOL_BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
+               "-DSORVELLE_TESTS=OFF", "-DSORVELLE_BENCH=OFF"]
+        subprocess.run(cfg, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", TOOL_BUILD, "-j6", "--target", "sorvelle-tool", "sorvelle_assets"],
+                   check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(TOOL_BUILD, "src", "app", "sorvelle-tool")
+
+
+def run_playtest(tool, levels, bots, plays, jobs, seed, report=None):
+    """Plays the levels (numbers or files) with the bots and gives the playtest's rows: one per level and bot."""
+    cmd = [tool, "playtest"] + [str(x) for x in levels] + ["--plays", str(plays), "--bot", ",".join(bots),
+                                                            "--jobs", str(jobs), "--seed", str(seed), "--json"]
+    if report:
+        cmd += ["--report", report]
+    run = subprocess.run(cmd, stdout=subprocess.PIPE, text=True)
+    if run.returncode != 0:
+        raise DescriptionError("the playtest failed (%s)" % " ".join(cmd))
+    return json.loads(run.stdout)["levels"]
+
+
+def estimate_of(row):
+    """What estimates.json keeps of a playtest row."""
+    e = {"plays": row["plays"], "winRate": row["winRate"], "low": row["interval"][0], "high": row["interval"][1],
+         "movesUsed": [row["movesUsed"][k] for k in ("q1", "median", "q3")], "winScore": row["winScore"],
+         "losses": row["losses"]}
+    if "boss" in row:
+        e["boss"] = {"hitPoints": row["boss"]["hitPoints"],
+                     "hits": [row["boss"]["hits"][k] for k in ("q1", "median", "q3")]}
+    return e
 
 
 def load_estimates():
@@ -1077,16 +1096,11 @@ def save_estimates(est):
 
 def cmd_estimate(args):
     shapes, levels = load_all()
-    bot, assets = build_bot()
+    tool = build_tool()
     numbers = args.levels or sorted(levels)
     est = load_estimates()
-    paths = [os.path.join(LEVELS_DIR, "Level_%d.json" % n) for n in numbers]
-    for kind, plays in (("random", args.plays), ("greedy", args.greedy_plays)):
-        for res in run_bot(bot, assets, paths, kind, plays, args.jobs, args.seed):
-            n = int(re.search(r"Level_(\d+)", res["level"]).group(1))
-            est.setdefault(str(n), {})[kind] = {k: res[k] for k in ("plays", "winRate", "low", "high", "movesUsed",
-                                                                     "winScore", "bonusPerMove", "causes",
-                                                                     "bossWins")}
+    for row in run_playtest(tool, numbers, ("random", "greedy"), args.plays, args.jobs, args.seed, args.report):
+        est.setdefault(str(row["number"]), {})[row["bot"]] = estimate_of(row)
     for n in numbers:
         level = levels[n]
         e = est[str(n)]
@@ -1097,7 +1111,7 @@ def cmd_estimate(args):
                  100 * e["greedy"]["winRate"], 100 * e["greedy"]["low"], 100 * e["greedy"]["high"],
                  e["greedy"]["movesUsed"]))
     save_estimates(est)
-    write_readme(levels, est)
+    write_readme(levels, est, args)
     return 0
 
 
@@ -1111,7 +1125,6 @@ MIN_MOVES, MAX_MOVES = 14, 50
 EASY_MARGIN = 1.3
 MIN_MOVES_STAGE1 = 16  # the first levels teach: never fewer moves than this
 RANDOM_FLOOR = 0.08
-DEFAULT_BONUS_PER_MOVE = 900
 
 
 def nice(x):
@@ -1124,10 +1137,6 @@ def nice(x):
 
 def star_thresholds(greedy):
     ws = list(greedy["winScore"])
-    if greedy.get("bossWins"):
-        # A boss win ends without the end bonus here; the game plays it, so add what it is worth.
-        bonus = greedy.get("bonusPerMove") or DEFAULT_BONUS_PER_MOVE
-        ws = [w + bonus * greedy["movesLeft"][1] for w in ws]
     s2 = nice(ws[2])
     s3 = nice(max(ws[4], s2 * 1.2))
     s1 = nice(min(ws[0] * 0.5, s2 * 0.5))
@@ -1151,21 +1160,25 @@ def cmd_tune(args):
     stage 1, keeps the random bot at 8 % or more), found by bisection; then star thresholds from the scores of
     the greedy wins at that number of moves."""
     shapes, levels = load_all()
-    bot, assets = build_bot()
+    tool = build_tool()
     path_lines = {}
     for n in args.levels:
         level = levels[n]
+        if level.type == TYPES["boss"]:
+            print("level %d: a boss level cannot be won by the bots until the game has its boss display; not tuned"
+                  % n, flush=True)
+            continue
         low, high = TARGETS[level.difficulty]
         tried = {}
 
         def measure(moves):
             if moves not in tried:
                 level.moves = moves
-                path = os.path.join(BOT_BUILD, "Level_%d.json" % n)
+                path = os.path.join(TOOL_BUILD, "Level_%d.json" % n)
                 write_atomic(path, format_document(level_document(level, shapes)))
-                g = run_bot(bot, assets, [path], "greedy", args.greedy_plays, args.jobs, args.seed)[0]
-                r = run_bot(bot, assets, [path], "random", args.plays, args.jobs, args.seed)[0]
-                tried[moves] = (g, r)
+                rows = {row["bot"]: row for row in run_playtest(tool, [path], ("random", "greedy"), args.plays,
+                                                                args.jobs, args.seed)}
+                tried[moves] = (rows["greedy"], rows["random"])
                 print("level %d moves %d: greedy %.0f%%, random %.0f%%" % (n, moves, 100 * g["winRate"],
                                                                         100 * r["winRate"]), flush=True)
             return tried[moves]
@@ -1218,24 +1231,28 @@ def cmd_tune(args):
 
 # ------------------------------------------------------------------------------------------------ README
 
-def write_readme(levels, est):
+def write_readme(levels, est, args):
     path = os.path.join(LEVELS_DIR, "README.md")
     with open(path, encoding="utf-8") as f:
         text = f.read()
     begin, end = "<!-- estimates begin -->", "<!-- estimates end -->"
-    rows = ["| Level | Type | Difficulty | Moves | Stars | Random win | Greedy win (95 %) | Greedy moves used |",
-            "|---:|---|---|---:|---|---:|---|---|"]
+    rows = ["| Level | Type | Difficulty | Moves | Stars | Random win (95 %) | Greedy win (95 %) | Greedy moves used "
+            "| Greedy losses | Games |",
+            "|---:|---|---|---:|---|---|---|---|---|---:|"]
     for n in sorted(levels):
         e = est.get(str(n))
-        if not e or "greedy" not in e or "random" not in e:
+        if not e or "greedy" not in e or "random" not in e or "losses" not in e["greedy"]:
             continue
         lv = levels[n]
         g, r = e["greedy"], e["random"]
-        boss = " (boss counted)" if g.get("bossWins") else ""
-        rows.append("| %d | %s | %s | %d | %s | %.0f %% | %.0f %% (%.0f-%.0f)%s | %.0f / %.0f / %.0f |"
-                    % (n, type_name(lv.type), lv.difficulty, lv.moves, " ".join(str(s) for s in lv.stars),
-                       100 * r["winRate"], 100 * g["winRate"], 100 * g["low"], 100 * g["high"], boss,
-                       *g["movesUsed"]))
+        used = "%.0f / %.0f / %.0f" % tuple(g["movesUsed"]) if g["winRate"] > 0 else "-"
+        losses = ", ".join("%s %d" % (k, v) for k, v in sorted(g["losses"].items()) if v) or "-"
+        if "boss" in g:
+            losses += "; boss hits %.0f / %.0f / %.0f of %d" % (*g["boss"]["hits"], g["boss"]["hitPoints"])
+        rows.append("| %d | %s | %s | %d | %s | %.0f %% (%.0f-%.0f) | %.0f %% (%.0f-%.0f) | %s | %s | %d |"
+                    % (n, type_name(lv.type), lv.difficulty, lv.moves, " ".join(str(x) for x in lv.stars),
+                       100 * r["winRate"], 100 * r["low"], 100 * r["high"], 100 * g["winRate"], 100 * g["low"],
+                       100 * g["high"], used, losses, g["plays"]))
     table = begin + "\n" + "\n".join(rows) + "\n" + end
     if begin in text:
         text = text[:text.index(begin)] + table + text[text.index(end) + len(end):]
@@ -1254,10 +1271,11 @@ def main(argv):
     for name in ("estimate", "tune"):
         s = sub.add_parser(name)
         s.add_argument("levels", type=int, nargs="*" if name == "estimate" else "+")
-        s.add_argument("--plays", type=int, default=100, help="random-bot games per level")
-        s.add_argument("--greedy-plays", type=int, default=40, help="greedy-bot games per level")
-        s.add_argument("--jobs", type=int, default=8)
+        s.add_argument("--plays", type=int, default=100, help="games per level and bot")
+        s.add_argument("--jobs", type=int, default=6, help="worker processes of the playtest")
         s.add_argument("--seed", type=int, default=1)
+        if name == "estimate":
+            s.add_argument("--report", help="also write the playtest's report (page, curve, JSON) into this folder")
         if name == "tune":
             s.add_argument("--stars-only", action="store_true", help="keep the moves, set only the stars")
     args = p.parse_args(argv)
