@@ -1178,7 +1178,7 @@ def cmd_tune(args):
                 write_atomic(path, format_document(level_document(level, shapes)))
                 rows = {row["bot"]: row for row in run_playtest(tool, [path], ("random", "greedy"), args.plays,
                                                                 args.jobs, args.seed)}
-                tried[moves] = (rows["greedy"], rows["random"])
+                g, r = tried[moves] = (rows["greedy"], rows["random"])
                 print("level %d moves %d: greedy %.0f%%, random %.0f%%" % (n, moves, 100 * g["winRate"],
                                                                         100 * r["winRate"]), flush=True)
             return tried[moves]
