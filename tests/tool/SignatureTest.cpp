@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kSignature = "9105b0f301579ef0";
+constexpr const char* kSignature = "1273ed755a44be18";
 
 std::string runSignature(int& code) {
   const std::string cmd =
