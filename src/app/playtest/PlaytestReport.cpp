@@ -343,7 +343,8 @@ std::string curveSvg(const Report& report) {
       const double end = xOf(last) + slot / 2;
       s += "<line x1=\"" + f1(left) + "\" y1=\"" + f1(yOf(0.05)) + "\" x2=\"" + f1(end) + "\" y2=\"" +
            f1(yOf(0.05)) + "\" stroke=\"#333\" stroke-width=\"1\" stroke-dasharray=\"2 3\"/>\n";
-      s += halo(end - 4, yOf(0.05) - 4, "end", "random target 5 % (stage 1)");
+      // At the line's start: the first levels teach, and the random bot wins them far above its target.
+      s += halo(left + 4, yOf(0.05) - 4, "start", "random target 5 % (stage 1)");
     }
   }
   s += "<line x1=\"" + f1(left) + "\" y1=\"" + f1(bottom) + "\" x2=\"" + f1(right) + "\" y2=\"" + f1(bottom) +
