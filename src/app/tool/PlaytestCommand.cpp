@@ -266,9 +266,10 @@ int run(const std::vector<std::string>& args) {
       std::fprintf(stderr, "sorvelle-tool playtest: %s\n", error.c_str());
       return 1;
     }
-    std::fprintf(stderr, "playtest: %zu games in %.1f s on %zu worker processes\n",
-                 report.results.size() * static_cast<std::size_t>(a.options.plays), bar.seconds(),
-                 std::min(a.options.jobs, report.results.size() * static_cast<std::size_t>(a.options.plays)));
+    const std::size_t games = report.results.size() * static_cast<std::size_t>(a.options.plays);
+    const std::size_t workers = std::min(a.options.jobs, games);
+    std::fprintf(stderr, "playtest: %zu games in %.1f s on %zu worker process%s\n", games, bar.seconds(), workers,
+                 workers == 1 ? "" : "es");
   }
   const std::string out = a.json ? Playtest::reportJson(report) : Playtest::reportText(report);
   std::fwrite(out.data(), 1, out.size(), stdout);
