@@ -76,7 +76,7 @@ TEST(PlaytestCommand, BadArgumentsAreRefusedWithOneLine) {
       {{"1", "--seed", "x"}, "--seed needs a whole number"},
       {{"1", "--report", ""}, "--report needs a folder"},
       {{"1", "--fast"}, "unknown option '--fast'"},
-      {{"1", "--boosters"}, "no booster moves yet"},
+      {{"1", "--boosters"}, "the bots do not use boosters yet"},
   };
   for (const Case& c : cases) {
     const ToolRun r = playtest(c.args);

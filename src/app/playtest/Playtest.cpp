@@ -30,11 +30,7 @@ bool statusOfName(const std::string& name, GameStatus& status) {
 
 std::string movesText(const std::vector<GameMove>& moves) {
   std::string out;
-  char buf[48];
-  for (const GameMove& m : moves) {
-    std::snprintf(buf, sizeof buf, "%s%d,%d,%d,%d", out.empty() ? "" : ";", m.r1, m.c1, m.r2, m.c2);
-    out += buf;
-  }
+  for (const GameMove& m : moves) out += (out.empty() ? "" : ";") + gameMoveText(m);
   return out;
 }
 

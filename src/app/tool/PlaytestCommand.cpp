@@ -246,8 +246,7 @@ int run(const std::vector<std::string>& args) {
   Arguments a;
   if (const std::string problem = parse(args, a); !problem.empty()) return usage(problem);
   if (a.boosters) {
-    std::fputs("sorvelle-tool playtest: --boosters: the headless game has no booster moves yet, so the bots cannot "
-               "use boosters; play without --boosters\n",
+    std::fputs("sorvelle-tool playtest: --boosters: the bots do not use boosters yet; play without --boosters\n",
                stderr);
     return 2;
   }
