@@ -200,6 +200,7 @@ class GameLayer : public BaseLayer, public GameLayerSink {
     Deselected,   // the free switch's first piece was tapped again and let go; the booster stays chosen
     Ignored,      // a tap that does nothing with this booster (the shuffle waits for its confirmation)
     Cancelled,    // the choice was given up: a tap that may not use the booster, or beside the board
+    NoEffect,     // the booster would change nothing (a shuffle with nothing to mix): not charged, still chosen
     Used,         // charged, and its action started
   };
   static constexpr int kPropBarOrder = 999;

@@ -42,6 +42,7 @@ constexpr int kSwitch = 1003;
 constexpr int kShuffle = 1005;
 constexpr int kExtraMoves = 1010;
 constexpr int kExtraMovesCount = 3;
+constexpr int kNoShuffleText = 1291;  // the shuffle's panel: nothing on the board can be mixed up
 
 // The bar.
 constexpr float kBarHeight = 140.0f;
@@ -475,8 +476,17 @@ void GameLayer::useProp(const std::string& text) {
     offerPropShop(id);
     return;
   }
+  if (!m_.canRearrange()) {
+    // No colour has three pieces that may move: the shuffle would leave the board as it is. The player keeps
+    // the booster, and the panel stays up saying why.
+    propResponse_ = PropResponse::NoEffect;
+    playEffect(Sound::kMatchInvalid);
+    NotificationCenter::getInstance()->postNotification(Notification::kUpdatePropTxt, std::to_string(kNoShuffleText));
+    return;
+  }
   if (!m_.usePropForID(id, 1, true)) return;
   propResponse_ = PropResponse::Used;
+  clearSelectedProp(true);
   m_.setFreeAction(true);
   animateRearrangeChocolate();
   updateProp(id);

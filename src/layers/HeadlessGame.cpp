@@ -496,13 +496,9 @@ bool HeadlessGame::playProp(const GameMove& move, std::string& why) {
   }
   response = l->getPropResponse();
   if (response == R::Used) return true;
-  if (response == R::Cancelled) {
-    why = "no-target";
-    return false;
-  }
   // Still chosen: given up with a tap beside the board, as a player who changes their mind.
   if (model_.getSelectedProp() != 0) tap(VisibleRect::leftTop() + Vec2(8, -8));
-  why = "unfinished";
+  why = response == R::Cancelled || response == R::NoEffect ? "no-target" : "unfinished";
   return false;
 }
 

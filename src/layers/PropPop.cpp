@@ -179,6 +179,10 @@ void PropPop::confirm() {
   char id[16];
   std::snprintf(id, sizeof id, "%d", propId_);
   NotificationCenter::getInstance()->postNotification(Notification::kConfirmRearrange, id);
+  // A screen that kept the booster chosen could not use it (a shuffle with nothing to mix): the panel stays
+  // with the reason, and a tap beside the board gives the choice up.
+  auto* game = dynamic_cast<GameLayer*>(LayerMgr::GetInstance()->getLayerByState(LayerState::kGame));
+  if (game != nullptr && game->getModel().getSelectedProp() == propId_) return;
   giveUp();
 }
 

@@ -473,6 +473,9 @@ class DataMgr : public Singleton<DataMgr>, private PieceWatcher {
   int shuffle(std::vector<Chocolate*>& list, bool initial);
   // Play-mode rearrangement of the shuffle-able pieces; false when no type has 3 of them.
   bool refreshChocolate(std::vector<Chocolate*>& list);
+  // Whether a play-mode shuffle can rearrange the board at all (some colour has 3 pieces it may move); when it
+  // cannot, the shuffle leaves the board as it is.
+  bool canRearrange() const;
   // Last resort: two special pieces next to each other; true on success.
   bool moveSpecialChocolate(std::vector<Chocolate*>& list);
   // Pieces that can fall in one straight line through a cell (the first cell giving exactly n).
@@ -490,7 +493,8 @@ class DataMgr : public Singleton<DataMgr>, private PieceWatcher {
   // Steps of refreshChocolate: a line of the largest group at a random centre, then every other cell.
   void placeLargestGroupLine(ShuffleArrangement& arrangement, std::vector<Chocolate*>& big);
   void fillArrangement(ShuffleArrangement& arrangement);
-  int largestTypeGroup() const;
+  // The type index of the largest group (0 when there is none); size receives its size.
+  int largestTypeGroup(std::size_t* size = nullptr) const;
   bool stepTypeAtCell(Chocolate* piece);
   bool swapForRepair(Chocolate* piece);
   void fallbackPattern(std::vector<Chain*>& chains);

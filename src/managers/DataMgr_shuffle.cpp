@@ -37,7 +37,7 @@ void DataMgr::buildTypeGroups() {
   }
 }
 
-int DataMgr::largestTypeGroup() const {
+int DataMgr::largestTypeGroup(std::size_t* size) const {
   // The first group, in board order, to reach the greatest size.
   std::map<int, int> seen;
   int best = 0, bestType = 0;
@@ -52,7 +52,13 @@ int DataMgr::largestTypeGroup() const {
       }
     }
   }
+  if (size != nullptr) *size = static_cast<std::size_t>(best);
   return bestType;
+}
+
+bool DataMgr::canRearrange() const {
+  std::size_t size = 0;
+  return largestTypeGroup(&size) != 0 && size >= 3;
 }
 
 bool DataMgr::fallbackCounts(int r, int c) const {

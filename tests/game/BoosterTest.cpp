@@ -394,4 +394,47 @@ TEST_F(Boosters, EachUseTakesOneFromTheStoreAndTheCountsSurviveARestart) {
   for (const auto& [id, n] : expected) EXPECT_EQ(restarted.getPropCountForID(id), n) << id;
 }
 
+TEST_F(Boosters, AShuffleWithNothingToMixIsNotChargedAndThePanelSaysWhy) {
+  // Candy canes everywhere; a colour bomb beside two pieces of different colours: the board has moves (the
+  // bomb's swaps), yet no colour has three pieces a shuffle may move.
+  LevelFixture s = blueRunBoard();
+  s.rows = std::vector<std::string>(9, "CCCCCCCCC");
+  s.rows[4] = "CC12C5CCC";
+  s.guides.clear();
+  s.guides[{4, 4}] = 0x105;
+  start(s, {{1005, 3}});
+  const std::string before = snapshot(game.m(), "");
+  ASSERT_EQ(tapBar(1005), R::Selected);
+  const auto* panel = dynamic_cast<const PropPop*>(LayerMgr::GetInstance()->getPopByState(LayerState::kPropPop));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->getConfirmButton(), nullptr);
+  const ui::Button* confirm = panel->getConfirmButton();
+  const Vec2 at = confirm->convertToWorldSpace({confirm->getContentSize().width / 2, confirm->getContentSize().height / 2});
+  game->app().touchDown(at);
+  game->app().touchUp(at);
+  game->app().runFrames(60);
+  EXPECT_EQ(game.layer().getPropResponse(), R::NoEffect);
+  EXPECT_EQ(count(1005), 3) << "a shuffle that would change nothing is not charged";
+  EXPECT_EQ(snapshot(game.m(), ""), before);
+  ASSERT_EQ(LayerMgr::GetInstance()->getPopByState(LayerState::kPropPop), panel) << "the panel stays up";
+  EXPECT_EQ(panel->getDescription(), LanguageCfg::GetInstance()->getLanguageStringForID(1291));
+  EXPECT_FALSE(panel->getDescription().empty());
+  EXPECT_EQ(game.m().getSelectedProp(), 1005);
+  // A tap beside the board gives it up; the board waits for a move again, nothing charged.
+  game->app().touchDown(VisibleRect::leftTop() + Vec2(8, -8));
+  game->app().touchUp(VisibleRect::leftTop() + Vec2(8, -8));
+  game->app().runFrames(60);
+  EXPECT_EQ(game.m().getSelectedProp(), 0);
+  EXPECT_EQ(LayerMgr::GetInstance()->getPopByState(LayerState::kPropPop), nullptr);
+  EXPECT_TRUE(game->isWaiting());
+  EXPECT_EQ(count(1005), 3);
+  // The same use played as a replay plays it is refused with its reason and leaves nothing chosen.
+  std::string why;
+  EXPECT_FALSE(game->play(GameMove::booster(1005), &why));
+  EXPECT_EQ(why, "no-target");
+  EXPECT_EQ(count(1005), 3);
+  EXPECT_EQ(game.m().getSelectedProp(), 0);
+  EXPECT_TRUE(game->isWaiting());
+}
+
 }  // namespace
