@@ -36,7 +36,9 @@ Chocolate* DataMgr::choosePreLevelPiece(std::vector<Chocolate*>& candidates, boo
   for (int k = 0; k < n; ++k) {
     const int at = (start + k) % n;
     Chocolate* p = candidates[static_cast<std::size_t>(at)];
-    if (p == nullptr || !p->isInUse() || !p->isBaseType()) continue;
+    // A plain piece: one the designer made special already would keep its form (or carry two), and the
+    // player's booster would be spent on nothing to see.
+    if (p == nullptr || !p->isInUse() || !p->isBaseType() || p->isUpgradeChocolate()) continue;
     // The pieces the tutorial shows stay as the designer drew them.
     if (skipTutorialCells && onTutorialCell(*this, p)) continue;
     candidates.erase(candidates.begin() + at);

@@ -349,6 +349,22 @@ TEST_F(Boosters, PreLevelBoostersBeyondThePlainPiecesAreNeitherPlacedNorCharged)
   EXPECT_TRUE(game.m().getSelectedProps().empty()) << "the list is used up";
 }
 
+TEST_F(Boosters, PreLevelBoostersGoOnPlainPiecesNeverOnTheDesignersSpecials) {
+  // Candy canes but for a vertical striped piece, a colour bomb and one plain piece.
+  LevelFixture s = blueRunBoard();
+  s.rows = std::vector<std::string>(9, "CCCCCCCCC");
+  s.rows[8] = "5CCC3CCC5";
+  s.guides.clear();
+  s.guides[{8, 0}] = PieceID::kStripeV | 5;
+  s.guides[{8, 8}] = PieceID::kColourBomb | 5;
+  start(s, {{1007, 2}, {1009, 2}}, kAllOpen, kAllOpen, {1007, 1009});
+  EXPECT_EQ(game.m().chocolateAtRowColumn(8, 4)->getChocolateID(), PieceID::kStripeV | 3) << "the plain piece";
+  EXPECT_EQ(count(1007), 1);
+  EXPECT_EQ(count(1009), 2) << "no plain piece was left: the colour bomb already there is no use of the booster";
+  EXPECT_EQ(game.m().chocolateAtRowColumn(8, 0)->getChocolateID(), PieceID::kStripeV | 5);
+  EXPECT_EQ(game.m().chocolateAtRowColumn(8, 8)->getChocolateID(), PieceID::kColourBomb | 5);
+}
+
 TEST_F(Boosters, ThreeMoreMovesAddAtOnceOnTheBarAndAfterTheFlightBeforeTheLevel) {
   start(blueRunBoard(), {{1010, 2}});
   const int moves = game.m().getGameValue();
@@ -438,3 +454,4 @@ TEST_F(Boosters, AShuffleWithNothingToMixIsNotChargedAndThePanelSaysWhy) {
 }
 
 }  // namespace
+
