@@ -314,6 +314,10 @@ void GameLayer::clickProp(Node* button) {
   propResponse_ = PropResponse::Selected;
   // The hint waits while a booster is chosen.
   stopShowTip();
+  // The panel of a choice just given up may still be sliding away (it lets touches through): it makes way at
+  // once, or the new choice would have no panel of its own.
+  if (LayerMgr::GetInstance()->getPopByState(LayerState::kPropPop) != nullptr)
+    LayerMgr::GetInstance()->removeLayerByState(LayerState::kPropPop);
   showPopup(LayerState::kPropPop, DataMap{{DataMapKey::kPropID, id}});
 }
 
