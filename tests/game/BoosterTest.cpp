@@ -9,6 +9,8 @@
 #include "config/LanguageCfg.h"
 #include "config/PropCfg.h"
 #include "config/ResourceCfg.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Director.h"
 #include "engine/Skeleton.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
@@ -287,6 +289,37 @@ TEST_F(Boosters, TappingTheFirstSwitchPieceAgainLetsItGoAndKeepsTheSwitch) {
   EXPECT_EQ(count(1003), 3);
 }
 
+TEST_F(Boosters, ABoosterChosenWhileTheLastPanelSlidesAwayGetsAPanelOfItsOwn) {
+  start(blueRunBoard(), {{1001, 5}, {1003, 5}});
+  ASSERT_EQ(tapBar(1001), R::Selected);
+  // The wand's button again gives the wand up; the switch is tapped while that panel is still on its way out.
+  Vec2 wand, swap;
+  ASSERT_TRUE(game.layer().getPropButtonWorld(1001, wand));
+  ASSERT_TRUE(game.layer().getPropButtonWorld(1003, swap));
+  game->app().touchDown(wand);
+  game->app().touchUp(wand);
+  EXPECT_EQ(game.m().getSelectedProp(), 0);
+  game->app().runFrames(2);
+  ASSERT_NE(LayerMgr::GetInstance()->getPopByState(LayerState::kPropPop), nullptr) << "still sliding away";
+  game.layer().clearPropResponse();
+  game->app().touchDown(swap);
+  game->app().touchUp(swap);
+  EXPECT_EQ(game.layer().getPropResponse(), R::Selected);
+  game->app().runFrames(60);
+  const auto* panel = dynamic_cast<const PropPop*>(LayerMgr::GetInstance()->getPopByState(LayerState::kPropPop));
+  ASSERT_NE(panel, nullptr) << "the switch has its panel";
+  EXPECT_EQ(panel->getPropID(), 1003);
+  EXPECT_EQ(panel->getDescription(), LanguageCfg::GetInstance()->getLanguageStringForID(1250));
+  EXPECT_EQ(game.m().getSelectedProp(), 1003);
+  // And it is played as chosen: no wand was charged.
+  EXPECT_EQ(tapCell(4, 5), R::FirstPicked);
+  EXPECT_EQ(tapCell(4, 4), R::Used);
+  game->settle();
+  EXPECT_EQ(count(1003), 4);
+  EXPECT_EQ(count(1001), 5);
+  EXPECT_EQ(LayerMgr::GetInstance()->getPopByState(LayerState::kPropPop), nullptr);
+}
+
 TEST_F(Boosters, TheWandOnALoneColourStillMakesABombAndBlastsIt) {
   LevelFixture s = blueRunBoard();
   s.guides[{2, 2}] = 6;  // the only piece of its colour
@@ -323,6 +356,53 @@ TEST_F(Boosters, AHammerOrWandTapThatCannotApplyChargesNothing) {
     game->app().touchUp(VisibleRect::leftTop() + Vec2(8, -8));
     EXPECT_EQ(game.m().getSelectedProp(), 0);
     EXPECT_EQ(count(id), 4);
+  }
+}
+
+TEST_F(Boosters, TapsWhileABoosterActsNeitherChargeNorChooseAnything) {
+  const struct {
+    int id;
+    std::vector<std::pair<int, int>> cells;
+  } uses[] = {{1002, {{6, 6}}}, {1001, {{2, 2}}}, {1003, {{4, 5}, {4, 4}}}, {1005, {}}};
+  for (const auto& u : uses) {
+    SCOPED_TRACE(u.id);
+    const std::map<int, int> held{{1001, 5}, {1002, 5}, {1003, 5}, {1005, 5}, {1010, 5}};
+    start(blueRunBoard(), held);
+    const int moves = game.m().getGameValue();
+    ASSERT_EQ(tapBar(u.id), R::Selected);
+    if (u.cells.empty()) {
+      const auto* panel = dynamic_cast<const PropPop*>(LayerMgr::GetInstance()->getPopByState(LayerState::kPropPop));
+      ASSERT_NE(panel, nullptr);
+      const ui::Button* b = panel->getConfirmButton();
+      const Vec2 at = b->convertToWorldSpace({b->getContentSize().width / 2, b->getContentSize().height / 2});
+      game->app().touchDown(at);
+      game->app().touchUp(at);
+    }
+    for (const auto& [r, c] : u.cells) tapCell(r, c);
+    ASSERT_EQ(game.layer().getPropResponse(), R::Used);
+    // Every frame while the screen takes no touch (until the turn ends): every bar button, a piece, a slide.
+    const EventDispatcher* input = Director::getInstance()->getEventDispatcher();
+    int frames = 0;
+    for (; frames < 1200 && !input->isEnabled(); ++frames) {
+      for (const int id : {1001, 1002, 1003, 1005, 1010}) {
+        Vec2 at;
+        ASSERT_TRUE(game.layer().getPropButtonWorld(id, at));
+        game->app().touchDown(at);
+        game->app().touchUp(at);
+      }
+      tapCell(1, 1);
+      game->app().touchDown(game.layer().cellToWorld(4, 5));
+      game->app().touchMove(game.layer().cellToWorld(4, 4));
+      game->app().touchUp(game.layer().cellToWorld(4, 4));
+      game->app().runFrames(1);
+    }
+    EXPECT_GT(frames, 1) << "the booster's action takes time";
+    game->settle();
+    EXPECT_TRUE(game->isWaiting()) << "the turn ended";
+    for (const auto& [id, n] : held) EXPECT_EQ(count(id), id == u.id ? n - 1 : n) << id;
+    EXPECT_EQ(game.m().getGameValue(), moves) << "no move used, none added";
+    EXPECT_EQ(game.m().getSelectedProp(), 0);
+    EXPECT_EQ(LayerMgr::GetInstance()->getPopByState(LayerState::kPropPop), nullptr);
   }
 }
 
