@@ -83,7 +83,9 @@ class SpecialFiles : public ::testing::Test {
                           kDeadlineSeconds);
   }
 
-  static constexpr double kDeadlineSeconds = 1.0;
+  // A command that waits on a FIFO or reads an endless device never ends; one that refuses takes a moment. The
+  // margin is for a sanitizer build starting on a busy machine, not a speed the commands must keep.
+  static constexpr double kDeadlineSeconds = 10.0;
   TempDir dir, data, scratch;
 };
 
