@@ -299,6 +299,10 @@ void SkeletonAnimation::setToSetupPose() {
 
 void SkeletonAnimation::resetForReuse() {
   clearTracks();
+  // A delayed call or a fade its last user started must not reach its next one.
+  stopAllActions();
+  unscheduleAllCallbacks();
+  ticking_ = false;
   onStart_ = nullptr;
   onComplete_ = nullptr;
   onEnd_ = nullptr;
@@ -311,6 +315,7 @@ void SkeletonAnimation::resetForReuse() {
   setVisible(true);
   Node::setFlippedX(false);
   Node::setFlippedY(false);
+  if (skin_ != "default") setSkin("default");
   setToSetupPose();
 }
 
@@ -386,6 +391,7 @@ TrackEntry* SkeletonAnimation::setAnimation(int index, const std::string& name, 
   t->queue.clear();
   t->wait = 0;
   startEntry(*t, e);
+  wake();
   return e.get();
 }
 
@@ -399,10 +405,12 @@ TrackEntry* SkeletonAnimation::addAnimation(int index, const std::string& name, 
     t->wait = e->delay;
     if (t->wait <= 0) {
       startEntry(*t, e);
+      wake();
       return e.get();
     }
   }
   t->queue.push_back(e);
+  wake();
   return e.get();
 }
 
@@ -419,9 +427,23 @@ void SkeletonAnimation::clearTrack(int index) {
   if (Track* t = track(index)) *t = Track{};
 }
 
+bool SkeletonAnimation::isPlaying() const {
+  for (const Track& t : tracks_)
+    if (t.current || !t.queue.empty()) return true;
+  return false;
+}
+
+void SkeletonAnimation::wake() {
+  if (ticking_ || !isPlaying()) return;
+  scheduleUpdate();
+  ticking_ = true;
+}
+
 void SkeletonAnimation::onEnter() {
   Node::onEnter();
-  scheduleUpdate();
+  // Taken off with a clean-up and put back, the update is scheduled again.
+  ticking_ = false;
+  wake();
 }
 
 void SkeletonAnimation::update(float dt) {
@@ -434,6 +456,11 @@ void SkeletonAnimation::update(float dt) {
     advance(i, dt * timeScale_);
   }
   if (playing) applyPose();
+  // Nothing left to play (a listener may have started something): no more frames until something is set.
+  if (!isPlaying() && ticking_) {
+    unscheduleUpdate();
+    ticking_ = false;
+  }
 }
 
 // Tells the entry's events up to the time given; false when a listener replaced or cleared the entry.

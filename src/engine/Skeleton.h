@@ -117,8 +117,9 @@ class SkeletonAnimation : public Node {
   void setSlotsToSetupPose();
   // True from a setup-pose call until an animation advances.
   bool isInSetupPose() const { return setupPose_; }
-  // Ready to be handed out again: no tracks and no listeners, time scale 1, the setup pose, and the
-  // node's own rotation, scale, flips, colour and opacity plain. Pools call it when an animation comes back.
+  // Ready to be handed out again: no tracks, listeners, actions or timers, time scale 1, the default skin,
+  // the setup pose, and the node's own rotation, scale, flips, colour and opacity plain. Pools call it when
+  // an animation comes back.
   void resetForReuse();
 
   void setFlippedX(bool f) override;
@@ -145,6 +146,9 @@ class SkeletonAnimation : public Node {
 
   void onEnter() override;
   void update(float dt) override;
+  // True while a track plays or waits to start an entry: only then is the skeleton stepped each frame, so an
+  // idle one costs nothing and lets the headless clock jump.
+  bool isPlaying() const;
 
  private:
   struct Track {
@@ -164,6 +168,7 @@ class SkeletonAnimation : public Node {
   void applyEntry(const TrackEntry& e);
   void showAttachment(std::size_t slot, int nameIndex);
   void computeWorld();
+  void wake();
 
   std::shared_ptr<const SkeletonData> data_;
   std::string json_, atlas_;
@@ -173,6 +178,7 @@ class SkeletonAnimation : public Node {
   float timeScale_ = 1;
   std::string skin_ = "default";
   bool setupPose_ = true;
+  bool ticking_ = false;  // the per-frame update is scheduled
   std::vector<Track> tracks_;
   std::vector<SkeletonBonePose> bones_;
   std::vector<SkeletonSlotPose> slots_;

@@ -121,7 +121,13 @@ class SkeletonReader {
 
   bool read(const Json& doc) {
     if (!readBones(doc) || !readSlots(doc) || !readSkins(doc)) return false;
-    for (auto& s : d_.slots_) nameIndex(s.attachment);
+    for (std::size_t i = 0; i < d_.slots_.size(); ++i) {
+      const SkeletonSlotData& s = d_.slots_[i];
+      // A misspelt setup attachment would show nothing, without a word.
+      if (!s.attachment.empty() && !anySkinHas(static_cast<int>(i), s.attachment))
+        return fail("slot '" + s.name + "': no skin has its attachment '" + s.attachment + "'");
+      nameIndex(s.attachment);
+    }
     const Json* anims = nullptr;
     if (!objectMember(doc, "animations", anims, "")) return false;
     if (!anims) return true;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "EngineFixture.h"
+#include "engine/Action.h"
 #include "engine/Log.h"
 #include "engine/Skeleton.h"
 
@@ -128,6 +129,9 @@ TEST_F(SkeletonTest, DamagedFilesAreRefusedWithTheirReason) {
       {(std::string("{") + slotted + R"(,"animations":{"x":{"duration":0.1,"events":[{"time":0.5,"name":"e"}]}}})"),
        "shorter than its last key"},
       {(std::string("{") + slotted + R"(,"animations":{"x":{"events":[{"time":0.5}]}}})"), "needs a name"},
+      {R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "attachment": "glwo"}],
+          "skins": {"default": {"s": {"glow": {"width": 2, "height": 2}}}}})",
+       "no skin has its attachment 'glwo'"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -330,10 +334,14 @@ TEST_F(SkeletonTest, SetupPoseSkinsAndReuse) {
   app.runFrames(30);
   EXPECT_NEAR(s->getCurrent()->time, 2.0 / 60, 1e-4);
   s->resume();
-  // Ready for reuse: nothing of its last use is left to fire or show.
+  // Ready for reuse: nothing of its last use is left to fire or show, not even a call or a fade it runs.
   int calls = 0;
   s->setEndListener([&](TrackEntry*) { ++calls; });
   s->setEventListener([&](TrackEntry*, const std::string&) { ++calls; });
+  s->runAction(Sequence::create(DelayTime::create(0.3), CallFunc::create([&calls] { ++calls; })));
+  s->runAction(FadeTo::create(0.5, 0));
+  s->scheduleOnce([&calls](float) { ++calls; }, 0.4f, "late");
+  ASSERT_TRUE(s->setSkin("gold"));
   s->setRotation(90);
   s->setScale(3, 0.5f);
   s->setOpacity(10);
@@ -347,10 +355,59 @@ TEST_F(SkeletonTest, SetupPoseSkinsAndReuse) {
   EXPECT_EQ(s->getOpacity(), 255);
   EXPECT_FALSE(s->isFlippedX());
   EXPECT_FLOAT_EQ(s->getTimeScale(), 1);
+  EXPECT_EQ(s->getSkin(), "default");
+  EXPECT_EQ(regions[static_cast<std::size_t>(s->findSlot("head")->region)].picture, "head.png");
   expectWorld(s->findBone("arm")->world, 0, 1, -1, 0, 10, 20, "unflipped again");
+  // Given back off the scene and taken again, as the pools do.
+  s->removeFromParent(false);
+  scene->addChild(s);
   s->setAnimation(0, "chuizi", false);
   app.runFrames(70);
   EXPECT_EQ(calls, 0);
+  EXPECT_EQ(s->getOpacity(), 255);
+}
+
+TEST_F(SkeletonTest, OnlyAPlayingSkeletonIsSteppedSoTheClockJumpsPastIdleOnes) {
+  auto s = hammer();
+  ASSERT_NE(s, nullptr);
+  scene->runAction(DelayTime::create(30));  // something to wait for
+  EXPECT_GT(app.advance(600), 100) << "a skeleton playing nothing does not hold the clock";
+  // Played, it is stepped frame by frame (at a time scale that ends it in a few frames), and each listener is
+  // told once, on the frame frame-by-frame stepping tells it.
+  int ends = 0, completes = 0, hits = 0;
+  s->setEndListener([&](TrackEntry*) { ++ends; });
+  s->setCompleteListener([&](TrackEntry*) { ++completes; });
+  s->setEventListener([&](TrackEntry*, const std::string&) { ++hits; });
+  s->setTimeScale(12.5f);
+  const auto startPose = s->getPoseCount();
+  s->setAnimation(0, "chuizi", false);  // 1.0 s: 4.8 frames at this speed
+  long frames = 0;
+  while (ends == 0 && frames < 100) {
+    EXPECT_EQ(app.advance(600), 1) << "while it plays";
+    ++frames;
+  }
+  EXPECT_EQ(frames, 5);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(completes, 1);
+  EXPECT_EQ(hits, 1);
+  EXPECT_GT(s->getPoseCount(), startPose);
+  EXPECT_GT(app.advance(600), 100) << "ended, it lets the clock jump again";
+  EXPECT_EQ(ends + completes + hits, 3);
+  // A queued entry keeps it stepping through its delay; a listener that starts the next one keeps it going.
+  std::vector<std::string> ended;
+  s->setEndListener([&](TrackEntry* e) {
+    ended.push_back(e->animation);
+    if (ended.size() == 2) s->setAnimation(0, "idle", false);
+  });
+  s->setAnimation(0, "chuizi", false);
+  s->addAnimation(0, "chuizi", false, 1.0f);
+  frames = 0;
+  while (ended.size() < 3 && frames < 200) {
+    EXPECT_EQ(app.advance(600), 1);
+    ++frames;
+  }
+  EXPECT_EQ(ended, (std::vector<std::string>{"chuizi", "chuizi", "idle"}));
+  EXPECT_EQ(s->getCurrent(), nullptr);
 }
 
 TEST_F(SkeletonTest, SkinnedFilesAndTheLayoutLoader) {
