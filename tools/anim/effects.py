@@ -20,24 +20,51 @@ def jibenxiaochu():
     return sk
 
 
+def reached(curve, share):
+    """The share of a key's span at which a bezier curve's value reaches share (solved on the curve)."""
+    cx1, cy1, cx2, cy2 = curve
+    lo, hi = 0.0, 1.0
+    for _ in range(40):
+        u = (lo + hi) / 2
+        y = 3 * (1 - u) ** 2 * u * cy1 + 3 * (1 - u) * u * u * cy2 + u ** 3
+        lo, hi = (u, hi) if y < share else (lo, u)
+    u = (lo + hi) / 2
+    return 3 * (1 - u) ** 2 * u * cx1 + 3 * (1 - u) * u * u * cx2 + u ** 3
+
+
 def hengxiangxiaochu():
-    """A striped piece: a beam that shoots out both ways along the row, with bright heads at its ends."""
+    """A striped piece: a beam that shoots out both ways along the row behind two bright heads, leaving
+    sparkles where the heads have passed, then narrows away."""
     sk = Skel("hengxiangxiaochu")
     a = sk.anim("hengxiangxiaochu")
+    reach, travel = 700, 0.26
+    sweep = [0.3, 0.55, 0.6, 1]  # quick, but slow enough to be seen crossing the row
     sk.bone("beam")
-    sk.slot("outer", "beam", "fx_ray", 128, 36, alpha=0, colour="ff9ad0", additive=True)
+    sk.slot("outer", "beam", "fx_ray", 128, 44, alpha=0, colour="ff9ad0", additive=True)
     sk.slot("core", "beam", "fx_ray", 128, 18, alpha=0, colour="ffffff", additive=True)
-    a.size("beam", (0, 0.1, 0.6), (0.16, 11, 1.15, OUT), (0.36, 11, 0.9), (0.55, 11, 0.1, IN))
-    a.alpha("outer", (0, 0), (0.05, 0.9), (0.36, 0.7), (0.55, 0))
-    a.alpha("core", (0, 0), (0.04, 1), (0.4, 1), (0.55, 0))
+    # The beam's ends ride with the heads (its half-width is 64 at scale 1): they lead, it follows.
+    a.size("beam", (0, 0.1, 0.7), (travel, reach / 64.0, 1.15, sweep), (0.38, reach / 64.0, 0.9), (0.55, reach / 64.0, 0.08, IN))
+    a.alpha("outer", (0, 0), (0.04, 0.9), (0.36, 0.7), (0.55, 0))
+    a.alpha("core", (0, 0), (0.03, 1), (0.4, 1), (0.55, 0))
     for side, sign in (("l", -1), ("r", 1)):
         b = sk.bone("head_" + side)
-        sk.slot("head_" + side, b, "fx_glow", 64, 40, alpha=0, colour="ffe0f4", additive=True)
-        sk.slot("spark_" + side, b, "fx_spark", 34, 34, alpha=0, colour="ffffff", additive=True)
-        a.move(b, (0, 0, 0), (0.3, 700 * sign, 0, IN))
-        a.alpha("head_" + side, (0, 0), (0.03, 1), (0.28, 1), (0.32, 0))
-        a.alpha("spark_" + side, (0, 0), (0.03, 1), (0.28, 1), (0.32, 0))
-        a.rot(b, (0, 0), (0.3, 540 * sign))
+        sk.slot("head_" + side, b, "fx_glow", 72, 46, alpha=0, colour="ffe0f4", additive=True)
+        sk.slot("spark_" + side, b, "fx_flare", 44, 44, alpha=0, colour="ffffff", additive=True)
+        a.move(b, (0, 0, 0), (travel, reach * sign, 0, sweep))
+        a.alpha("head_" + side, (0, 0), (0.02, 1), (travel - 0.02, 1), (travel + 0.04, 0))
+        a.alpha("spark_" + side, (0, 0), (0.02, 1), (travel - 0.02, 1), (travel + 0.04, 0))
+        a.rot(b, (0, 0), (travel, 360 * sign))
+        # Sparkles left behind along the row, each lit as the head passes it, drifting off and fading.
+        for i, x in enumerate((90, 210, 340, 480)):
+            name = "trail_%s%d" % (side, i + 1)
+            lit = travel * reached(sweep, x / float(reach))
+            up = 10 if i % 2 == 0 else -10
+            tb = sk.bone(name, x=x * sign)
+            sk.slot(name, tb, "fx_spark", 22, 22, alpha=0, colour="ffffff" if i % 2 else "ffd0ec", additive=True)
+            a.move(tb, (lit, 0, 0), (lit + 0.28, 6 * sign, up, OUT))
+            a.size(tb, (lit, 1.2, 1.2), (lit + 0.28, 0.2, 0.2))
+            a.rot(tb, (lit, 0), (lit + 0.28, 120 * sign))
+            a.alpha(name, (0, 0, "stepped"), (lit, 1), (lit + 0.28, 0))
     flash(sk, a, "burst", "fx_flare", 110, 0, 0.05, 0.3, colour="ffffff", s0=0.4, s1=1.1, spin=40)
     a.duration = 0.55
     return sk

@@ -3,6 +3,11 @@ effects share: bursts of bits flying out, flashes, rings, pulses.
 
 Coordinates are design units with y up; angles are degrees, counter-clockwise. A key is a tuple
 (time, values..., [curve]); a curve is "stepped", "linear" (the default) or one of the easings below.
+
+In the file a key's curve shapes the way to the next key. "stepped" is written that way here too: the key
+holds until the next one. An easing is mostly written on the key it leads to ((t1, s1, s1, OUT): arrive
+at s1 easing out); a timeline whose last key carries an easing is read that way, and its easings move to
+the keys before them when written. Timelines whose last key has none keep theirs where they are.
 """
 import math
 
@@ -93,6 +98,19 @@ def _key(t, names, values, curve):
     return k
 
 
+def _settle(keys):
+    """Easings written on the key they lead to move to the key before them (see the notes above)."""
+    if not keys or not isinstance(keys[-1].get("curve"), list):
+        return
+    into = [k.get("curve") if isinstance(k.get("curve"), list) else None for k in keys]
+    for k, c in zip(keys, into):
+        if c is not None:
+            del k["curve"]
+    for i in range(1, len(keys)):
+        if into[i] is not None and keys[i - 1].get("curve") != "stepped":
+            keys[i - 1]["curve"] = into[i]
+
+
 def _split(key, n):
     t = key[0]
     vals = list(key[1:1 + n])
@@ -162,6 +180,9 @@ class Anim:
         return self
 
     def doc(self):
+        for timelines in list(self.bones.values()) + list(self.slots.values()):
+            for keys in timelines.values():
+                _settle(keys)
         d = {}
         if self.duration is not None:
             d["duration"] = r3(self.duration)

@@ -87,8 +87,12 @@ std::shared_ptr<Scene> makeAnimationScene(const std::string& what) {
   title->setPosition(origin.x + vis.width / 2, origin.y + vis.height - 18);
   scene->addChild(title, 2);
   const int rows = static_cast<int>(anims.size());
-  const float rowH = (vis.height - 40) / static_cast<float>(std::max(rows, 3));
-  const float cellW = vis.width / static_cast<float>(kMoments + 1);
+  // One animation alone: its moments one above the other across the whole width, so an effect as wide as
+  // the board (a ray, a lightning arc) shows at the size it has on the board.
+  const bool alone = rows == 1;
+  const float rowH = alone ? vis.height - 40 : (vis.height - 40) / static_cast<float>(std::max(rows, 3));
+  const float cellW = alone ? vis.width : vis.width / static_cast<float>(kMoments + 1);
+  const float cellH = alone ? rowH / static_cast<float>(kMoments + 1) : rowH;
   for (int r = 0; r < rows; ++r) {
     const std::string& anim = anims[static_cast<std::size_t>(r)];
     const float length = probe->getAnimationDuration(anim);
@@ -113,7 +117,7 @@ std::shared_ptr<Scene> makeAnimationScene(const std::string& what) {
       copies.push_back(s);
     }
     const float fit = any ? std::min({1.f, (cellW - 10) / std::max(1.f, all.size.width),
-                                      (rowH - 26) / std::max(1.f, all.size.height)})
+                                      (cellH - 26) / std::max(1.f, all.size.height)})
                           : 1.f;
     const Vec2 centre = any ? Vec2(all.getMidX(), all.getMidY()) : Vec2();
     const float top = origin.y + vis.height - 40 - rowH * static_cast<float>(r);
@@ -129,8 +133,9 @@ std::shared_ptr<Scene> makeAnimationScene(const std::string& what) {
     for (std::size_t m = 0; m < copies.size(); ++m) {
       if (!copies[m]) continue;
       copies[m]->setScale(fit);
-      const float cx = origin.x + cellW * (static_cast<float>(m) + 0.5f);
-      const float cy = top - 14 - (rowH - 14) / 2;
+      const float k = static_cast<float>(m);
+      const float cx = alone ? origin.x + cellW / 2 : origin.x + cellW * (k + 0.5f);
+      const float cy = alone ? top - 14 - cellH * (k + 0.5f) : top - 14 - (rowH - 14) / 2;
       copies[m]->setPosition(cx - centre.x * fit, cy - centre.y * fit);
       scene->addChild(copies[m], 1);
     }
