@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,8 @@ const std::map<std::string, std::vector<std::string>> kPlayed = {
     {"suolian", {"suolian00", "suolian01"}},
     {"zbj", {"daiji", "daiji2"}},
     {"baozha_suipian", {"suipian"}},
+    {"suipian", {"suipian"}},
+    {"paopao002", {"daiji"}},
     {"bingshang", {"xia", "shang", "you", "zuo"}},
     {"dicengbing", {"xia", "shang", "you", "zuo"}},
     {"wuqi", {"wuqi"}},
@@ -178,6 +181,17 @@ TEST_F(PackedAnimations, EverySkeletonTheScreensPlayIsPackedWithItsAnimationsAnd
   // The up-animal's colours, and the moments the screens wait for.
   auto q1 = SkeletonAnimation::create("q1.json", "q1.atlas");
   for (const char* skin : {"purpoe", "pink", "blue", "brown", "green", "gold"}) EXPECT_TRUE(q1->setSkin(skin)) << skin;
+  // The belt-end balloons in their tracks' colours: each skin tints the balloon its own way.
+  auto balloon = SkeletonAnimation::create("paopao002.json", "paopao002.atlas");
+  std::set<std::string> tints;
+  for (const char* skin : {"blue", "green", "red"}) {
+    ASSERT_TRUE(balloon->setSkin(skin)) << skin;
+    const SkeletonSlotPose* shown = balloon->findSlot("balloon");
+    ASSERT_TRUE(shown != nullptr && shown->region >= 0) << skin;
+    const SkeletonColor c = balloon->getData().regions()[static_cast<std::size_t>(shown->region)].color;
+    tints.insert(std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b));
+  }
+  EXPECT_EQ(tints.size(), 3u);
   struct Moment {
     const char* file;
     const char* animation;
