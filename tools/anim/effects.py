@@ -8,6 +8,21 @@ ICE = "bfeaff"
 CANDY = ("ff5a7a", "ffa53a", "ffe04a", "6ad86a", "5ab4ff", "b07aff")
 
 
+def drift(sk, a, prefix, n, picture, w, h, start_angle, r0, dist, rise, t0, t1, s0, s1, alphas, colour="ffffff"):
+    """n puffs set round the centre at radius r0 that drift out by dist (and up by rise) and grow from s0 to
+    s1 between t0 and t1; alphas are their alpha keys."""
+    import math
+    for i in range(n):
+        ang = math.radians(start_angle + 360.0 * i / n)
+        x, y = math.cos(ang), math.sin(ang)
+        name = "%s%d" % (prefix, i + 1)
+        sk.bone(name, x=x * r0, y=y * r0)
+        sk.slot(name, name, picture, w, h, alpha=0, colour=colour)
+        a.move(name, (t0, 0, 0), (t1, x * dist, y * dist + rise, OUT))
+        a.size(name, (t0, s0, s0), (t1, s1, s1, OUT))
+        a.alpha(name, *alphas)
+
+
 def jibenxiaochu():
     """A plain piece removed: a warm flash, a ring, sparks flying out and little stars that fall."""
     sk = Skel("jibenxiaochu")
@@ -75,15 +90,8 @@ def baozha():
     sk = Skel("baozha")
     a = sk.anim("baozha")
     flash(sk, a, "glow", "fx_glow", 150, 0, 0.05, 0.4, colour="ffb24a", s0=0.3, s1=1.2, alpha=0.95)
-    for i in range(5):
-        import math
-        ang = 18 + 72 * i
-        x, y = math.cos(math.radians(ang)) * 34, math.sin(math.radians(ang)) * 34
-        b = sk.bone("smoke%d" % (i + 1), x=x, y=y)
-        sk.slot("smoke%d" % (i + 1), b, "fx_smoke", 50, 40, alpha=0, colour="c8a890")
-        a.move(b, (0.05, 0, 0), (0.6, x * 0.9, y * 0.9 + 18, OUT))
-        a.size(b, (0.05, 0.4, 0.4), (0.6, 1.4, 1.4, OUT))
-        a.alpha("smoke%d" % (i + 1), (0, 0, "stepped"), (0.05, 0.85), (0.3, 0.7), (0.6, 0))
+    drift(sk, a, "smoke", 5, "fx_smoke", 50, 40, 18, 34, 34 * 0.9, 18, 0.05, 0.6, 0.4, 1.4,
+          [(0, 0, "stepped"), (0.05, 0.85), (0.3, 0.7), (0.6, 0)], colour="c8a890")
     flash(sk, a, "ring", "fx_ring", 128, 0, 0.04, 0.42, colour="fff0c0", s0=0.2, s1=2.1)
     flash(sk, a, "ring2", "fx_ring", 128, 0.08, 0.14, 0.5, colour="ff9a3a", s0=0.2, s1=1.6)
     flash(sk, a, "flare", "fx_flare", 130, 0, 0.05, 0.35, colour="fff6d0", s0=0.3, s1=1.4, spin=35)
@@ -461,16 +469,7 @@ def baozha_suipian():
     """A cloud (or ice cover) blown away ("suipian"): puffs scatter and thin out, with sparkles."""
     sk = Skel("baozha_suipian")
     a = sk.anim("suipian")
-    for i in range(6):
-        import math
-        ang = 30 + 60 * i
-        x, y = math.cos(math.radians(ang)), math.sin(math.radians(ang))
-        name = "puff%d" % (i + 1)
-        sk.bone(name, x=x * 12, y=y * 12)
-        sk.slot(name, name, "fx_puff", 44, 36, alpha=0)
-        a.move(name, (0, 0, 0), (0.6, x * 40, y * 40 + 8, OUT))
-        a.size(name, (0, 1, 1), (0.6, 1.3, 1.3, OUT))
-        a.alpha(name, (0, 1), (0.25, 0.9), (0.6, 0))
+    drift(sk, a, "puff", 6, "fx_puff", 44, 36, 30, 12, 40, 8, 0, 0.6, 1, 1.3, [(0, 1), (0.25, 0.9), (0.6, 0)])
     burst(sk, a, "spark", 5, "fx_spark", 16, 44, 0.05, 0.5, colours=("ffffff", "d8e8ff"), start_angle=90, s1=0.2)
     a.duration = 0.6
     return sk
@@ -538,16 +537,8 @@ def suipian():
     sk = Skel("suipian")
     a = sk.anim("suipian")
     flash(sk, a, "glow", "fx_glow", 86, 0, 0.05, 0.28, colour="f4efe4", s0=0.4, s1=1.1, alpha=0.85)
-    for i in range(4):
-        import math
-        ang = 45 + 90 * i
-        x, y = math.cos(math.radians(ang)), math.sin(math.radians(ang))
-        name = "dust%d" % (i + 1)
-        sk.bone(name, x=x * 10, y=y * 10)
-        sk.slot(name, name, "fx_smoke", 32, 26, alpha=0, colour="e8e2da")
-        a.move(name, (0.03, 0, 0), (0.6, x * 34, y * 34 + 10, OUT))
-        a.size(name, (0.03, 0.5, 0.5), (0.6, 1.25, 1.25, OUT))
-        a.alpha(name, (0, 0, "stepped"), (0.03, 0.6), (0.3, 0.45), (0.6, 0))
+    drift(sk, a, "dust", 4, "fx_smoke", 32, 26, 45, 10, 34, 10, 0.03, 0.6, 0.5, 1.25,
+          [(0, 0, "stepped"), (0.03, 0.6), (0.3, 0.45), (0.6, 0)], colour="e8e2da")
     burst(sk, a, "chip", 7, "fx_ice_a", 18, 58, 0.0, 0.55, colours=("b4b0a8", "9a968e"), start_angle=20, spin=380,
           fall=46, s1=0.7, additive=False)
     burst(sk, a, "bit", 5, "fx_ice_b", 12, 40, 0.02, 0.5, colours=("cfcac2",), start_angle=55, spin=-300, fall=30,
