@@ -77,6 +77,11 @@ TEST_F(AnimationPoolTest, GivenBackAnimationsCarryNothingOfTheirLastEffect) {
   a->setTimeScale(3);
   parent->addChild(a);
   a->setAnimation(0, "baozha", false);
+  // Its effect meant to give it back itself, later; it is given back early instead (the screen closed).
+  SkeletonAnimation* raw = a.get();
+  a->runAction(Sequence::create(DelayTime::create(0.3), CallFunc::create([raw] {
+    pool()->recycleSkeletonAnimationForNameNew(raw, "baozha");
+  })));
   for (int i = 0; i < 5; ++i) app.step();
   pool()->recycleSkeletonAnimationForNameNew(a.get(), "baozha");
   auto again = pool()->getSkeletonAnimationForNameNew("baozha", false, 1.f);
@@ -86,6 +91,9 @@ TEST_F(AnimationPoolTest, GivenBackAnimationsCarryNothingOfTheirLastEffect) {
   EXPECT_FLOAT_EQ(again->getTimeScale(), 1);
   parent->addChild(again);
   again->setAnimation(0, "baozha", false);
-  for (int i = 0; i < 60; ++i) app.step();
+  for (int i = 0; i < 30; ++i) app.step();
+  EXPECT_EQ(pool()->getInUseCount("baozha"), 1u) << "the last user's give-back does not take it from the next";
+  EXPECT_EQ(again->getParent(), parent.get());
+  for (int i = 0; i < 30; ++i) app.step();
   EXPECT_EQ(ends, 0) << "the last user's listener is gone";
 }
