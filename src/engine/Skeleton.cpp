@@ -570,21 +570,24 @@ void SkeletonAnimation::applyEntry(const TrackEntry& e) {
       return lerp(a, b, share);
     };
     const std::size_t target = static_cast<std::size_t>(tl.target);
+    // Bone keys are taken from the setup pose, not from what an earlier track made of it: a later track
+    // that keys the same thing overrides it.
+    const auto setup = [&] { return &data_->bones()[target]; };
     switch (tl.kind) {
       case SkeletonTimeline::Kind::Rotate:
-        bones_[target].rotation += value(0);
+        bones_[target].rotation = setup()->rotation + value(0);
         break;
       case SkeletonTimeline::Kind::Translate:
-        bones_[target].x += value(0);
-        bones_[target].y += value(1);
+        bones_[target].x = setup()->x + value(0);
+        bones_[target].y = setup()->y + value(1);
         break;
       case SkeletonTimeline::Kind::Scale:
-        bones_[target].scaleX *= value(0);
-        bones_[target].scaleY *= value(1);
+        bones_[target].scaleX = setup()->scaleX * value(0);
+        bones_[target].scaleY = setup()->scaleY * value(1);
         break;
       case SkeletonTimeline::Kind::Shear:
-        bones_[target].shearX += value(0);
-        bones_[target].shearY += value(1);
+        bones_[target].shearX = setup()->shearX + value(0);
+        bones_[target].shearY = setup()->shearY + value(1);
         break;
       case SkeletonTimeline::Kind::Color:
         slots_[target].color = {value(0), value(1), value(2), value(3)};

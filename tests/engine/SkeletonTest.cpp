@@ -266,6 +266,29 @@ TEST_F(SkeletonTest, EventsAndEndsComeAtTheirTimesOverTheTimeScale) {
   }
 }
 
+TEST_F(SkeletonTest, TheLastFrameStaysAsKeyedAndALaterTrackOverridesAnEarlierOne) {
+  auto s = hammer();
+  ASSERT_NE(s, nullptr);
+  s->setAnimation(0, "chuizi", false);
+  app.runFrames(70);
+  ASSERT_EQ(s->getCurrent(), nullptr);
+  // Its last keys on the setup pose, once: arm 90 + 90, at (10 + 10, 20 + 4); head scale 2 x 3.
+  EXPECT_NEAR(s->findBone("arm")->rotation, 180, 1e-3);
+  EXPECT_NEAR(s->findBone("arm")->x, 20, 1e-3);
+  EXPECT_NEAR(s->findBone("arm")->y, 24, 1e-3);
+  EXPECT_NEAR(s->findBone("head")->scaleX, 6, 1e-3);
+  // Two tracks keying the arm's turn: the later one's, on the setup pose; what only the first keys still applies.
+  s->setAnimation(0, "chuizi", true);
+  s->setAnimation(1, "idle", true);
+  app.runFrames(15);  // 0.25 s into both
+  EXPECT_NEAR(s->findBone("arm")->rotation, 90 + 15, 1e-2);
+  EXPECT_NEAR(s->findBone("arm")->x, 10, 1e-3) << "held by the first track's stepped key";
+  EXPECT_GT(s->findBone("head")->scaleX, 2.5f);
+  s->clearTrack(1);
+  app.runFrames(1);
+  EXPECT_NEAR(s->findBone("arm")->rotation, 90 + 90 * (16.0f / 60) / 0.5f, 1e-2) << "the first track alone again";
+}
+
 TEST_F(SkeletonTest, LoopsCompleteEveryLengthTellTheirEventsEachTimeAndNeverEnd) {
   auto s = hammer();
   ASSERT_NE(s, nullptr);
