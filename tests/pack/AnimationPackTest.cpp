@@ -46,16 +46,23 @@ TEST(AnimationPack, EachSkeletonGetsItsAtlasAndTheManifestIsTakenFromTheFiles) {
                                  "idle": {"duration": 1.5})"));
   write(src / "animations/damaged.json", skeleton("spark.png", R"("pop": {"duration": -2})"));
   write(src / "animations/lost.json", skeleton("nowhere.png", R"("pop": {"duration": 1})"));
+  std::string twice = skeleton("nowhere.png", R"("pop": {"duration": 1})");
+  twice.replace(twice.find(R"("a": {"picture")"), 0, R"("b": {"picture": "gone.png", "width": 8, "height": 8}, )");
+  write(src / "animations/lost2.json", twice);
   write(src / "animations/README.md", "notes");
   write(src / "animations/manifest.json", R"({"skeletons": [{"json": "stale.json", "animations": {"x": 9}}]})");
   const auto r = tool({"pack", src.string(), out.string()});
   EXPECT_EQ(r.rc, 1);
   const auto errors = lines(r.err);
-  ASSERT_EQ(errors.size(), 2u) << r.err;
+  ASSERT_EQ(errors.size(), 3u) << r.err;
   EXPECT_EQ(errors[0].rfind((src / "animations/damaged.json").string() + ": ", 0), 0u) << errors[0];
   EXPECT_NE(errors[0].find("\"duration\""), std::string::npos) << errors[0];
   EXPECT_EQ(errors[1], (src / "animations/lost.json").string() +
                            ": picture 'nowhere.png' is in no sheet (add art/<sheet>/nowhere.svg)");
+  EXPECT_EQ(errors[2], (src / "animations/lost2.json").string() +
+                           ": pictures 'gone.png', 'nowhere.png' are in no sheet (add art/<sheet>/gone.svg, "
+                           "art/<sheet>/nowhere.svg)")
+      << "a file's problems on its one line";
   EXPECT_NE(r.out.find("1 skeletons of 2 animations"), std::string::npos) << r.out;
   // The good file as it is, its atlas naming the sheet of its picture; nothing for the others.
   EXPECT_EQ(read(out / "animations/good.json"), read(src / "animations/good.json"));
@@ -64,7 +71,7 @@ TEST(AnimationPack, EachSkeletonGetsItsAtlasAndTheManifestIsTakenFromTheFiles) {
   ASSERT_TRUE(atlas["sheets"].IsArray());
   ASSERT_EQ(atlas["sheets"].Size(), 1u);
   EXPECT_STREQ(atlas["sheets"][0].GetString(), "fx.plist");
-  for (const char* gone : {"damaged.json", "lost.json", "lost.atlas", "README.md"}) EXPECT_FALSE(fs::exists(out / "animations" / gone)) << gone;
+  for (const char* gone : {"damaged.json", "lost.json", "lost.atlas", "lost2.json", "README.md"}) EXPECT_FALSE(fs::exists(out / "animations" / gone)) << gone;
   // The manifest: the lengths and events of the files, and nothing of a stale source manifest.
   auto* m = SkeletonManifest::getInstance();
   ASSERT_TRUE(m->loadFromText(read(out / "animations/manifest.json"), "packed manifest"));

@@ -184,14 +184,18 @@ bool pack(const fs::path& animDir, const fs::path& out, Stats& stats) {
       ok = false;
       continue;
     }
-    bool pictures = true;
-    for (const auto& p : data->pictures()) {
-      if (index.count(p) == 0 && !fs::is_regular_file(out / p, ec)) {
-        problem(f, "picture '" + p + "' is in no sheet (add art/<sheet>/" + p.substr(0, p.rfind('.')) + ".svg)");
-        pictures = false;
+    // Every picture the file lacks, on the file's one line.
+    std::vector<std::string> lost;
+    for (const auto& p : data->pictures())
+      if (index.count(p) == 0 && !fs::is_regular_file(out / p, ec)) lost.push_back(p);
+    if (!lost.empty()) {
+      std::string names, svgs;
+      for (std::size_t i = 0; i < lost.size(); ++i) {
+        names += (i ? ", '" : "'") + lost[i] + "'";
+        svgs += (i ? ", art/<sheet>/" : "art/<sheet>/") + lost[i].substr(0, lost[i].rfind('.')) + ".svg";
       }
-    }
-    if (!pictures) {
+      problem(f, (lost.size() == 1 ? "picture " + names + " is" : "pictures " + names + " are") + " in no sheet (add " +
+                     svgs + ")");
       ok = false;
       continue;
     }
