@@ -82,7 +82,7 @@ def guaishou():
         a = sk.anim("tiaochi%d" % n)
         lift = 26 if n != 2 else 14
         a.size("body", (0, 1, 1), (0.1, 1.15, 0.8, OUT), (0.2, 0.88, 1.15), (0.4, 0.9, 1.1), (0.45, 1.2, 0.78), (0.6, 1, 1, OUT))
-        a.move("body", (0.1, 0, 0, OUT), (0.28, dx * 0.55, dy * 0.55 + lift, "linear"), (0.44, dx, dy, IN))
+        a.move("body", (0.1, 0, 0, OUT), (0.28, dx * 0.55, dy * 0.55 + lift, IN), (0.44, dx, dy))
         a.move("shadow", (0.1, 0, 0, INOUT), (0.44, dx, dy))
         a.size("shadow", (0.1, 1, 1), (0.28, 0.55, 0.55), (0.44, 1, 1))
         if n == 3:

@@ -10,7 +10,7 @@ CANDY = ("ff5a7a", "ffa53a", "ffe04a", "6ad86a", "5ab4ff", "b07aff")
 
 def drift(sk, a, prefix, n, picture, w, h, start_angle, r0, dist, rise, t0, t1, s0, s1, alphas, colour="ffffff"):
     """n puffs set round the centre at radius r0 that drift out by dist (and up by rise) and grow from s0 to
-    s1 between t0 and t1; alphas are their alpha keys."""
+    s1 between t0 and t1 (evenly: eased, they would cover more for longer); alphas are their alpha keys."""
     import math
     for i in range(n):
         ang = math.radians(start_angle + 360.0 * i / n)
@@ -19,7 +19,7 @@ def drift(sk, a, prefix, n, picture, w, h, start_angle, r0, dist, rise, t0, t1, 
         sk.bone(name, x=x * r0, y=y * r0)
         sk.slot(name, name, picture, w, h, alpha=0, colour=colour)
         a.move(name, (t0, 0, 0), (t1, x * dist, y * dist + rise, OUT))
-        a.size(name, (t0, s0, s0), (t1, s1, s1, OUT))
+        a.size(name, (t0, s0, s0), (t1, s1, s1))
         a.alpha(name, *alphas)
 
 
@@ -55,20 +55,22 @@ def hengxiangxiaochu():
     reach, travel = 700, 0.26
     sweep = [0.3, 0.55, 0.6, 1]  # quick, but slow enough to be seen crossing the row
     sk.bone("beam")
-    sk.slot("outer", "beam", "fx_ray", 128, 44, alpha=0, colour="ff9ad0", additive=True)
+    sk.slot("outer", "beam", "fx_ray", 128, 36, alpha=0, colour="ff9ad0", additive=True)
     sk.slot("core", "beam", "fx_ray", 128, 18, alpha=0, colour="ffffff", additive=True)
-    # The beam's ends ride with the heads (its half-width is 64 at scale 1): they lead, it follows.
-    a.size("beam", (0, 0.1, 0.7), (travel, reach / 64.0, 1.15, sweep), (0.38, reach / 64.0, 0.9), (0.55, reach / 64.0, 0.08, IN))
+    # The beam's ends ride with the heads: its half-width is 64 at scale 1, the outer tenth of it fading.
+    full = reach / (64 * 0.9)
+    a.size("beam", (0, 0.1, 0.7), (travel, full, 1.15, sweep), (0.38, full, 0.9), (0.55, full, 0.08, IN))
     a.alpha("outer", (0, 0), (0.04, 0.9), (0.36, 0.7), (0.55, 0))
     a.alpha("core", (0, 0), (0.03, 1), (0.4, 1), (0.55, 0))
     for side, sign in (("l", -1), ("r", 1)):
         b = sk.bone("head_" + side)
-        sk.slot("head_" + side, b, "fx_glow", 72, 46, alpha=0, colour="ffe0f4", additive=True)
-        sk.slot("spark_" + side, b, "fx_flare", 44, 44, alpha=0, colour="ffffff", additive=True)
+        spin = sk.bone("spin_" + side, parent=b)
+        sk.slot("head_" + side, b, "fx_glow", 64, 40, alpha=0, colour="ffe0f4", additive=True)
+        sk.slot("spark_" + side, spin, "fx_flare", 36, 36, alpha=0, colour="ffffff", additive=True)
         a.move(b, (0, 0, 0), (travel, reach * sign, 0, sweep))
         a.alpha("head_" + side, (0, 0), (0.02, 1), (travel - 0.02, 1), (travel + 0.04, 0))
         a.alpha("spark_" + side, (0, 0), (0.02, 1), (travel - 0.02, 1), (travel + 0.04, 0))
-        a.rot(b, (0, 0), (travel, 360 * sign))
+        a.rot(spin, (0, 0), (travel, 360 * sign))
         # Sparkles left behind along the row, each lit as the head passes it, drifting off and fading.
         for i, x in enumerate((90, 210, 340, 480)):
             name = "trail_%s%d" % (side, i + 1)
@@ -106,7 +108,7 @@ def shengcheng():
     sk = Skel("shengcheng")
     a = sk.anim("shengcheng")
     sk.bone("flare")
-    sk.slot("flare", "flare", "fx_flare", 120, 120, alpha=0, colour="fff0a0", additive=True)
+    sk.slot("flare", "flare", "fx_flare", 106, 106, alpha=0, colour="fff0a0", additive=True)
     a.size("flare", (0, 0, 0), (0.22, 1.0, 1.0, POP), (0.55, 0.6, 0.6))
     a.rot("flare", (0, 0), (0.55, -120))
     a.alpha("flare", (0, 0), (0.08, 1), (0.3, 0.9), (0.55, 0))
@@ -203,7 +205,7 @@ def mofabang():
     sk.slot("tip", "tip", "fx_star", 26, 26)
     a.move("wand", (0, 40, 40), (0.2, 0, 0, OUT), (0.8, 0, 0), (1.0, 30, 30, IN))
     a.size("wand", (0, 0, 0), (0.2, 1, 1, BACK))
-    a.rot("wand", (0.2, 0, INOUT), (0.3, 25, INOUT), (0.4, -20, OUT), (0.6, 0, INOUT))
+    a.rot("wand", (0.2, 0, INOUT), (0.3, 25, INOUT), (0.4, -20, OUT), (0.6, 0))
     a.rot("tip", (0, 0), (1.0, 360))
     pulse(a, "tip", 0.2, 0.8, 1, 1.3, 3)
     for s in ("wand", "tip", "tip_glow"):

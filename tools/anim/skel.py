@@ -6,8 +6,9 @@ Coordinates are design units with y up; angles are degrees, counter-clockwise. A
 
 In the file a key's curve shapes the way to the next key. "stepped" is written that way here too: the key
 holds until the next one. An easing is mostly written on the key it leads to ((t1, s1, s1, OUT): arrive
-at s1 easing out); a timeline whose last key carries an easing is read that way, and its easings move to
-the keys before them when written. Timelines whose last key has none keep theirs where they are.
+at s1 easing out): a timeline whose first key has no easing but a later one has is read that way, and its
+easings move to the keys before them when written. A timeline that starts with an easing says how each
+key leaves ((t0, 0, 0, OUT), (t1, 0, 10, IN), (t2, 0, 0): up easing out, down easing in) and is kept.
 """
 import math
 
@@ -100,7 +101,8 @@ def _key(t, names, values, curve):
 
 def _settle(keys):
     """Easings written on the key they lead to move to the key before them (see the notes above)."""
-    if not keys or not isinstance(keys[-1].get("curve"), list):
+    eased = [isinstance(k.get("curve"), list) for k in keys]
+    if not keys or eased[0] or not any(eased[1:]):
         return
     into = [k.get("curve") if isinstance(k.get("curve"), list) else None for k in keys]
     for k, c in zip(keys, into):
@@ -200,12 +202,13 @@ class Anim:
 # ---- shared motions ----
 
 def flash(sk, a, name, picture, size, t0, peak, t1, colour="ffffff", s0=0.3, s1=1.2, additive=True, parent="root",
-          x=0, y=0, alpha=1.0, spin=0, w=None, h=None):
-    """A picture that grows in and fades: bright at peak, gone at t1."""
+          x=0, y=0, alpha=1.0, spin=0, w=None, h=None, grow="linear"):
+    """A picture that grows in and fades: bright at peak, gone at t1. It grows evenly unless told otherwise:
+    a large light is what the software renderer pays for, and an eased growth keeps it large for longer."""
     b = name if any(bb["name"] == name for bb in sk.bones) else sk.bone(name, parent, x, y)
     if not any(s["name"] == name for s in sk.slots):
         sk.slot(name, b, picture, w or size, h or size, alpha=0, colour=colour, additive=additive)
-    a.size(b, (t0, s0, s0), (t1, s1, s1, OUT))
+    a.size(b, (t0, s0, s0), (t1, s1, s1, grow))
     if spin:
         a.rot(b, (t0, 0), (t1, spin))
     keys = [(0, 0, "stepped")] if t0 > 0 else []

@@ -43,6 +43,8 @@ class Curves(unittest.TestCase):
             ("breathing", lambda a: a.size("b", (0, 1, 1, INOUT), (0.5, 1.1, 1.1, INOUT), (1, 1, 1)),
              [INOUT, INOUT, None]),
             ("held until the next key", lambda a: a.alpha("s", (0, 1, "stepped"), (0.3, 0)), ["stepped", None]),
+            ("pops in, then settles", lambda a: a.size("b", (0, 0, 0), (0.2, 1, 1, OUT), (0.5, 0.6, 0.6)),
+             [OUT, None, None]),
         ]
         for what, build, want in cases:
             with self.subTest(what):
