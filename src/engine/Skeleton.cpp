@@ -118,6 +118,7 @@ namespace {
 
 struct DataCache {
   std::map<std::string, std::shared_ptr<const SkeletonData>> files;  // null: failed, already told
+  std::map<std::string, std::vector<std::string>> atlasSheets;       // empty: none, or failed and told
 };
 
 DataCache& cache() {
@@ -139,25 +140,31 @@ FileRead readAsset(const std::string& name, std::string& text) {
   return read;
 }
 
-// The atlas names the sheets holding the skeleton's pictures; they are loaded now, not at the first draw.
+// The atlas names the sheets holding the skeleton's pictures; they are loaded now, not at the first draw. An
+// atlas is read once (a missing or damaged one told once): every animation of a pool made from it asks again.
 void loadAtlas(const std::string& atlas, const std::string& json) {
-  static std::set<std::string>* told = new std::set<std::string>();
   if (atlas.empty()) return;
-  std::string text;
-  rapidjson::Document doc;
-  if (const FileRead read = readAsset(atlas, text); !read) {
-    if (told->insert(atlas).second)
+  auto& known = cache().atlasSheets;
+  auto it = known.find(atlas);
+  if (it == known.end()) {
+    std::vector<std::string> sheets;
+    std::string text;
+    rapidjson::Document doc;
+    if (const FileRead read = readAsset(atlas, text); !read) {
       SV_LOGW("SkeletonAnimation: atlas '%s' of '%s': %s; its pictures are looked up by name", atlas.c_str(),
               json.c_str(), read.reason.c_str());
-    return;
+    } else if (JsonUtil::parseObject(text, doc, "skeleton atlas " + atlas)) {
+      auto list = doc.FindMember("sheets");
+      if (list != doc.MemberEnd() && list->value.IsArray())
+        for (const auto& sheet : list->value.GetArray())
+          if (sheet.IsString()) sheets.emplace_back(sheet.GetString());
+    }
+    it = known.emplace(atlas, std::move(sheets)).first;
   }
-  if (!JsonUtil::parseObject(text, doc, "skeleton atlas " + atlas)) return;
-  auto sheets = doc.FindMember("sheets");
-  if (sheets == doc.MemberEnd() || !sheets->value.IsArray()) return;
+  // Sheets a level let go of since are loaded again.
   SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-  for (const auto& s : sheets->value.GetArray()) {
-    if (s.IsString() && !frames->isSpriteFramesWithFileLoaded(s.GetString())) frames->addSpriteFramesWithFile(s.GetString());
-  }
+  for (const std::string& sheet : it->second)
+    if (!frames->isSpriteFramesWithFileLoaded(sheet)) frames->addSpriteFramesWithFile(sheet);
 }
 
 // Animation time summed over frames in floats: allow a small fraction of a frame.
@@ -194,7 +201,10 @@ std::shared_ptr<const SkeletonData> SkeletonAnimation::loadData(const std::strin
   return data;
 }
 
-void SkeletonAnimation::clearCache() { cache().files.clear(); }
+void SkeletonAnimation::clearCache() {
+  cache().files.clear();
+  cache().atlasSheets.clear();
+}
 
 // ---- player ----
 

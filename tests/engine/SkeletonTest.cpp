@@ -157,6 +157,15 @@ TEST_F(SkeletonTest, MissingAndDamagedFilesAreToldOnceAndMakeNothing) {
   EXPECT_NE(hammer(false), nullptr);
   EXPECT_EQ(linesWith("'stick.png'"), 1);
   EXPECT_EQ(linesWith("placeholder"), 5);
+  // A damaged or missing atlas is told once however many animations of a pool are made from it; they are made.
+  tmp.write("damaged.atlas", "{\"sheets\": [");
+  lines.clear();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NE(SkeletonAnimation::create("spine/chuizi.json", "damaged.atlas"), nullptr);
+    EXPECT_NE(SkeletonAnimation::create("spine/chuizi.json", "nowhere.atlas"), nullptr);
+  }
+  EXPECT_EQ(linesWith("damaged.atlas"), 1);
+  EXPECT_EQ(linesWith("nowhere.atlas"), 1);
 }
 
 TEST_F(SkeletonTest, SetupPoseWorldTransformsAsWorkedOutByHand) {
