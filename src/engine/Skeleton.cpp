@@ -467,7 +467,7 @@ void SkeletonAnimation::update(float dt) {
   }
   if (playing) applyPose();
   // Nothing left to play (a listener may have started something): no more frames until something is set.
-  if (!isPlaying() && ticking_) {
+  if (!isPlaying()) {
     unscheduleUpdate();
     ticking_ = false;
   }

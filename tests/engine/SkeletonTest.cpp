@@ -439,6 +439,14 @@ TEST_F(SkeletonTest, OnlyAPlayingSkeletonIsSteppedSoTheClockJumpsPastIdleOnes) {
     ++frames;
   }
   EXPECT_EQ(ended, (std::vector<std::string>{"chuizi", "chuizi", "idle"}));
+  // Taken off while it plays, stopped there and put back: one frame more at most, then the clock jumps again.
+  s->setAnimation(0, "idle", true);
+  app.runFrames(2);
+  s->removeFromParent(false);
+  s->clearTracks();
+  scene->addChild(s);
+  app.runFrames(1);
+  EXPECT_GT(app.advance(600), 100);
   EXPECT_EQ(s->getCurrent(), nullptr);
 }
 
