@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -84,6 +83,16 @@ TEST(AnimationPack, EachSkeletonGetsItsAtlasAndTheManifestIsTakenFromTheFiles) {
   EXPECT_FLOAT_EQ(m->find("good.json")->events.at("pop")[0].time, 0.25f);
   EXPECT_EQ(m->find("stale.json"), nullptr);
   m->clear();
+  // Packed again after the good file was damaged and another one removed: nothing of theirs is left.
+  write(src / "animations/other.json", skeleton("spark.png", R"("pop": {"duration": 1})"));
+  ASSERT_EQ(tool({"pack", src.string(), out.string()}).rc, 1);
+  ASSERT_TRUE(fs::exists(out / "animations/other.json"));
+  write(src / "animations/good.json", "{");
+  fs::remove(src / "animations/other.json");
+  EXPECT_EQ(tool({"pack", src.string(), out.string()}).rc, 1);
+  for (const char* gone : {"good.json", "good.atlas", "other.json", "other.atlas"})
+    EXPECT_FALSE(fs::exists(out / "animations" / gone)) << gone;
+  EXPECT_TRUE(fs::exists(out / "animations/manifest.json"));
 }
 
 // The packed game's skeletons, read through the search paths as the game reads them.
@@ -138,8 +147,6 @@ const std::map<std::string, std::vector<std::string>> kPlayed = {
     {"suolian", {"suolian00", "suolian01"}},
     {"zbj", {"daiji", "daiji2"}},
     {"baozha_suipian", {"suipian"}},
-    {"suipian", {"suipian"}},
-    {"paopao002", {"daiji"}},
     {"bingshang", {"xia", "shang", "you", "zuo"}},
     {"dicengbing", {"xia", "shang", "you", "zuo"}},
     {"wuqi", {"wuqi"}},
@@ -188,17 +195,6 @@ TEST_F(PackedAnimations, EverySkeletonTheScreensPlayIsPackedWithItsAnimationsAnd
   // The up-animal's colours, and the moments the screens wait for.
   auto q1 = SkeletonAnimation::create("q1.json", "q1.atlas");
   for (const char* skin : {"purpoe", "pink", "blue", "brown", "green", "gold"}) EXPECT_TRUE(q1->setSkin(skin)) << skin;
-  // The belt-end balloons in their tracks' colours: each skin tints the balloon its own way.
-  auto balloon = SkeletonAnimation::create("paopao002.json", "paopao002.atlas");
-  std::set<std::string> tints;
-  for (const char* skin : {"blue", "green", "red"}) {
-    ASSERT_TRUE(balloon->setSkin(skin)) << skin;
-    const SkeletonSlotPose* shown = balloon->findSlot("balloon");
-    ASSERT_TRUE(shown != nullptr && shown->region >= 0) << skin;
-    const SkeletonColor c = balloon->getData().regions()[static_cast<std::size_t>(shown->region)].color;
-    tints.insert(std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b));
-  }
-  EXPECT_EQ(tints.size(), 3u);
   struct Moment {
     const char* file;
     const char* animation;

@@ -534,41 +534,6 @@ def wuqi():
     return sk
 
 
-def suipian():
-    """A stone breaks ("suipian"): a dusty flash, grey chips flying out and falling, dust that drifts away."""
-    sk = Skel("suipian")
-    a = sk.anim("suipian")
-    flash(sk, a, "glow", "fx_glow", 86, 0, 0.05, 0.28, colour="f4efe4", s0=0.4, s1=1.1, alpha=0.85)
-    drift(sk, a, "dust", 4, "fx_smoke", 32, 26, 45, 10, 34, 10, 0.03, 0.6, 0.5, 1.25,
-          [(0, 0, "stepped"), (0.03, 0.6), (0.3, 0.45), (0.6, 0)], colour="e8e2da")
-    burst(sk, a, "chip", 7, "fx_ice_a", 18, 58, 0.0, 0.55, colours=("b4b0a8", "9a968e"), start_angle=20, spin=380,
-          fall=46, s1=0.7, additive=False)
-    burst(sk, a, "bit", 5, "fx_ice_b", 12, 40, 0.02, 0.5, colours=("cfcac2",), start_angle=55, spin=-300, fall=30,
-          s1=0.6, additive=False)
-    a.duration = 0.6
-    return sk
-
-
-BELT_BALLOONS = (("blue", "8ac8ff"), ("green", "8ae08a"), ("red", "ff8a9a"))
-
-
-def paopao002():
-    """The balloon that waits at a belt's end, in its track's colour (skins "blue", "green", "red"): shown as
-    it stands; "daiji" bobs it gently."""
-    sk = Skel("paopao002")
-    sk.bone("float")
-    sk.slot("glow", "float", "fx_glow", 70, 70, alpha=0.45, colour="ffffff", additive=True)
-    sk.slot("balloon", "float", "fx_bubble", 52, 52, colour="ffffff")
-    for skin, colour in BELT_BALLOONS:
-        sk.region("glow", "glow", "fx_glow", 70, 70, skin=skin, color=colour + "ff")
-        sk.region("balloon", "balloon", "fx_bubble", 52, 52, skin=skin, color=colour + "ff")
-    a = sk.anim("daiji")
-    a.move("float", (0, 0, 0, INOUT), (0.6, 0, 5, INOUT), (1.2, 0, 0))
-    a.size("float", (0, 1, 1, INOUT), (0.6, 0.96, 1.04, INOUT), (1.2, 1, 1))
-    a.duration = 1.2
-    return sk
-
-
 ALL = [jibenxiaochu, hengxiangxiaochu, baozha, shengcheng, dianliu, jizhong01, chuizi, mofabang, liuxing, ingdutiao,
        tiantianquanduixiao, chocolatetime, tiantianquan_guangqiu, tiantianquan, bangbangtang_caise, bangbangtang_fense,
-       huafubing, zhishi, suolian, baozha_suipian, bingshang, dicengbing, wuqi, suipian, paopao002]
+       huafubing, zhishi, suolian, baozha_suipian, bingshang, dicengbing, wuqi]
