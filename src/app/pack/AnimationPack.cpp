@@ -208,6 +208,17 @@ bool pack(const fs::path& animDir, const fs::path& out, Stats& stats) {
     stats.animations += static_cast<int>(data->animations().size());
     passed.push_back(std::move(s));
   }
+  // What an earlier pack wrote for a file that is gone, or fails now, goes: the game would still play it.
+  std::set<std::string> kept = {"manifest.json"};
+  for (const Source& s : passed) {
+    kept.insert(s.name);
+    kept.insert(stem(s.name) + ".atlas");
+  }
+  for (const auto& e : fs::directory_iterator(target, ec)) {
+    const std::string name = e.path().filename().string();
+    const std::string ext = e.path().extension().string();
+    if ((ext == ".json" || ext == ".atlas") && kept.count(name) == 0 && e.is_regular_file(ec)) fs::remove(e.path(), ec);
+  }
   std::vector<std::string> unused;
   return writeText(target / "manifest.json", manifestText(passed, unused)) && ok;
 }
