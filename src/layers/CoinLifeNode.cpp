@@ -18,11 +18,6 @@
 
 namespace {
 
-CoinLifeNode::RefillClock& refillClock() {
-  static CoinLifeNode::RefillClock clock;
-  return clock;
-}
-
 // Places along the bar, from the middle of the screen, so that the bar is centred on every screen width
 // (on tablets it stood at the left with a wide gap at its right).
 constexpr float kBackFromMiddle = -248;
@@ -30,8 +25,6 @@ constexpr float kCoinFromMiddle = -48;
 constexpr float kLifeFromMiddle = 182;
 
 }  // namespace
-
-void CoinLifeNode::setRefillClock(RefillClock clock) { refillClock() = std::move(clock); }
 
 std::shared_ptr<CoinLifeNode> CoinLifeNode::create() {
   auto node = std::make_shared<CoinLifeNode>();
@@ -112,11 +105,12 @@ void CoinLifeNode::updateLife() {
   } else if (lives == kFullLives) {
     countdownLabel_->setString("max");
   } else {
-    const int ran = refillClock() ? refillClock()() : -1;
+    // The life clock ticks every second and tells this bar; a stopped clock shows no countdown.
+    const long ran = DataMgr::GetInstance()->getCountDown();
     if (ran < 0) {
       countdownLabel_->setString("");
     } else {
-      const int left = std::max(0, kRefillSeconds - ran);
+      const int left = static_cast<int>(std::max(0L, DataMgr::kLifeRefillSeconds - ran));
       char text[16];
       std::snprintf(text, sizeof text, "%02d:%02d", left / 60, left % 60);
       countdownLabel_->setString(text);

@@ -2,8 +2,8 @@
 // The coin and life bar at the top of the level map: the back button, the coins with a button to buy
 // more, the lives with a button for more. It shows the stored counts and follows "NOTIFICATION_UPDATE_PROP".
 //
-// The countdown to the next life belongs to the life clock: until one is handed in (setRefillClock), the
-// countdown beside a heart that is not full stays empty, and "max" shows when the lives are full.
+// Beside a heart that is not full the countdown to the next life (DataMgr's life clock, which tells the bar every
+// second); "max" at five lives; the count at scale 1.2 beyond five.
 
 #include <functional>
 #include <memory>
@@ -17,12 +17,7 @@ class JellyButton;
 class CoinLifeNode : public Node {
  public:
   static constexpr int kFullLives = 5;
-  static constexpr int kRefillSeconds = 1500;  // one life every 25 minutes
   static constexpr const char* kFont = "small_level_number.fnt";
-
-  // Seconds the life clock has run towards the next life (0 to kRefillSeconds), or negative when unknown.
-  using RefillClock = std::function<int()>;
-  static void setRefillClock(RefillClock clock);
 
   CoinLifeNode();
   ~CoinLifeNode() override;

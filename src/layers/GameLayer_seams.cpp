@@ -8,6 +8,7 @@
 #include "layers/GameLayer.h"
 #include "managers/DataMgr.h"
 #include "managers/LayerMgr.h"
+#include "managers/SessionState.h"
 #include "utils/SettingKeys.h"
 #include "utils/Utils.h"
 
@@ -90,7 +91,7 @@ bool GameLayer::runTutorialChecks(bool noMove) {
 // The result of a won level
 
 void GameLayer::saveGameData() {
-  // The stars and the best score; the lives, rewards and the upload to the server are the result's storage.
-  m_.calcStars();
-  if (m_.getGameLevel() > 0) m_.updateScoreForLevel(m_.getGameLevel(), m_.getGameScore());
+  // The stars, the best score, the life given back and the progress; a level reached for the first time
+  // plays its unlock on the map. The first-win gift and the upload to the server come with the social side.
+  if (m_.saveGameData()) SessionState::GetInstance()->setNextLevelAnimation(true);
 }

@@ -44,7 +44,8 @@ LevelLayer::~LevelLayer() {
 bool LevelLayer::init() {
   setScreenName("all_levels");
   if (!BaseLayer::init()) return false;
-  // The life clock starts here once lives refill on their own.
+  // Lives below five refill while the map is open (and the clock a closed game left running goes on).
+  DataMgr::GetInstance()->startCountDown();
   AudioMgr* audio = AudioMgr::GetInstance();
   if (!audio->isMusicPlaying()) audio->playMusic(Sound::kMenuMusic, true);
   NotificationCenter* nc = NotificationCenter::getInstance();

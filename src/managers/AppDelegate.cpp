@@ -124,6 +124,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
   DataMgr::GetInstance()->repairInterruptedUpload();
   SessionState::GetInstance()->setReloadAllMsgTime(static_cast<long>(std::time(nullptr)));
   DataMgr::GetInstance()->lowerReviewCountdown();
+  // Full lives need no reminder: the host drops the one it holds.
+  DataMgr::setLivesFullHandler([] { ProxyManager::GetInstance()->sendLocalNotification(ToHost::kCancelReminder); });
   return true;
 }
 
@@ -176,6 +178,10 @@ void AppDelegate::resetShell() {
   SessionState::GetInstance()->reset();
   ProxyManager::GetInstance()->reset();
   DataMgr::GetInstance()->setModelEvents(nullptr, nullptr);
+  DataMgr::GetInstance()->setCountDown(-1);
+  DataMgr::GetInstance()->setNumCountDown(0);
+  DataMgr::setLivesFullHandler(nullptr);
+  DataMgr::setClock(nullptr);
   XmlDefault::destroyInstance();
   PlayerDefault::destroyInstance();
   Analytics::getInstance()->reset();

@@ -4,6 +4,8 @@
 //
 // Each concern keeps its declarations between its own section markers below.
 
+#include <functional>
+
 #include "managers/BoardState.h"
 #include "managers/BestScoreStore.h"
 #include "managers/BlastState.h"
@@ -755,6 +757,11 @@ class DataMgr : public Singleton<DataMgr>, private PieceWatcher {
   // Lets the booster table and the best scores read and write the settings stores.
   void connectSettingsStores();
 
+  // Stores the result of the won level (DataMgr_result.cpp): its stars, its life given back, a best score only
+  // when higher; and, with the settings stores connected, a level reached for the first time raises "PML" (its
+  // stage becomes the current one, the boosters that open there get 2 each). True when a new level was reached.
+  bool saveGameData();
+
  private:
   PlayerState player_;
 
@@ -820,6 +827,38 @@ class DataMgr : public Singleton<DataMgr>, private PieceWatcher {
   void setLocalLife(int lives);
   void addLocalLife(int n);
 
+  // ---- lives and their refill clock (DataMgr_lives.cpp) ----
+  static constexpr int kFullLives = 5;
+  static constexpr long kLifeRefillSeconds = 1500;  // one life every 25 minutes
+  // Seconds since 1970 of the wall clock (the life clock must run while the game is closed); a clock handed in
+  // replaces it (tests, tools); null restores the wall clock.
+  static long getCurrentTime();
+  static void setClock(std::function<long()> clock);
+  // Called when the clock stops with the lives full (the host drops its reminder); null: nothing.
+  static void setLivesFullHandler(std::function<void()> handler);
+  // Seconds until the lives are full: 0 with five local lives, else 7500 - countdown - lives x 1500.
+  long getTotalRemainingTime();
+  // Starts the refill clock when it is stopped and fewer than five lives are held (a clock stored by an earlier
+  // run goes on from where it began), tells the screens, and runs the one-second timer.
+  void startCountDown();
+  // With five lives or more: the timer off, the clock stopped ("LT" 0), the lives-full handler called.
+  void stopCountDown();
+  // Every second: credits each whole interval run since "LT" (the local lives up to five), restarts an interval
+  // that a clock set backwards put in the future, and tells the screens.
+  void updateCountDown();
+  void updateLife(float dt) { (void)dt; updateCountDown(); }
+  bool isLifeTimerRunning() const;
+  long getCountDown() const { return lifeClock_.countDown; }
+  void setCountDown(long seconds) { lifeClock_.countDown = seconds; }
+  // Where the life of the level being played came from (0 none, 1 refilling lives, 2 extra lives).
+  int getNumCountDown() const { return lifeClock_.lifeSource; }
+  void setNumCountDown(int source) { lifeClock_.lifeSource = source; }
+  // Spends the life of a level about to start and runs the clock; false when no life is left (level 0 and
+  // below are free).
+  bool spendLifeForLevel();
+  // A won level gives its life back (to where it came from); the life source becomes 0.
+  void returnLifeAfterWin();
+
   // The item last bought with coins, until a message box's OK hands it to the screen that asked for it
   // (0: none).
   int getLastExchangedProp() const { return inventory_.lastExchanged; }
@@ -846,6 +885,11 @@ class DataMgr : public Singleton<DataMgr>, private PieceWatcher {
  private:
   void endUploadWithoutMerge();
   InventoryState inventory_;
+  LifeClockState lifeClock_;
+  // "LT" as whole seconds; a value that is no time (text, negative, beyond the year 3000) is repaired with one
+  // log line: the interval restarts now. 0 when stopped.
+  long readLifeClockStart(long now);
+  void restartLifeInterval(long now);
 
  public:
   // ==== end section: inventory ====

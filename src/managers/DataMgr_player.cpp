@@ -131,4 +131,5 @@ void DataMgr::connectSettingsStores() {
   provider.setIntSetting = [](const std::string& key, int value) { Utils::setIntegerForKey(key, value); };
   PropCfg::GetInstance()->setPlayerProvider(std::move(provider));
   setBestScoreStore(std::make_unique<SettingsBestScoreStore>());
+  player_.storesProgress = true;
 }

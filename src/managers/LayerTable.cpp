@@ -3,9 +3,13 @@
 #include "layers/BackgroundLayer.h"
 #include "layers/BalloonPop.h"
 #include "layers/BasePop.h"
+#include "layers/ContinuePops.h"
+#include "layers/GameCompletePop.h"
 #include "layers/GameLayer.h"
 #include "layers/HowToPlayerLayer.h"
+#include "layers/LevelEndPops.h"
 #include "layers/LevelLayer.h"
+#include "layers/LifePops.h"
 #include "layers/LoadLayer.h"
 #include "layers/LoadingPop.h"
 #include "layers/MainLayer.h"
@@ -34,4 +38,15 @@ void LayerMgr::fillFromTable(Registry& r) {
   r.pops[LayerState::kLoadingPop] = [] { return createInitialised<LoadingPop>(); };
   r.pops[LayerState::kWaitingPop] = [] { return createInitialised<WaitingPop>(); };
   r.pops[LayerState::kPropPop] = [] { return createInitialised<PropPop>(); };
+  r.pops[LayerState::kPausePop] = [] { return createInitialised<PausePop>(); };
+  r.pops[LayerState::kGameUpPop] = [] { return createInitialised<GameUpPop>(); };
+  r.pops[LayerState::kGameOverPop] = [] { return createInitialised<GameOverPop>(); };
+  r.pops[LayerState::kOutMovesPop] = [] { return createInitialised<OutMovesPop>(); };
+  r.pops[LayerState::kGameCompletePop] = [] { return createInitialised<GameCompletePop>(); };
+  r.pops[LayerState::kGameClearedPop] = [] { return createInitialised<GameClearedPop>(); };
+  r.pops[LayerState::kGetExteaMovesPop] = [] { return createInitialised<GetExteaMovesPop>(); };
+  r.pops[LayerState::kNoMoreTime] = [] { return createInitialised<NoMoreTime>(); };
+  r.pops[LayerState::kNoMoreGrid] = [] { return createInitialised<NoMoreGrid>(); };
+  r.pops[LayerState::kNoMoreLives] = [] { return createInitialised<NoMoreLives>(); };
+  r.pops[LayerState::kLifeShopPop] = [] { return createInitialised<LifeShopPop>(); };
 }

@@ -17,6 +17,14 @@ struct PlayerState {
   // only while the player store is on the switch it was set on).
   int dailyRewardState = -1;
   long dailyRewardSwitch = -1;
+  // The settings stores hold this player's progress (the game; tools and bots play without storing any).
+  bool storesProgress = false;
+};
+
+// The life refill clock of this run (its start is stored as "LT").
+struct LifeClockState {
+  long countDown = -1;  // seconds run in the current refill interval, 0..1499; -1 while stopped
+  int lifeSource = 0;   // where the life of the level being played came from: 0 none, 1 refilling lives, 2 extra
 };
 
 struct InventoryState {

@@ -125,8 +125,6 @@ bool hasMembers(const std::string& content, std::initializer_list<const char*> n
   return true;
 }
 
-long nowSeconds() { return static_cast<long>(std::time(nullptr)); }
-
 }  // namespace
 
 // ---- game to host ----
@@ -159,14 +157,7 @@ bool ProxyManager::sendMessageFromNative(int id, int status, const Dictionary* d
 
 long ProxyManager::getRemainingLifeTime() const {
   if (remainingLifeTime_) return remainingLifeTime_();
-  // Lives refill one every 1500 s up to five; the refill period under way began at "LT".
-  constexpr long kInterval = 1500;
-  constexpr int kFull = 5;
-  const int lives = Utils::getIntegerForKey(SettingKeys::kLocalLife, SettingKeys::kDefaultLocalLife);
-  if (lives >= kFull) return 0;
-  const long start = static_cast<long>(Utils::getDoubleForKey(SettingKeys::kLifeTime, 0.0));
-  const long elapsed = start > 0 && nowSeconds() >= start ? (nowSeconds() - start) % kInterval : 0;
-  return kFull * kInterval - elapsed - lives * kInterval;
+  return DataMgr::GetInstance()->getTotalRemainingTime();
 }
 
 void ProxyManager::sendLocalNotification(int id) {

@@ -169,9 +169,25 @@ TEST_F(MapTest, ALockedLevelDoesNothingAndAnOpenOneStartsFromItsButton) {
   EXPECT_EQ(four->getScale(), 1);
 }
 
+TEST_F(MapTest, ALevelButtonOpensThePreLevelPopupOfItsLevel) {
+  setProgress(3, 1);
+  openMap();
+  tap(onScreen(2));
+  app.step();
+  auto* pop = dynamic_cast<BasePop*>(layers()->getPopByState(LayerState::kGameCompletePop));
+  ASSERT_NE(pop, nullptr);
+  EXPECT_EQ(pop->getDataValue(DataMapKey::kLayerID, 0), 1) << "the pre-level form";
+  EXPECT_EQ(layers()->getCurrentState(), LayerState::kLevel);
+  DataMgr* model = DataMgr::GetInstance();
+  EXPECT_EQ(model->getGameLevel(), 2);
+  EXPECT_GT(model->getGameValue(), 0) << "the level's file was loaded: its moves are known";
+  EXPECT_FALSE(model->getGoalList().empty());
+}
+
 TEST_F(MapTest, WithoutThePreLevelPopupTheButtonStartsTheLevelOrSaysItCannot) {
   setProgress(3, 1);
   openMap();
+  LayerMgr::registerPop(LayerState::kGameCompletePop, nullptr);
   // With no level screen registered the player is told, and stays on the map.
   LayerMgr::registerScreen(LayerState::kGame, nullptr);
   tap(onScreen(2));
@@ -198,12 +214,14 @@ TEST_F(MapTest, TheGameClearedButtonOpensTheClearedGamePopup) {
   Sprite* cleared = onScreen(151);
   tap(cleared);
   app.step();
-  EXPECT_EQ(openMessage(), TipCode::kUnavailable);  // the popup is not in this build yet
-  layers()->removeLayerByState(LayerState::kTipMsgPop);
-  LayerMgr::registerPop(LayerState::kGameClearedPop, [] { return createInitialised<TestPop>(); });
+  EXPECT_NE(layers()->getPopByState(LayerState::kGameClearedPop), nullptr);
+  EXPECT_EQ(openMessage(), 0);
+  layers()->removeLayerByState(LayerState::kGameClearedPop);
+  // Without its class the player is told so.
+  LayerMgr::registerPop(LayerState::kGameClearedPop, nullptr);
   tap(cleared);
   app.step();
-  EXPECT_NE(layers()->getPopByState(LayerState::kGameClearedPop), nullptr);
+  EXPECT_EQ(openMessage(), TipCode::kUnavailable);
 }
 
 TEST_F(MapTest, StoredProgressOutOfRangeIsClampedWithOneLine) {

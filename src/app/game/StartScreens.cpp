@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Scheduler.h"
+#include "layers/GameLayer.h"
 #include "managers/DataMgr.h"
 #include "managers/LayerMgr.h"
 #include "managers/Notifications.h"
@@ -38,9 +39,11 @@ bool parse(const std::string& list, std::vector<Step>& steps, std::string& error
     Step step;
     const bool ok = number(item.substr(0, colon), step.state) &&
                     (colon == std::string::npos || number(item.substr(colon + 1), step.code));
-    if (!ok || (colon != std::string::npos && step.state != LayerState::kTipMsgPop && step.state != LayerState::kLevel) ||
-        (step.state == LayerState::kLevel && colon != std::string::npos && step.code < 1)) {
-      error = "'" + item + "' is not a state id (or 134:CODE for a message, 7:LEVEL for the map after a win)";
+    step.hasCode = colon != std::string::npos;
+    if (!ok || (step.state == LayerState::kTipMsgPop && !step.hasCode) ||
+        (step.state == LayerState::kLevel && step.hasCode && step.code < 1)) {
+      error = "'" + item + "' is not a state id (134:CODE for a message, 7:LEVEL for the map after a win, "
+              "STATE:VALUE for a popup's LAYER_ID)";
       return false;
     }
     steps.push_back(step);
@@ -59,6 +62,9 @@ void StartAt::watch(float /*dt*/) {
   LayerMgr* layers = LayerMgr::GetInstance();
   const int state = layers->getCurrentState();
   if (state == LayerState::kNone || state == LayerState::kLoad) return;
+  // A popup of the level-play screen waits for the board's introduction to end, as in play.
+  if (auto* game = dynamic_cast<GameLayer*>(layers->getLayerByState(LayerState::kGame)); game && !game->isWaitingForMove())
+    return;
   Director::getInstance()->getScheduler()->unschedule(kWatchKey, this);
   for (const Step& s : steps_) {
     if (s.state == LayerState::kTipMsgPop) {
@@ -73,6 +79,14 @@ void StartAt::watch(float /*dt*/) {
       layers->showLayerByState(s.state);
       SessionState::GetInstance()->setNextLevelAnimation(false);
       NotificationCenter::getInstance()->postNotification(Notification::kNextLevel, std::to_string(s.code + 1) + "|0|0");
+    } else if (s.hasCode) {
+      // The pre-level popup reads the level it opens for: the one to play when none is loaded.
+      DataMgr* model = DataMgr::GetInstance();
+      if (s.state == LayerState::kGameCompletePop && s.code == 1) {
+        if (model->getGameLevel() < 1) model->setGameLevel(std::min(model->getPlayMaxLevel(), model->getLevelCount()));
+        model->loadDataFromFile();
+      }
+      layers->showLayerByState(s.state, DataMap{{DataMapKey::kLayerID, s.code}});
     } else {
       layers->showLayerByState(s.state);
     }

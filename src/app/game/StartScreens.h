@@ -1,9 +1,11 @@
 #pragma once
 // `sorvelle --show LIST`: screens and popups to show once the loading screen has handed over, so that any
 // one of them can be looked at, tried or captured with --screenshot. LIST is comma separated state ids
-// (7 the level map, 6,102 home then settings), a message box as 134:CODE (134:19 the quit question), and the
+// (7 the level map, 6,102 home then settings), a message box as 134:CODE (134:19 the quit question), the
 // map as it opens after level N was won for the first time as 7:N (the unlock of level N + 1, or at the end
-// of a stage the crystal ball and the balloon to the next; the store's play-max level must be N + 1).
+// of a stage the crystal ball and the balloon to the next; the store's play-max level must be N + 1), and any
+// other popup as STATE:VALUE with {"LAYER_ID": VALUE} (7,113:1 the pre-level popup of the level to play; a
+// popup of the level-play screen after --level N: --level 3 --show 113 the win).
 
 #include <string>
 #include <vector>
@@ -14,7 +16,8 @@ namespace startscreens {
 
 struct Step {
   int state = 0;
-  int code = 0;  // the message code of the message box; for the map, the level just won
+  int code = 0;  // the message code of the message box; for the map, the level just won; else the "LAYER_ID"
+  bool hasCode = false;
 };
 
 // False, with the reason, for a list that is not state ids (and message codes).

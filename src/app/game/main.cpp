@@ -47,8 +47,9 @@ void usage(FILE* out) {
                "                     the first given first (the game's package is the first)\n"
                "  --size WxH         window size in points (default 540x810)\n"
                "  --show LIST        after loading, show these states in order: 7 the level map, 6,102 home and\n"
-               "                     settings, 6,103 the help pages, 7,101 the map's menu, 134:19 a message box\n"
-               "                     and 7:N the map after level N is won (with play-max level N + 1 stored)\n"
+               "                     settings, 6,103 the help pages, 7,101 the map's menu, 134:19 a message box,\n"
+               "                     7:N the map after level N is won (with play-max level N + 1 stored),\n"
+               "                     7,113:1 the pre-level popup; STATE:VALUE hands a popup {\"LAYER_ID\": VALUE}\n"
                "  --screenshot FILE  run offscreen, write the picture as PNG and exit (no display needed)\n"
                "  --frames N         frames to run before the screenshot (default 60)\n");
 }
