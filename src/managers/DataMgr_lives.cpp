@@ -82,7 +82,8 @@ void DataMgr::startCountDown() {
     else updateCountDown();
   }
   inventory_.notifier->post(ModelEvents::kUpdateProp, std::to_string(kLifeID));
-  if (!isLifeTimerRunning())
+  // The clock may have found the lives full and stopped: then no timer.
+  if (lifeClock_.countDown >= 0 && !isLifeTimerRunning())
     scheduler()->schedule([this](float dt) { updateLife(dt); }, this, kLifeTimerKey, 1.0, Scheduler::kRepeatForever,
                           1.0);
 }
