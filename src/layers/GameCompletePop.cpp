@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "config/ImageCfg.h"
+#include "config/ChocolateCfg.h"
 #include "config/PropCfg.h"
 #include "engine/Action.h"
 #include "engine/Analytics.h"
@@ -46,11 +46,10 @@ constexpr int kMovesText = 4601;              // "in %d moves"
 constexpr int kBoostersText = 4602;
 constexpr int kBossGoal = 29;
 
-// The picture of a goal: a colour's plain piece (1..6), else the goal icon of its code.
+// The picture of a goal, as the piece table names it; empty for a goal it does not know (counted, not shown).
 std::string goalPicture(int goal) {
-  const int image = goal >= 1 && goal <= 6 ? 100 + goal * 10 : 300 + goal;
-  const ImageInfo* info = ImageCfg::GetInstance()->getImageInfoForID(image);
-  return info ? info->getPngName() : std::string();
+  if (goal == 0 || ChocolateCfg::GetInstance()->getChocolateInfoForID(goal) == nullptr) return std::string();
+  return DataMgr::getChocolateNameForChocolateID(goal);
 }
 
 int stageOf(int level) { return std::clamp((level + kLevelsPerStage - 1) / kLevelsPerStage, 1, 5); }
@@ -146,17 +145,16 @@ void GameCompletePop::buildGoals(Node* panel, float y) {
   PopParts::addBody(panel, "@" + std::to_string(description), {mid, y - 62}, 480);
 
   // The goals as their pictures with the counts to reach.
-  const std::vector<GoalEntry>& goals = model->getGoalList();
+  std::vector<GoalEntry> goals;
+  for (const GoalEntry& goal : model->getGoalList())
+    if (!goalPicture(goal.id).empty()) goals.push_back(goal);
   const float step = 110;
   float x = mid - step * static_cast<float>(goals.size() - (goals.empty() ? 0 : 1)) / 2;
   for (const GoalEntry& goal : goals) {
-    const std::string picture = goalPicture(goal.id);
-    if (!picture.empty()) {
-      auto icon = UiNodes::sprite(picture, {60, 60});
-      icon->setScale(0.9f);
-      icon->setPosition(x, y - 125);
-      panel->addChild(icon, 3);
-    }
+    auto icon = UiNodes::sprite(goalPicture(goal.id), {60, 60});
+    icon->setScale(60.0f / std::max(1.0f, icon->getContentSize().height));
+    icon->setPosition(x, y - 125);
+    panel->addChild(icon, 3);
     auto count = PopParts::addText(panel, "x" + std::to_string(goal.count), PopParts::kNumberFont, {x + 32, y - 150});
     count->setName("goal_count");
     x += step;
@@ -197,6 +195,12 @@ void GameCompletePop::buildBoosters(Node* panel, float y) {
       button->addChild(badge, 2);
       auto count = PopParts::addText(button.get(), "", "badge_number.fnt", {s.width - 6, 9}, 0, 3);
       count->setName("count");
+      // None left: the plus of the shop instead of a count.
+      auto buy = UiNodes::sprite("ui_coins_an_2.png", {40, 40});
+      buy->setName("buy");
+      buy->setScale(0.6f);
+      buy->setPosition(s.width - 6, 8);
+      button->addChild(buy, 2);
     }
     boosters_.push_back(info->id);
     showBooster(info->id);
@@ -213,8 +217,10 @@ void GameCompletePop::showBooster(int booster) {
   const std::vector<int>& chosen = model->getSelectedProps();
   const bool selected = std::find(chosen.begin(), chosen.end(), booster) != chosen.end();
   auto* label = static_cast<Label*>(button->getChildByName("count"));
-  label->setString(count > 0 ? PopParts::badgeText(count) : std::string("+"));
-  button->getChildByName("badge")->setColor(count > 0 ? Color3B{255, 255, 255} : Color3B{90, 200, 90});
+  label->setString(count > 0 ? PopParts::badgeText(count) : std::string());
+  label->setVisible(count > 0);
+  button->getChildByName("badge")->setVisible(count > 0);
+  button->getChildByName("buy")->setVisible(count <= 0);
   button->getChildByName("chosen")->setVisible(selected);
   button->setScale(selected ? 1.12f : 1.0f);
 }

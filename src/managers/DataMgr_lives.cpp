@@ -50,7 +50,13 @@ void DataMgr::setLivesFullHandler(std::function<void()> handler) { livesFullHook
 long DataMgr::getTotalRemainingTime() {
   const int lives = getLocalLife();
   if (lives >= kFullLives) return 0;
-  const long ran = lifeClock_.countDown > 0 ? lifeClock_.countDown : 0;
+  // Before the first tick of this run (the app sent to the background from home) the stored start tells.
+  long ran = lifeClock_.countDown;
+  if (ran < 0) {
+    const long start = static_cast<long>(Utils::getDoubleForKey(SettingKeys::kLifeTime, 0.0));
+    const long now = getCurrentTime();
+    ran = start > 0 && start <= now ? (now - start) % kLifeRefillSeconds : 0;
+  }
   return kFullLives * kLifeRefillSeconds - ran - lives * kLifeRefillSeconds;
 }
 

@@ -259,6 +259,13 @@ TEST_F(LivesTest, GoingToTheBackgroundHandsTheHostTheTimeToFullLives) {
   EXPECT_NE(lastLineTo(ToHost::kLivesReminder).find("remainingTime=2900"), std::string::npos)
       << lastLineTo(ToHost::kLivesReminder);
   app.enterForeground();
+  // From home after a restart, before the clock's first tick: the stored start tells.
+  restartAfter(200);
+  setLives(2, 400);
+  app.enterBackground();
+  EXPECT_NE(lastLineTo(ToHost::kLivesReminder).find("remainingTime=4100"), std::string::npos)
+      << lastLineTo(ToHost::kLivesReminder);
+  app.enterForeground();
   const int cancels = sent(ToHost::kCancelReminder);
   setLives(5, 0);
   app.enterBackground();
