@@ -84,3 +84,55 @@ TEST_F(LevelLoopTest, AReplayThatScoresLessKeepsTheBestAndItsStars) {
   EXPECT_TRUE(result()->isPreLevel());
   EXPECT_EQ(model()->getGameLevel(), 1);
 }
+
+namespace {
+
+// The result form of a won level on the level screen, as the end of the level leaves it: the result stored, the
+// popup shown.
+class StageEndTest : public LevelTest {
+ protected:
+  GameCompletePop* winLevel(int level) {
+    launch();
+    runUntilLoaded();
+    setProgress(level, (level + 49) / 50);
+    model()->setGameLevel(level);
+    EXPECT_TRUE(model()->loadDataFromFile());
+    model()->startLevel(7);
+    layers()->showLayerByState(LayerState::kGame);
+    EXPECT_TRUE(runUntil([] { return game() && game()->isWaitingForMove(); }, 30));
+    model()->addGameScore(1'000'000);
+    if (model()->saveGameData()) SessionState::GetInstance()->setNextLevelAnimation(true);
+    layers()->showLayerByState(LayerState::kGameCompletePop);
+    auto* won = pop<GameCompletePop>(LayerState::kGameCompletePop);
+    EXPECT_NE(won, nullptr);
+    if (!won) return nullptr;
+    EXPECT_FALSE(won->isPreLevel());
+    EXPECT_TRUE(runUntil([&] { return widget<ui::Button>(won->getPanel(), "next")->isEnabled(); }, 5));
+    return won;
+  }
+};
+
+}  // namespace
+
+TEST_F(StageEndTest, WinningTheLastLevelOfAStageFliesToTheNextAndOpensItsFirstLevel) {
+  GameCompletePop* won = winLevel(50);
+  ASSERT_NE(won, nullptr);
+  EXPECT_EQ(model()->getPlayMaxLevel(), 51);
+  tap(widget<ui::Button>(won->getPanel(), "next"));
+  EXPECT_EQ(background()->getDisplayedStage(), 1) << "the win plays on the stage that was won";
+  ASSERT_TRUE(runUntil([] { return pop(LayerState::kGameCompletePop) != nullptr; }, 20));
+  EXPECT_TRUE(pop<GameCompletePop>(LayerState::kGameCompletePop)->isPreLevel());
+  EXPECT_EQ(model()->getGameLevel(), 51);
+  EXPECT_EQ(background()->getDisplayedStage(), 2);
+}
+
+TEST_F(StageEndTest, AfterTheLastLevelNextShowsTheMapAlone) {
+  GameCompletePop* won = winLevel(150);
+  ASSERT_NE(won, nullptr);
+  EXPECT_EQ(model()->getPlayMaxLevel(), 151);
+  tap(widget<ui::Button>(won->getPanel(), "next"));
+  EXPECT_EQ(layers()->getCurrentState(), LayerState::kLevel);
+  app.runSeconds(5);
+  EXPECT_EQ(pop(LayerState::kGameCompletePop), nullptr);
+  EXPECT_EQ(pop(LayerState::kGameClearedPop), nullptr);
+}
