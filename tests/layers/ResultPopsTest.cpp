@@ -218,3 +218,22 @@ TEST_F(ResultPopsTest, TheClearedGamePopupSendsThePlayerToTheStorePage) {
   ASSERT_EQ(after.size(), before.size() + 1);
   EXPECT_EQ(after.back(), ToHost::kStorePage);
 }
+
+TEST_F(ResultPopsTest, ABoosterChosenBeforeTheLevelIsPlacedOnTheBoardAndSpent) {
+  launch();
+  runUntilLoaded();
+  setProgress(15, 1);
+  model()->addIncrementForID(1008, 2);
+  GameCompletePop* prelevel = openPreLevel(12);
+  ASSERT_NE(prelevel, nullptr);
+  tap(prelevel->getPanel()->getChildByTag(1008));
+  ASSERT_EQ(model()->getSelectedProps(), std::vector<int>{1008});
+  pressReady();
+  EXPECT_EQ(model()->getPropCountForID(1008), 1);
+  EXPECT_TRUE(model()->getSelectedProps().empty());
+  int bombs = 0;
+  for (int r = 0; r < 9; ++r)
+    for (int c = 0; c < 9; ++c)
+      if (const Chocolate* p = model()->chocolateAtRowColumn(r, c)) bombs += PieceID::has(p->getChocolateID(), PieceID::kBombSpecial) ? 1 : 0;
+  EXPECT_EQ(bombs, 1);
+}
