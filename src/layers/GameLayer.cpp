@@ -150,11 +150,8 @@ void GameLayer::callbackForID(int id, const GameLayerPayload& payload) {
     });
     openBatch_ = batch;
   }
-  if (id == GameLayerCallback::kUpdateScore) {
-    // One refresh per batch shows the score as it is then.
-    for (const Request& r : *openBatch_)
-      if (r.id == id) return;
-  }
+  // Every score change keeps its own refresh: a refresh announces at most one star, so a wave that crosses two
+  // star scores needs both.
   openBatch_->push_back({id, payload});
 }
 

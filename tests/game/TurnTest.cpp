@@ -9,6 +9,7 @@
 #include "managers/SoundNames.h"
 #include "objects/ChocolateSprite.h"
 #include "support/GameScene.h"
+#include "utils/EffectCodes.h"
 
 namespace {
 
@@ -224,6 +225,19 @@ TEST_F(Turn, OneEffectSoundsOncePerFifteenthOfASecond) {
   l.playEffect(Sound::kHammer);
   g->app().runFrames(2);
   EXPECT_EQ(countOf(l.getPlayedSounds(), Sound::kHammer), 2);
+}
+
+TEST_F(Turn, EveryScoreChangeIsShownSoNoStarGoesUnannounced) {
+  // The run of three scores 10 a piece in one wave and so crosses all three star scores at once. Each change
+  // asks for its refresh, and each refresh announces at most one star: the three changes announce the three stars
+  // (nothing scores after this move, so a star left out would never be announced).
+  LevelFixture s = plainBoard();
+  s.s1 = 10, s.s2 = 20, s.s3 = 30;
+  PlayedGame g = startGame(s, 1, traced());
+  ASSERT_TRUE(g->play(kBlueRun));
+  ASSERT_EQ(g.m().getGameScore(), 30);
+  const std::vector<int>& effects = g.layer().getPlayedEffects();
+  EXPECT_EQ(std::count(effects.begin(), effects.end(), EffectCode::kStarReached), 3);
 }
 
 TEST_F(Turn, TimedBlastsAndThePendingSpecialsKeepTheirTimes) {
