@@ -392,6 +392,7 @@ class GameLayer : public BaseLayer, public GameLayerSink {
   int announced_ = 0;  // the score of the last star announced
   int scoreAtWin_ = -1;
   int movesAtWin_ = -1;
+  int lostState_ = 0;  // the popup of the last loss a continue may buy off (123 or 124), 0 when none
   std::shared_ptr<std::vector<Request>> openBatch_;
 
   // Nodes.

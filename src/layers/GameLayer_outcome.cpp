@@ -86,6 +86,7 @@ bool GameLayer::decideWon(bool /*noMove*/) {
 
 void GameLayer::finishLost(int state) {
   trace("lost " + std::to_string(state));
+  lostState_ = state;
   stopShowTip();
   showButton(false, true);
   m_.setGameFinished(true);
@@ -211,9 +212,11 @@ void GameLayer::updateMoves(const std::string& /*text*/) {
 }
 
 void GameLayer::exchangeFinished(const std::string& /*text*/) {
-  // A continue bought off a bomb or an escape on the last move leaves no move to play: the out-of-moves popup
-  // follows at once, rather than after a move the player does not have.
-  const bool noMoveLeft = m_.getGameValue() <= 0 && !m_.isGoalsComplete();
+  // A continue bought off a bomb on the last move leaves no move to play: the out-of-moves popup follows at once,
+  // rather than after a move the player does not have. A continue after an escape is decided once the animals
+  // are back (delayRemoveWinAnimate): taking them back may meet the goals.
+  const bool noMoveLeft = lostState_ == LayerState::kNoMoreTime && m_.getGameValue() <= 0 && !m_.isGoalsComplete();
+  lostState_ = 0;
   if (m_.isBombExploded() || m_.isAnimalEscaped() || noMoveLeft) decrementMoves(false);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/Label.h"
 #include "managers/Notifications.h"
 #include "support/GameScene.h"
+#include "utils/GoalCodes.h"
 
 namespace {
 
@@ -101,6 +102,28 @@ TEST_F(Outcome, ABombAtZeroOnTheLastMoveAsksForTheBombPopupFirst) {
   NotificationCenter::getInstance()->postNotification(Notification::kExchangeFinished);
   g->app().runSeconds(1);
   EXPECT_EQ(popupsOf(g), (std::vector<int>{LayerState::kNoMoreTime, LayerState::kOutMovesPop}));
+}
+
+TEST_F(Outcome, AContinueAfterAnEscapeOnTheLastMoveTakesTheAnimalsBackBeforeDeciding) {
+  // An up-animal stands on an entrance of the top row; the only move ends with it escaped and no move left. The
+  // player pays to go on: the animals in the upper half are taken back, which saves the one the goal asks for,
+  // so the level is won, and the out-of-moves offer never comes.
+  LevelFixture s = blueRunBoard(40, 1);
+  for (int c = 0; c < 9; ++c) s.tiles[{0, c}] = 0x11;
+  s.guides[{0, 7}] = 0x800 | LevelFixture::fillerColour(0, 7);
+  s.targets = {{GoalCode::kUpAnimal, 1}};
+  PlayedGame g = startGame(s, 1, traced());
+  ASSERT_TRUE(g->play(kBlueRun));
+  ASSERT_EQ(g->status(), GameStatus::LostAnimal);
+  // What the continue does: the flag is cleared, then the moves, the continue and the animals' return are told.
+  g.m().setAnimalEscaped(false);
+  NotificationCenter* nc = NotificationCenter::getInstance();
+  nc->postNotification(Notification::kUpdateMoves);
+  nc->postNotification(Notification::kExchangeFinished);
+  nc->postNotification(Notification::kRemoveWinAnimate);
+  g->app().runSeconds(3);
+  EXPECT_EQ(g.m().getGoal(GoalCode::kUpAnimal)->remaining, 0);
+  EXPECT_EQ(popupsOf(g), (std::vector<int>{LayerState::kNoMoreGrid, LayerState::kGameCompletePop}));
 }
 
 TEST_F(Outcome, TheMovesWarningShowsWithFiveMovesOrFewer) {
