@@ -383,7 +383,12 @@ void GameLayer::beginNextTurn(bool noMove, bool afterFall, bool quiet) {
     return;
   }
   if (!m_.hasTracks()) {
-    if (!m_.isFreeAction() && !noMove && afterFall && m_.isCloudSpreadAllowed()) spreadCloud(noMove);
+    if (!m_.isFreeAction() && !noMove && afterFall && m_.isCloudSpreadAllowed()) {
+      spreadCloud(noMove);
+      // Once a move: a move whose turn ends again (after the shuffle it asked for, or while the specials of the
+      // level it won go off) spreads no second cloud. Without tracks the flag keys nothing else.
+      m_.setCloudSpreadAllowed(false);
+    }
     m_.refreshCloudCount();
   }
   if (!m_.detectPossibleSwaps() && !m_.getGameFinished()) {

@@ -130,6 +130,21 @@ TEST_F(Turn, AFreeActionLetsNoCloudSpread) {
   }
 }
 
+TEST_F(Turn, ACloudSpreadsOnceAMoveThoughTheMoveEndsItsCascadeTwice) {
+  // The last move meets the goal; a striped piece far from the cloud then goes off and its cascade ends the turn
+  // a second time. The cloud spread when the move's cascade ended, and not again.
+  LevelFixture s = blueRunBoard(3, 1);
+  s.clouds[{0, 0}] = 0x10;
+  s.guides[{8, 8}] = 0x40 | LevelFixture::fillerColour(8, 8);
+  PlayedGame g = startGame(s, 1, traced());
+  const int clouds = g.m().getCloudCount();
+  ASSERT_TRUE(g->play(kBlueRun));
+  ASSERT_EQ(g->status(), GameStatus::Won);
+  ASSERT_EQ(timesOf(g, "startChocolateBlastTime 8,8").size(), 1u) << "the striped piece went off";
+  EXPECT_EQ(timesOf(g, "cloud ").size(), 1u);
+  EXPECT_EQ(g.m().getCloudCount(), clouds + 1);
+}
+
 TEST_F(Turn, MatchesOnTheFirstBoardAreRemovedWithoutComboOrPraise) {
   loadSourceTables();
   LevelFixture s = plainBoard();

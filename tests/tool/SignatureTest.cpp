@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kSignature = "1273ed755a44be18";
+constexpr const char* kSignature = "050cf263c7ff0b6d";
 
 std::string runSignature(int& code) {
   const std::string cmd =
