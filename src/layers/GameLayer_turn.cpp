@@ -339,6 +339,10 @@ void GameLayer::stepFallingGroups(bool& landed) {
 }
 
 void GameLayer::animateRunUpdateNew() {
+  // A check asked for while pieces fell may come due after the fall is over; the matches then belong to the
+  // check that follows the fall (handleMatches), which would otherwise find none and end the turn while these
+  // still blast.
+  if (!updating_) return;
   std::vector<Chain*> chains;
   m_.removeMatches(chains, false);
   const bool found = std::any_of(chains.begin(), chains.end(), [](const Chain* c) { return !c->empty(); });

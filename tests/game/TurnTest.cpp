@@ -213,6 +213,43 @@ TEST_F(Turn, ThePraiseVoiceFollowsTheCascadeSteps) {
   EXPECT_EQ(seen.size(), 3u) << "every kind of turn was played";
 }
 
+TEST_F(Turn, AMoveEndsItsTurnOnceWhenItsCascadeIsOver) {
+  // Four colours cascade often, and groups of pieces land a few frames apart. However the last pieces land, the
+  // turn ends once a move, after the last blast: never while a cascade still blasts (input would come back and
+  // the praise voice would judge half the cascade).
+  LevelFixture s;
+  s.rows = std::vector<std::string>(9, ".........");
+  s.fillRandom = true;
+  s.chocolates = {1, 2, 3, 4};
+  s.moves = 200;
+  s.targets = {{1, 100000}};
+  int moves = 0;
+  for (std::int64_t seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    AppDelegate::resetShell();
+    PlayedGame g = startGame(s, seed, traced());
+    for (int i = 0; i < 40 && !g->isDecided(); ++i) {
+      const std::vector<GameMove> options = g->possibleMoves();
+      ASSERT_FALSE(options.empty());
+      const std::size_t before = g->traceLines().size();
+      ASSERT_TRUE(g->play(options[static_cast<std::size_t>(i * 5) % options.size()]));
+      int turns = 0, blastsAfter = 0;
+      bool shuffled = false;
+      for (std::size_t k = before; k < g->traceLines().size(); ++k) {
+        const std::string& line = g->traceLines()[k];
+        if (line.find("beginNextTurn") != std::string::npos) ++turns;
+        if (line.find("shuffleTip") != std::string::npos) shuffled = true;
+        if (turns > 0 && line.find("blastItemList") != std::string::npos) ++blastsAfter;
+      }
+      if (shuffled) continue;  // the shuffle's own matches end the turn again
+      ++moves;
+      EXPECT_EQ(turns, 1) << "move " << i;
+      EXPECT_EQ(blastsAfter, 0) << "move " << i;
+    }
+  }
+  EXPECT_GT(moves, 180);
+}
+
 TEST_F(Turn, OneEffectSoundsOncePerFifteenthOfASecond) {
   // A run of three between boxes: six boxes lose a layer in the same wave, one sound.
   LevelFixture s = plainBoard();

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kSignature = "050cf263c7ff0b6d";
+constexpr const char* kSignature = "3ed7f76098e9cfa5";
 
 std::string runSignature(int& code) {
   const std::string cmd =
