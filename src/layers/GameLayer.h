@@ -343,6 +343,9 @@ class GameLayer : public BaseLayer, public GameLayerSink {
   bool runTrackShift();
   bool runCreaturesTurn();
   void finishLost(int state);
+  // After a continue bought off an escape: the up-animals in the upper half become plain pieces again (score and
+  // goal), then the level is decided.
+  void takeBackEscapedAnimals();
   void slideSpritesToCells(double duration, int z);
 
   // ---- booster helpers (GameLayer_props.cpp) ----

@@ -212,12 +212,23 @@ void GameLayer::updateMoves(const std::string& /*text*/) {
 }
 
 void GameLayer::exchangeFinished(const std::string& /*text*/) {
-  // A continue bought off a bomb on the last move leaves no move to play: the out-of-moves popup follows at once,
-  // rather than after a move the player does not have. A continue after an escape is decided once the animals
-  // are back (delayRemoveWinAnimate): taking them back may meet the goals.
-  const bool noMoveLeft = lostState_ == LayerState::kNoMoreTime && m_.getGameValue() <= 0 && !m_.isGoalsComplete();
+  const int lost = lostState_;
   lostState_ = 0;
-  if (m_.isBombExploded() || m_.isAnimalEscaped() || noMoveLeft) decrementMoves(false);
+  // The continue did not buy the loss off: it is asked for again.
+  if (m_.isBombExploded() || m_.isAnimalEscaped()) {
+    decrementMoves(false);
+    return;
+  }
+  // A continue after an escape takes the animals back, whether or not the take-back is announced as well; left
+  // where they escaped, they would escape again on the next move. The level is decided once they are back:
+  // taking them back may meet the goals.
+  if (lost == LayerState::kNoMoreGrid) {
+    takeBackEscapedAnimals();
+    return;
+  }
+  // A continue bought off a bomb on the last move leaves no move to play: the out-of-moves offer follows at once,
+  // rather than after a move the player does not have.
+  if (lost == LayerState::kNoMoreTime && m_.getGameValue() <= 0 && !m_.isGoalsComplete()) decrementMoves(false);
 }
 
 void GameLayer::playBombEffect(const std::string& /*text*/) {
@@ -244,6 +255,11 @@ void GameLayer::playUpAnimalEffect(const std::string& /*text*/) {
 void GameLayer::removeWinAnimate(const std::string& /*text*/) { delayRemoveWinAnimate(); }
 
 void GameLayer::delayRemoveWinAnimate() {
+  if (lostState_ == LayerState::kNoMoreGrid) lostState_ = 0;
+  takeBackEscapedAnimals();
+}
+
+void GameLayer::takeBackEscapedAnimals() {
   std::vector<Chocolate*> escaped;
   m_.removeWinUpAnimal(escaped);
   trace("animalsBack " + std::to_string(escaped.size()));
@@ -263,5 +279,12 @@ void GameLayer::delayRemoveWinAnimate() {
     postAnimationWithInfoNew(animal->getRow(), animal->getColumn(), EffectCode::kPieceChanged, "1");
     playEffect(Sound::kMatch4);
   }
-  if (!escaped.empty() || m_.isBombExploded()) runAfter(0.5, [this] { decrementMoves(false); });
+  if (escaped.empty() && !m_.isBombExploded()) return;
+  // No swap while they come back: the level is decided first (the pass finds the move over, its events spent).
+  showButton(false, true);
+  runAfter(0.5, [this] {
+    if (!m_.getGameFinished()) Director::getInstance()->getEventDispatcher()->setEnabled(true);
+    decrementMoves(false);
+    showButton(!m_.getGameFinished(), false);
+  });
 }

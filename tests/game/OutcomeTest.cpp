@@ -126,6 +126,54 @@ TEST_F(Outcome, AContinueAfterAnEscapeOnTheLastMoveTakesTheAnimalsBackBeforeDeci
   EXPECT_EQ(popupsOf(g), (std::vector<int>{LayerState::kNoMoreGrid, LayerState::kGameCompletePop}));
 }
 
+TEST_F(Outcome, AContinueAfterAnEscapeTakesTheAnimalsBackHoweverItIsAnnounced) {
+  // An up-animal escapes on the first of five moves. The continue paid with coins announces itself as an
+  // exchange, one bought in the shop as the animals' return, and either may come with the other: each way the
+  // animal is taken back once (its score, its goal item) and is a plain piece again, the board waits for the
+  // next move only once it is back, and that move ends with no escape.
+  const struct {
+    const char* name;
+    bool exchange, takeBack;
+  } cases[] = {{"coins", true, false}, {"shop", false, true}, {"both", true, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    AppDelegate::resetShell();
+    LevelFixture s = blueRunBoard(40, 5);
+    for (int c = 0; c < 9; ++c) s.tiles[{0, c}] = 0x11;
+    s.guides[{0, 7}] = 0x800 | LevelFixture::fillerColour(0, 7);
+    s.targets = {{5, 40}, {GoalCode::kUpAnimal, 5}};
+    PlayedGame g = startGame(s, 1, traced());
+    ASSERT_TRUE(g->play(kBlueRun));
+    ASSERT_EQ(g->status(), GameStatus::LostAnimal);
+    const Chocolate* animal = g.m().chocolateAtRowColumn(0, 7);
+    ASSERT_TRUE(animal && animal->isUpAnimal());
+    const int score = g.m().getGameScore() + animal->getScore();
+    g.m().setAnimalEscaped(false);
+    NotificationCenter* nc = NotificationCenter::getInstance();
+    nc->postNotification(Notification::kUpdateMoves);
+    if (k.exchange) nc->postNotification(Notification::kExchangeFinished);
+    if (k.takeBack) nc->postNotification(Notification::kRemoveWinAnimate);
+    EXPECT_FALSE(g->isWaiting()) << "no swap while the animal comes back";
+    g->app().runSeconds(1);
+    EXPECT_FALSE(g.m().chocolateAtRowColumn(0, 7)->isUpAnimal());
+    EXPECT_EQ(g.m().getGoal(GoalCode::kUpAnimal)->remaining, 4);
+    EXPECT_EQ(g.m().getGameScore(), score);
+    EXPECT_EQ(popupsOf(g), (std::vector<int>{LayerState::kNoMoreGrid}));
+    ASSERT_TRUE(g->isWaiting());
+    // The next move, touched in as a finger does (the headless game keeps the first result it saw).
+    const std::vector<GameMove> next = g->possibleMoves();
+    ASSERT_FALSE(next.empty());
+    g->app().touchDown(g.layer().cellToWorld(next.front().r1, next.front().c1));
+    g->app().touchMove(g.layer().cellToWorld(next.front().r2, next.front().c2));
+    g->app().touchUp(g.layer().cellToWorld(next.front().r2, next.front().c2));
+    g->app().runSeconds(20);
+    EXPECT_EQ(g.m().getGameValue(), 3) << "the move was played";
+    EXPECT_FALSE(g.m().isAnimalEscaped());
+    EXPECT_EQ(popupsOf(g), (std::vector<int>{LayerState::kNoMoreGrid}));
+    EXPECT_TRUE(g->isWaiting());
+  }
+}
+
 TEST_F(Outcome, TheMovesWarningShowsWithFiveMovesOrFewer) {
   LevelFixture s = blueRunBoard(40, 6);
   PlayedGame g = startGame(s, 1, traced());
