@@ -378,6 +378,7 @@ class GameLayer : public BaseLayer, public GameLayerSink {
   bool waitingForBoss_ = false;
   bool firstGuide_ = false;
   bool updating_ = false;
+  bool startCascade_ = false;  // the matches of the level start are still cascading
   Vec2 selected_{-1, -1};  // (column, row) of the piece first touched
   bool swapRequested_ = false;
   SwapResponse swapResponse_ = SwapResponse::None;

@@ -224,7 +224,10 @@ void GameLayer::handleMatches(bool noMove, bool afterFall, bool quiet) {
     beginNextTurn(noMove, afterFall, quiet);
     return;
   }
-  if (!noMove) m_.increaseComboMultiplier();
+  if (noMove)
+    startCascade_ = true;
+  else
+    m_.increaseComboMultiplier();
   runAfter(0, [this, chains]() mutable { animateMatchedChainNew(chains, true, false); });
 }
 
@@ -348,7 +351,7 @@ void GameLayer::animateRunUpdateNew() {
   const bool found = std::any_of(chains.begin(), chains.end(), [](const Chain* c) { return !c->empty(); });
   if (found) {
     trace("animateRunUpdateNew " + std::to_string(chains.size()));
-    m_.increaseComboMultiplier();
+    if (!startCascade_) m_.increaseComboMultiplier();
   }
   animateRunChainsNew(chains, true);
 }
@@ -362,7 +365,8 @@ void GameLayer::stopUpdate() {
   runAfter(0, [this] { animateFallingChocolateCompletion(); });
 }
 
-void GameLayer::animateFallingChocolateCompletion() { handleMatches(false, true, false); }
+// The cascade of the level start's matches is no move either: it counts no combo and says no praise.
+void GameLayer::animateFallingChocolateCompletion() { handleMatches(startCascade_, true, false); }
 
 bool GameLayer::checkNoMoveAndFalldown() const {
   for (int r = 0; r < Board::kRows; ++r)
@@ -378,6 +382,7 @@ bool GameLayer::checkNoMoveAndFalldown() const {
 
 void GameLayer::beginNextTurn(bool noMove, bool afterFall, bool quiet) {
   trace("beginNextTurn" + flags(noMove, afterFall, quiet) + " combo " + std::to_string(m_.getComboMultiplier()));
+  startCascade_ = false;
   if (!noMove && !quiet) callbackForID(GameLayerCallback::kPlayEffect, std::string(Sound::kChocolateDrop));
   if (!m_.isEndBonusRunning()) animateComboTip(m_.getComboMultiplier());
   m_.clearMainChocolate();

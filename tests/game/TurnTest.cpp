@@ -146,22 +146,36 @@ TEST_F(Turn, ACloudSpreadsOnceAMoveThoughTheMoveEndsItsCascadeTwice) {
 }
 
 TEST_F(Turn, MatchesOnTheFirstBoardAreRemovedWithoutComboOrPraise) {
-  loadSourceTables();
-  LevelFixture s = plainBoard();
-  auto model = loadLevel(s);
-  ASSERT_TRUE(model);
-  model->startLevel(3);
-  // A run of three on the board the screen shows first.
-  for (int c = 2; c <= 4; ++c) model->chocolateAtRowColumn(6, c)->setChocolateID(5);
-  HeadlessGame game(traced(), model.get());
-  game.resume();
-  ASSERT_TRUE(game.isWaiting());
-  EXPECT_EQ(model->getGameScore(), 30) << "three pieces at combo 1";
-  EXPECT_EQ(model->getGameValue(), 20) << "no move was charged";
-  EXPECT_EQ(model->getComboMultiplier(), 1);
-  EXPECT_TRUE(game.layer()->getShownVoices().empty());
-  const auto& lines = game.traceLines();
-  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find("handleMatches 1 1 0") != std::string::npos; }));
+  // A run of three blues on the board the screen shows first; in the second case the fall it causes brings two
+  // purples next to a third, so the level start cascades. Neither is a move: no combo, no praise, no move.
+  for (const bool cascade : {false, true}) {
+    SCOPED_TRACE(cascade ? "a cascade" : "one run");
+    AppDelegate::resetShell();
+    loadSourceTables();
+    LevelFixture s = plainBoard();
+    auto model = loadLevel(s);
+    ASSERT_TRUE(model);
+    model->startLevel(3);
+    for (int c = 2; c <= 4; ++c) model->chocolateAtRowColumn(6, c)->setChocolateID(5);
+    if (cascade) {
+      model->chocolateAtRowColumn(5, 3)->setChocolateID(6);
+      model->chocolateAtRowColumn(5, 4)->setChocolateID(6);
+      model->chocolateAtRowColumn(6, 5)->setChocolateID(6);
+    }
+    HeadlessGame game(traced(), model.get());
+    game.resume();
+    ASSERT_TRUE(game.isWaiting());
+    EXPECT_EQ(model->getGameScore(), cascade ? 60 : 30) << "every run of three at combo 1";
+    EXPECT_EQ(model->getGameValue(), 20) << "no move was charged";
+    EXPECT_TRUE(game.layer()->getShownVoices().empty());
+    int turns = 0;
+    for (const std::string& line : game.traceLines()) {
+      if (line.find("beginNextTurn") == std::string::npos) continue;
+      ++turns;
+      EXPECT_NE(line.find("beginNextTurn 1 1 0 combo 1"), std::string::npos) << line;
+    }
+    EXPECT_EQ(turns, 1);
+  }
 }
 
 TEST_F(Turn, ThePraiseVoiceFollowsTheCascadeSteps) {
