@@ -344,8 +344,9 @@ class GameLayer : public BaseLayer, public GameLayerSink {
   bool runCreaturesTurn();
   void finishLost(int state);
   // After a continue bought off an escape: the up-animals in the upper half become plain pieces again (score and
-  // goal), then the level is decided.
-  void takeBackEscapedAnimals();
+  // goal), then the level is decided. continued: the continue itself, which decides even when the animals were
+  // taken back before (by an earlier announcement or by the model).
+  void takeBackEscapedAnimals(bool continued);
   void slideSpritesToCells(double duration, int z);
 
   // ---- booster helpers (GameLayer_props.cpp) ----

@@ -223,7 +223,7 @@ void GameLayer::exchangeFinished(const std::string& /*text*/) {
   // where they escaped, they would escape again on the next move. The level is decided once they are back:
   // taking them back may meet the goals.
   if (lost == LayerState::kNoMoreGrid) {
-    takeBackEscapedAnimals();
+    takeBackEscapedAnimals(true);
     return;
   }
   // A continue bought off a bomb on the last move leaves no move to play: the out-of-moves offer follows at once,
@@ -256,10 +256,10 @@ void GameLayer::removeWinAnimate(const std::string& /*text*/) { delayRemoveWinAn
 
 void GameLayer::delayRemoveWinAnimate() {
   if (lostState_ == LayerState::kNoMoreGrid) lostState_ = 0;
-  takeBackEscapedAnimals();
+  takeBackEscapedAnimals(false);
 }
 
-void GameLayer::takeBackEscapedAnimals() {
+void GameLayer::takeBackEscapedAnimals(bool continued) {
   std::vector<Chocolate*> escaped;
   m_.removeWinUpAnimal(escaped);
   trace("animalsBack " + std::to_string(escaped.size()));
@@ -279,7 +279,13 @@ void GameLayer::takeBackEscapedAnimals() {
     postAnimationWithInfoNew(animal->getRow(), animal->getColumn(), EffectCode::kPieceChanged, "1");
     playEffect(Sound::kMatch4);
   }
-  if (escaped.empty() && !m_.isBombExploded()) return;
+  if (escaped.empty() && continued) {
+    // The model took them back already (DataMgr::returnWinUpAnimals): their sprites still show the animals.
+    for (int r = 0; r < Board::kRows; ++r)
+      for (int c = 0; c < Board::kColumns; ++c)
+        if (ChocolateSprite* s = spriteOf(m_.chocolateAtRowColumn(r, c))) s->updateChocolate(true);
+  }
+  if (escaped.empty() && !m_.isBombExploded() && !continued) return;
   // No swap while they come back: the level is decided first (the pass finds the move over, its events spent).
   showButton(false, true);
   runAfter(0.5, [this] {

@@ -8,6 +8,7 @@
 #include "engine/NotificationCenter.h"
 #include "engine/Label.h"
 #include "managers/Notifications.h"
+#include "objects/ChocolateSprite.h"
 #include "support/GameScene.h"
 #include "utils/GoalCodes.h"
 
@@ -128,13 +129,14 @@ TEST_F(Outcome, AContinueAfterAnEscapeOnTheLastMoveTakesTheAnimalsBackBeforeDeci
 
 TEST_F(Outcome, AContinueAfterAnEscapeTakesTheAnimalsBackHoweverItIsAnnounced) {
   // An up-animal escapes on the first of five moves. The continue paid with coins announces itself as an
-  // exchange, one bought in the shop as the animals' return, and either may come with the other: each way the
-  // animal is taken back once (its score, its goal item) and is a plain piece again, the board waits for the
-  // next move only once it is back, and that move ends with no escape.
+  // exchange, one bought in the shop as the animals' return, and either may come with the other, or follow the
+  // model's own take-back: each way the animal is taken back once (its score, its goal item) and shows as a
+  // plain piece again, the board waits for the next move only once it is back, and that move ends with no escape.
   const struct {
     const char* name;
-    bool exchange, takeBack;
-  } cases[] = {{"coins", true, false}, {"shop", false, true}, {"both", true, true}};
+    bool byModel, exchange, takeBack;
+  } cases[] = {{"coins", false, true, false}, {"shop", false, false, true}, {"both", false, true, true},
+               {"the model first", true, true, false}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     AppDelegate::resetShell();
@@ -149,13 +151,19 @@ TEST_F(Outcome, AContinueAfterAnEscapeTakesTheAnimalsBackHoweverItIsAnnounced) {
     ASSERT_TRUE(animal && animal->isUpAnimal());
     const int score = g.m().getGameScore() + animal->getScore();
     g.m().setAnimalEscaped(false);
+    if (k.byModel) {
+      ASSERT_EQ(g.m().returnWinUpAnimals(), 1);
+    }
     NotificationCenter* nc = NotificationCenter::getInstance();
     nc->postNotification(Notification::kUpdateMoves);
     if (k.exchange) nc->postNotification(Notification::kExchangeFinished);
     if (k.takeBack) nc->postNotification(Notification::kRemoveWinAnimate);
     EXPECT_FALSE(g->isWaiting()) << "no swap while the animal comes back";
     g->app().runSeconds(1);
-    EXPECT_FALSE(g.m().chocolateAtRowColumn(0, 7)->isUpAnimal());
+    const Chocolate* back = g.m().chocolateAtRowColumn(0, 7);
+    EXPECT_FALSE(back->isUpAnimal());
+    EXPECT_EQ(static_cast<const ChocolateSprite*>(back->getSprite())->getPictureName(),
+              back->spriteName());
     EXPECT_EQ(g.m().getGoal(GoalCode::kUpAnimal)->remaining, 4);
     EXPECT_EQ(g.m().getGameScore(), score);
     EXPECT_EQ(popupsOf(g), (std::vector<int>{LayerState::kNoMoreGrid}));
