@@ -7,6 +7,7 @@
 
 #include "engine/NotificationCenter.h"
 #include "engine/Label.h"
+#include "managers/LayerMgr.h"
 #include "managers/Notifications.h"
 #include "objects/ChocolateSprite.h"
 #include "support/GameScene.h"
@@ -150,7 +151,9 @@ TEST_F(Outcome, AContinueAfterAnEscapeTakesTheAnimalsBackHoweverItIsAnnounced) {
     const Chocolate* animal = g.m().chocolateAtRowColumn(0, 7);
     ASSERT_TRUE(animal && animal->isUpAnimal());
     const int score = g.m().getGameScore() + animal->getScore();
+    // What the paid continue does: the escape is cleared and the offer closes at once.
     g.m().setAnimalEscaped(false);
+    LayerMgr::GetInstance()->removeLayerByState(LayerState::kNoMoreGrid);
     if (k.byModel) {
       ASSERT_EQ(g.m().returnWinUpAnimals(), 1);
     }
