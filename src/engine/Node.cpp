@@ -19,9 +19,17 @@ std::uint64_t nextArrival() {
 
 std::shared_ptr<Node> Node::create() { return std::make_shared<Node>(); }
 
-Node::Node() = default;
+namespace {
+// Nodes are made and destroyed on the main thread only.
+std::size_t liveNodes = 0;
+}  // namespace
+
+Node::Node() { ++liveNodes; }
+
+std::size_t Node::getLiveCount() { return liveNodes; }
 
 Node::~Node() {
+  --liveNodes;
   for (auto& child : children_) child->parent_ = nullptr;
   for (auto& l : listeners_) l->detachFromNode();
   Director::getInstance()->getEventDispatcher()->retire(std::move(listeners_));

@@ -20,6 +20,8 @@ using ActionPtr = std::unique_ptr<Action>;
 class Node : public std::enable_shared_from_this<Node> {
  public:
   static constexpr int kInvalidTag = -1;
+  // Nodes alive in the process (leak checks in tests and benchmarks).
+  static std::size_t getLiveCount();
 
   static std::shared_ptr<Node> create();
   Node();

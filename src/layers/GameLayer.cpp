@@ -55,7 +55,9 @@ GameLayer::GameLayer(DataMgr* model)
 GameLayer::~GameLayer() {
   if (m_.getGameLayer() == this) m_.setGameLayer(nullptr);
   NotificationCenter::getInstance()->removeAllObservers(this);
-  // The board's records go back to their pools; the sprites go with this node's tree.
+  // The effects playing go back to their pools, the level's pools and textures go; the board's records go back
+  // to their pools; the sprites go with this node's tree.
+  releaseLevel();
   for (Chocolate* p : fruitTravellers_) m_.recycleFruitNew(p);
   m_.resetAllData();
   // Leaving while a turn had switched input off must not leave the next screen deaf.

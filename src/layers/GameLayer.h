@@ -19,6 +19,7 @@
 // steps run as actions on this node, so the board waits for a move exactly when input is on, the level is not
 // decided and this node runs no action (isWaitingForMove). Cosmetic timers (the sound throttle) run elsewhere.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <set>
@@ -27,15 +28,21 @@
 
 #include "engine/Action.h"
 #include "layers/BaseLayer.h"
+#include "objects/CTrack.h"
 #include "managers/LayerState.h"
 #include "utils/GameLayerSink.h"
 #include "utils/Random.h"
 
+class CTile;
 class Chain;
 class Chocolate;
 class ChocolateSprite;
+class ClippingNode;
 class DataMgr;
 class Label;
+class LayerColor;
+class ProgressTimer;
+class SkeletonAnimation;
 class Sprite;
 struct BlastHit;
 struct BlastReport;
@@ -151,9 +158,16 @@ class GameLayer : public BaseLayer, public GameLayerSink {
 
   // ---- board and pieces (GameLayer_board.cpp) ----
   void startGame();
+  void initBackground();
   void showGameInfoNode();
   void addBg();
   void addTiles();
+  // The piece clip's stencil: the board outline, or the whole screen.
+  void addMaskNode(bool outline);
+  // The ice picture of a tile follows the tile's ice (made, changed or removed).
+  void refreshIce(CTile* tile);
+  // Every belt segment plays one turn of its belt (after a track shift).
+  void startTrackAnimations();
   void addChocolates(bool first);
   void addExit();
   void addTracks();
@@ -172,8 +186,23 @@ class GameLayer : public BaseLayer, public GameLayerSink {
   Node* getBoardNode() const { return boardNode_.get(); }
   Node* getPieceLayer() const { return pieceLayer_.get(); }
   Node* getEffectLayer() const { return effectLayer_.get(); }
+  Node* getLowerEffectLayer() const { return lowerEffectLayer_.get(); }
+  Node* getIceLayer() const { return iceLayer_.get(); }
+  Node* getTileLayer() const { return tileLayer_.get(); }
+  Node* getTrackLayer() const { return trackLayer_.get(); }
+  Node* getTrackShiftLayer() const { return shiftLayer_.get(); }
+  ClippingNode* getPieceClip() const { return pieceClip_.get(); }
+  Node* getInfoNode() const { return infoNode_.get(); }
+  // Where the goals list stands in the information bar (an empty node of the list's size).
+  Node* getGoalsArea() const { return goalsArea_.get(); }
+  Sprite* getBackground() const { return background_.get(); }
+  ProgressTimer* getScoreBar() const { return scoreBar_.get(); }
+  // Marker of star n (1..3) on the score bar.
+  Sprite* getStarMarker(int n) const;
   Label* getMovesLabel() const { return movesLabel_.get(); }
   Label* getScoreLabel() const { return scoreLabel_.get(); }
+  // The score bar's fill for a score, in percent.
+  float barPercentFor(int score) const;
 
   // ---- effects, scores and goals (GameLayer_effects.cpp) ----
   void postAnimationWithInfoNew(int row, int column, int effect, const std::string& text);
@@ -187,6 +216,34 @@ class GameLayer : public BaseLayer, public GameLayerSink {
   static int effectForHit(int code);
   // Effect numbers played so far, in order.
   const std::vector<int>& getPlayedEffects() const { return effects_; }
+
+  // One pooled animation played once at a point of a layer and given back to its pool when it has played:
+  // the one way every effect shows its animation (boosters and creatures use it too).
+  struct EffectPlay {
+    std::string pool;          // the pool (file stem) to take the animation from
+    std::string animation;     // the named animation to play; the pool's name when empty
+    Node* layer = nullptr;     // the effect layer when null
+    Vec2 at;                   // in the layer's space
+    int z = 0;
+    float timeScale = 1.0f;
+    float rotation = 0.0f;
+    float scaleX = 1.0f;       // a stretch along the animation's own x (the colour bomb's lightning)
+    double extraHold = 0.0;    // seconds it stays after its end before going back
+    bool loop = false;         // loops until given back by hand (recycleEffect)
+    // Called once at that share of its length (0..1), then once more when it has played (share 1); the
+    // animation may be null when its pool has none to give (the effect shows nothing but its moments come).
+    std::vector<std::pair<float, std::function<void()>>> moments;
+  };
+  // The animation, or null when its files cannot be made (logged once; the moments still come). Its length
+  // at time scale 1 is returned through length when given (0 without an animation).
+  SkeletonAnimation* playEffectAnimation(EffectPlay play, float* length = nullptr);
+  // Gives an effect's animation back now (a looping one, or one cut short).
+  void recycleEffect(SkeletonAnimation* animation);
+  void recycleSkeletonAnimationForNameNew(SkeletonAnimation* animation, const std::string& name);
+  // Effect animations playing now.
+  std::size_t getLiveEffectCount() const { return liveEffects_.size(); }
+  // Floating score labels made in advance and in use now.
+  std::size_t getScoreLabelPoolSize() const { return scoreLabels_.size(); }
 
   // ---- boosters (GameLayer_props.cpp) ----
   // What the last tap on the booster bar, or on the board with a booster chosen, came to (the headless driver
@@ -362,6 +419,16 @@ class GameLayer : public BaseLayer, public GameLayerSink {
 
   // ---- board helpers ----
   static std::shared_ptr<Label> numberLabel(const std::string& font, const std::string& text, float size);
+  void buildScoreBar(Node& parent, const Vec2& at);
+  void buildOutline(Node& into) const;
+  void addExitMarkers();
+  void addPortalMark(int r, int c, bool exit);
+  void prepareScoreLabels();
+  Label* takeScoreLabel(const std::string& text);
+  void playStarReached(int star);
+  void fillLevelPools();
+  void releaseLevel();
+  void recycleAllEffects();
   void buildPieceLayer();
   void addTouchListener();
   void finishIntro();
@@ -406,6 +473,30 @@ class GameLayer : public BaseLayer, public GameLayerSink {
   NodePtr effectLayer_;
   NodePtr infoNode_;
   NodePtr introLayer_;
+  NodePtr tileLayer_;
+  NodePtr iceLayer_;
+  NodePtr trackLayer_;
+  NodePtr shiftLayer_;
+  NodePtr lowerEffectLayer_;
+  NodePtr exitLayer_;
+  NodePtr goalsArea_;
+  std::shared_ptr<ClippingNode> pieceClip_;
+  std::shared_ptr<Sprite> background_;
+  std::shared_ptr<ProgressTimer> scoreBar_;
+  std::array<std::shared_ptr<Sprite>, 3> starMarkers_;
+  float barBase_ = 0, barSpan_ = 1;
+  struct TrackSegment {
+    CTrack track;
+    std::shared_ptr<Sprite> sprite;
+  };
+  std::vector<TrackSegment> trackSprites_;
+  std::vector<std::shared_ptr<Label>> scoreLabels_;
+  struct LiveEffect {
+    SkeletonAnimation* animation;
+    std::string pool;
+  };
+  std::vector<LiveEffect> liveEffects_;
+  std::vector<std::string> levelTextures_;
   NodePtr soundClock_;  // holds the sound throttle's timers, which are no turn steps
   std::shared_ptr<Label> movesLabel_;
   std::shared_ptr<Label> scoreLabel_;

@@ -1,30 +1,39 @@
-// Building the level: where the board sits, the piece layer and its sprites, the information bar, and the level
-// intro that ends in the first turn.
-//
-// The board presentation proper (background, outline and cells, ice, exits, portals, tracks and belts, the goals
-// panel, the score bar) is filled in on top of these: the turn cycle needs only the board node's place, the piece
-// layer with its touch listener, one sprite per piece, and the moves and score labels.
+// Building the level: the background, where the board sits, its outline and cells, the ice and portals, the
+// belts, the piece layer under the board's clip and its sprites, the information bar with the score bar, and
+// the level intro that loads the level's textures and animations and ends in the first turn.
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
+#include "engine/ClippingNode.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Skeleton.h"
 #include "engine/Texture.h"
 #include "engine/ui/Widget.h"
 #include "config/ResourceCfg.h"
+#include "layers/BoardOutline.h"
 #include "layers/GameLayer.h"
 #include "layers/UiNodes.h"
+#include "managers/AnimationPool.h"
 #include "managers/AudioMgr.h"
 #include "managers/DataMgr.h"
 #include "managers/LayerMgr.h"
 #include "managers/SoundNames.h"
+#include "objects/CTile.h"
+#include "objects/CTrack.h"
 #include "objects/ChocolateSprite.h"
+#include "objects/TrackInfo.h"
+#include "utils/EffectCodes.h"
+#include "utils/GameType.h"
 
 namespace {
 
@@ -33,9 +42,20 @@ constexpr float kBoosterBarHeight = 140.0f;
 constexpr float kInfoBarFallbackHeight = 150.0f;
 constexpr int kInfoBarOrder = 3;
 constexpr int kBoardOrder = 4;
-constexpr int kPieceLayerOrder = 6;
-constexpr int kEffectLayerOrder = 7;
 constexpr int kIntroOrder = 10000;
+// Children of the board node.
+constexpr int kTileLayerOrder = 1;
+constexpr int kTrackLayerOrder = 2;
+constexpr int kIceLayerOrder = 3;
+constexpr int kShiftLayerOrder = 4;
+constexpr int kLowerEffectOrder = 4;
+constexpr int kPieceClipOrder = 6;
+constexpr int kEffectLayerOrder = 7;
+constexpr int kExitOrder = 20;
+constexpr int kPieceLayerOrder = 2;  // in the clip
+// Board sprites are drawn at a cell's width over the art's 76 units.
+constexpr float kBoardScale = 0.90789473f;
+constexpr float kHalfCell = Board::kCellHeight / 2;
 
 }  // namespace
 
@@ -51,47 +71,130 @@ std::shared_ptr<Label> GameLayer::numberLabel(const std::string& font, const std
 
 void GameLayer::startGame() {
   trace("startGame");
+  initBackground();
   showGameInfoNode();
   addBg();
   addTiles();
   addChocolates(true);
   addExit();
   addTracks();
+  prepareScoreLabels();
   showGameTargetNode();
   waitingForBoss_ = false;
   m_.setGameFinished(false);
 }
 
+void GameLayer::initBackground() {
+  std::string name = m_.getBackgroundName();
+  if (name.empty()) name = ResourceCfg::GetInstance()->getBackgroundNameByLevel(m_.getGameLevel());
+  if (name.empty() || !FileUtils::getInstance()->isFileExist(name)) name = "Begin background.jpg";
+  const Rect visible = VisibleRect::getVisibleRect();
+  background_ = UiNodes::sprite(name, {640, 1280});
+  // Covers the whole screen whatever its shape: a wide screen scales the picture up to its width.
+  const Size size = background_->getContentSize();
+  if (size.width > 0 && size.height > 0)
+    background_->setScale(std::max({1.0f, visible.size.width / size.width, visible.size.height / size.height}));
+  background_->setPosition(VisibleRect::center());
+  addChild(background_, 0);
+}
+
 void GameLayer::showGameInfoNode() {
   infoNode_ = Node::create();
   const Rect visible = VisibleRect::getVisibleRect();
-  std::shared_ptr<Sprite> frame = UiNodes::sprite("ui_uio_3.png", {visible.size.width, kInfoBarFallbackHeight});
+  std::shared_ptr<Sprite> frame = UiNodes::sprite("ui_uio_3.png", {640, kInfoBarFallbackHeight});
   const Size frameSize = frame->getContentSize();
+  // The bar spans the screen; a wider screen stretches the frame, never the things on it.
+  frame->setScaleX(std::max(1.0f, visible.size.width / std::max(1.0f, frameSize.width)));
   infoNode_->setContentSize(frameSize);
   infoNode_->setAnchorPoint({0.5f, 1.0f});
   infoNode_->setPosition(VisibleRect::top());
   frame->setPosition(frameSize.width / 2, frameSize.height / 2);
   infoNode_->addChild(frame, 0);
+  const float w = frameSize.width, h = frameSize.height;
 
-  movesLabel_ = numberLabel("game_number.fnt", std::to_string(m_.getGameValue()), 32);
-  movesLabel_->setPosition(frameSize.width * 0.12f, frameSize.height * 0.42f);
+  // Moves, at the left.
+  std::shared_ptr<Sprite> movesWord = UiNodes::sprite("tck_word_moves.png", {91, 36});
+  movesWord->setPosition(w * 0.23f, h * 0.76f);
+  infoNode_->addChild(movesWord, 2);
+  movesLabel_ = numberLabel("game_number.fnt", std::to_string(m_.getGameValue()), 48);
+  movesLabel_->setPosition(w * 0.23f, h * 0.47f);
   infoNode_->addChild(movesLabel_, 2);
-  // Shown while few moves are left (its skeletal animation comes with the board presentation).
-  NodePtr warning = Node::create();
+  NodePtr warning;
+  if (auto pulse = SkeletonAnimation::create("bushu.json", "bushu.atlas", 0.7f))
+    warning = pulse;
+  else
+    warning = Node::create();
   warning->setName("MovesWaring");
   warning->setPosition(movesLabel_->getPosition());
-  warning->setVisible(m_.getGameValue() <= 5);
-  infoNode_->addChild(warning, 3);
+  warning->setVisible(false);
+  infoNode_->addChild(warning, 1);
 
+  // The goals go in the middle (the goals list joins here), the score bar under them.
+  goalsArea_ = Node::create();
+  goalsArea_->setName("GoalsArea");
+  goalsArea_->setContentSize({w * 0.36f, h * 0.42f});
+  goalsArea_->setAnchorPoint({0.5f, 0.5f});
+  goalsArea_->setPosition(w * 0.53f, h * 0.66f);
+  infoNode_->addChild(goalsArea_, 2);
+  buildScoreBar(*infoNode_, {w * 0.53f, h * 0.33f});
+
+  // Score, at the right.
+  std::shared_ptr<Sprite> scoreWord = UiNodes::sprite("tck_word_scores.png", {87, 36});
+  scoreWord->setPosition(w * 0.85f, h * 0.76f);
+  infoNode_->addChild(scoreWord, 2);
+  std::shared_ptr<Sprite> scoreBg = UiNodes::sprite("score_bg.png", {180, 50});
+  scoreBg->setScale(0.8f);
+  scoreBg->setPosition(w * 0.85f, h * 0.47f);
+  infoNode_->addChild(scoreBg, 1);
   scoreLabel_ = numberLabel("target_number.fnt", std::to_string(m_.getGameScore()), 32);
-  scoreLabel_->setPosition(frameSize.width * 0.88f, frameSize.height * 0.42f);
+  scoreLabel_->setPosition(scoreBg->getPosition());
   infoNode_->addChild(scoreLabel_, 2);
 
+  // Pause, at the far left.
   pauseButton_ = ui::Button::create("ui_uio_1.png", "", "", ui::TextureResType::Plist);
-  pauseButton_->setPosition({frameSize.width - 40.0f, frameSize.height - 40.0f});
+  pauseButton_->setScale(0.72f);
+  pauseButton_->setPosition({w * 0.075f, h * 0.6f});
   pauseButton_->addClickEventListener([this](Node*) { clickPauseEvent(); });
   infoNode_->addChild(pauseButton_, 4);
   addChild(infoNode_, kInfoBarOrder);
+}
+
+void GameLayer::buildScoreBar(Node& parent, const Vec2& at) {
+  constexpr float kBarScale = 0.8f;
+  std::shared_ptr<Sprite> frame = UiNodes::sprite("ui_uio_10.png", {300, 32});
+  frame->setScale(kBarScale);
+  frame->setPosition(at);
+  parent.addChild(frame, 1);
+  scoreBar_ = ProgressTimer::create(UiNodes::sprite("ui_uio_9.png", {292, 24}));
+  scoreBar_->setType(ProgressTimer::Type::Bar);
+  scoreBar_->setMidpoint({0, 0.5f});
+  scoreBar_->setBarChangeRate({1, 0});
+  scoreBar_->setPosition(at);
+  scoreBar_->setScale(kBarScale);
+  parent.addChild(scoreBar_, 2);
+  barBase_ = 0.0f;
+  barSpan_ = 1.0f;
+  scoreBar_->setPercentage(barPercentFor(m_.getGameScore()));
+  // The stars stand on the bar where their scores are.
+  const std::array<int, 3>& stars = m_.getStarScores();
+  const float barWidth = scoreBar_->getContentSize().width * kBarScale;
+  const float maximum = std::max(1.0f, static_cast<float>(stars[2]) * 1.2f);
+  for (int i = 0; i < 3; ++i) {
+    const float share = std::min(1.0f, static_cast<float>(stars[static_cast<std::size_t>(i)]) / maximum);
+    std::shared_ptr<Sprite> marker = UiNodes::sprite("ui_jdt_4.png", {34, 34});
+    marker->setName("star" + std::to_string(i + 1));
+    marker->setScale(0.8f);
+    marker->setPosition(at.x - barWidth / 2 + (barBase_ + share * barSpan_) * barWidth, at.y + 1);
+    // Dim until its score is reached.
+    marker->setColor(Color3B(110, 86, 70));
+    parent.addChild(marker, 3);
+    starMarkers_[static_cast<std::size_t>(i)] = marker;
+  }
+}
+
+float GameLayer::barPercentFor(int score) const {
+  const float maximum = std::max(1.0f, static_cast<float>(m_.getStarScores()[2]) * 1.2f);
+  return (barBase_ + std::min(static_cast<float>(score) / maximum, 1.0f) * barSpan_) * 100.0f;
 }
 
 void GameLayer::addBg() {
@@ -108,18 +211,217 @@ void GameLayer::addBg() {
     boardNode_ = Node::create();
     boardNode_->setContentSize({Board::kWidth, Board::kHeight});
     addChild(boardNode_, kBoardOrder);
+    tileLayer_ = SpriteBatchNode::create("tiles.png");
+    boardNode_->addChild(tileLayer_, kTileLayerOrder);
+    buildOutline(*tileLayer_);
+    if (m_.getGameType() == GameType::kFruit) addExitMarkers();
   }
   boardNode_->setPosition(visible.origin + Vec2(x, y));
+  m_.setBoardPosition(boardNode_->getPosition());
 }
 
-void GameLayer::addTiles() {}
-void GameLayer::addExit() {}
-void GameLayer::addTracks() {}
+void GameLayer::buildOutline(Node& into) const {
+  // The outline's corner pictures move into the node that shows them (the tile sheet's batch, or a stencil).
+  NodePtr outline = BoardOutline::create(m_);
+  const std::vector<NodePtr> corners = outline->getChildren();
+  for (const NodePtr& corner : corners) {
+    corner->removeFromParent();
+    into.addChild(corner);
+  }
+}
+
+void GameLayer::addExitMarkers() {
+  exitLayer_ = Node::create();
+  boardNode_->addChild(exitLayer_, kExitOrder);
+  for (int r = 0; r < Board::kRows; ++r)
+    for (int c = 0; c < Board::kColumns; ++c) {
+      if (!m_.isExitAtRowColumn(r, c)) continue;
+      std::shared_ptr<Sprite> arrow = UiNodes::sprite("ui_qaz_2.png", {44, 44});
+      arrow->setPosition(DataMgr::pointForRowColumn(r, c) - Vec2(0, kHalfCell));
+      arrow->setRotation(180);
+      arrow->runAction(RepeatForever::create(Sequence::create(MoveBy::create(0.8, {0, -10}), MoveBy::create(0.8, {0, 10}))));
+      exitLayer_->addChild(arrow);
+    }
+}
+
+void GameLayer::addTiles() {
+  if (!iceLayer_) {
+    // A handle a tile carries now was made by another screen (a model copied while it showed the board).
+    for (int r = 0; r < Board::kRows; ++r)
+      for (int c = 0; c < Board::kColumns; ++c)
+        if (CTile* tile = m_.tileAtRowColumn(r, c)) tile->setIceSprite(nullptr);
+    iceLayer_ = Node::create();
+    boardNode_->addChild(iceLayer_, kIceLayerOrder);
+    shiftLayer_ = Node::create();
+    boardNode_->addChild(shiftLayer_, kShiftLayerOrder);
+    lowerEffectLayer_ = Node::create();
+    boardNode_->addChild(lowerEffectLayer_, kLowerEffectOrder);
+  }
+  for (int r = 0; r < Board::kRows; ++r)
+    for (int c = 0; c < Board::kColumns; ++c) {
+      CTile* tile = m_.tileAtRowColumn(r, c);
+      if (tile == nullptr) continue;
+      refreshIce(tile);
+      if (tile->hasPortal()) {
+        if (auto mouth = SkeletonAnimation::create("chulukou.json", "chulukou.atlas", kBoardScale)) {
+          mouth->setPosition(DataMgr::pointForRowColumn(r, c) - Vec2(0, kHalfCell));
+          mouth->setAnimation(0, "lukou", true);
+          iceLayer_->addChild(mouth, 10);
+        }
+        addPortalMark(r, c, false);
+      }
+    }
+  addMaskNode(true);
+}
+
+void GameLayer::refreshIce(CTile* tile) {
+  if (tile == nullptr) return;
+  auto* ice = static_cast<Sprite*>(tile->getIceSprite());
+  const std::string name = (tile->getLockValue() & 0x10) != 0 || tile->hasLock() ? tile->lockSpriteName() : std::string();
+  if (name.empty()) {
+    if (ice) {
+      ice->removeFromParent();
+      tile->setIceSprite(nullptr);
+    }
+    return;
+  }
+  if (ice == nullptr) {
+    std::shared_ptr<Sprite> made = Sprite::createWithSpriteFrameName(name);
+    made->setPosition(DataMgr::pointForRowColumn(tile->getRow(), tile->getColumn()));
+    iceLayer_->addChild(made, 1);
+    tile->setIceSprite(made.get());
+  } else if (ice->getPictureName() != name) {
+    ice->setSpriteFrame(name);
+  }
+}
+
+void GameLayer::addPortalMark(int r, int c, bool exit) {
+  // A bright lip at the cell's edge where pieces go in or come out, so a portal reads without its animation.
+  std::shared_ptr<Sprite> lip = UiNodes::sprite("ui_qaz_2.png", {44, 44});
+  lip->setScale(0.55f);
+  lip->setOpacity(200);
+  lip->setColor(Color3B(120, 220, 255));
+  lip->setRotation(180);
+  lip->setPosition(DataMgr::pointForRowColumn(r, c) + Vec2(0, exit ? kHalfCell - 8 : -kHalfCell + 8));
+  iceLayer_->addChild(lip, 11);
+}
+
+void GameLayer::addMaskNode(bool outline) {
+  NodePtr stencil;
+  if (outline) {
+    stencil = Node::create();
+    buildOutline(*stencil);
+  } else {
+    stencil = UiNodes::sprite("Begin background.jpg", VisibleRect::getVisibleRect().size);
+  }
+  if (!pieceClip_) {
+    pieceClip_ = ClippingNode::create(stencil);
+    pieceClip_->setContentSize({Board::kWidth, Board::kHeight});
+    pieceClip_->setAlphaThreshold(0.65f);
+    pieceClip_->setInverted(false);
+    boardNode_->addChild(pieceClip_, kPieceClipOrder);
+  } else {
+    pieceClip_->setStencil(stencil);
+  }
+}
+
+void GameLayer::addExit() {
+  for (int r = 0; r < Board::kRows; ++r)
+    for (int c = 0; c < Board::kColumns; ++c) {
+      const CTile* tile = m_.tileAtRowColumn(r, c);
+      if (tile == nullptr || !tile->hasPortal()) continue;
+      const int tr = tile->getPortalTargetRow(), tc = tile->getPortalTargetColumn();
+      if (!Board::onBoard(tr, tc)) continue;
+      if (auto mouth = SkeletonAnimation::create("chulukou.json", "chulukou.atlas", kBoardScale)) {
+        mouth->setPosition(DataMgr::pointForRowColumn(tr, tc) + Vec2(0, kHalfCell));
+        mouth->setAnimation(0, "chukou", true);
+        iceLayer_->addChild(mouth, 10);
+      }
+      addPortalMark(tr, tc, true);
+      // Sparkles drift from the way in to the way out.
+      std::shared_ptr<ParticleSystem> sparks = ParticleSystem::create("lizi.plist");
+      if (sparks) {
+        const Vec2 from = DataMgr::pointForRowColumn(r, c) - Vec2(0, kHalfCell);
+        const Vec2 to = DataMgr::pointForRowColumn(tr, tc) + Vec2(0, kHalfCell);
+        sparks->setPosition((from + to) * 0.5f);
+        sparks->setScale(0.5f);
+        iceLayer_->addChild(sparks, 12);
+      }
+    }
+}
+
+void GameLayer::addTracks() {
+  trackSprites_.clear();
+  if (!m_.hasTracks() || m_.getTrackList().empty()) return;
+  if (!trackLayer_) {
+    trackLayer_ = SpriteBatchNode::create("tracks.png");
+    boardNode_->addChild(trackLayer_, kTrackLayerOrder);
+  }
+  int number = 0;
+  for (const TrackList& track : m_.getTrackList()) {
+    const std::size_t n = track.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const TrackInfo& e = track[i];
+      if (e.isJump()) {
+        // A belt end: the balloon that carries pieces round to the other end waits there.
+        const Vec2 at = DataMgr::pointForRowColumn(e.getRow(), e.getColumn());
+        if (auto balloon = SkeletonAnimation::create("paopao002.json", "paopao002.atlas", 1.0f)) {
+          static const char* const kSkins[] = {"blue", "green", "red"};
+          balloon->setSkin(kSkins[number % 3]);
+          balloon->setPosition(at);
+          shiftLayer_->addChild(balloon, 1);
+        }
+        continue;
+      }
+      // The previous real entry of a loop is the last one; an open line's head takes its own direction.
+      const TrackInfo* previous = nullptr;
+      for (std::size_t k = i; k-- > 0;)
+        if (!track[k].isJump()) {
+          previous = &track[k];
+          break;
+        }
+      TrackSegment seg;
+      seg.track.setTrackInfo(previous ? previous->getType() : 0, e.getType());
+      seg.sprite = Sprite::createWithSpriteFrameName(seg.track.getCurrentFrame());
+      seg.sprite->setAnchorPoint({seg.track.getAnchorX(), seg.track.getAnchorY()});
+      seg.sprite->setFlippedX(seg.track.isFlippedX());
+      seg.sprite->setFlippedY(seg.track.isFlippedY());
+      seg.sprite->setPosition(DataMgr::pointForRowColumn(e.getRow(), e.getColumn()));
+      trackLayer_->addChild(seg.sprite);
+      trackSprites_.push_back(std::move(seg));
+    }
+    ++number;
+  }
+}
+
+void GameLayer::startTrackAnimations() {
+  for (TrackSegment& seg : trackSprites_) {
+    seg.track.stopPlayAnimation();
+    if (!seg.track.startPlayAnimation()) continue;
+    seg.sprite->stopAllActionsByTag(CTrack::kAnimationTag);
+    // One turn of the belt: its frames in order, back at rest on the first.
+    std::vector<ActionPtr> frames;
+    for (int f = 1; f <= CTrack::kAnimationFrames; ++f) {
+      const std::string name = seg.track.frameName(f);
+      Sprite* sprite = seg.sprite.get();
+      frames.push_back(CallFunc::create([sprite, name] { sprite->setSpriteFrame(name); }));
+      frames.push_back(DelayTime::create(CTrack::kFrameDelay));
+    }
+    const std::string first = seg.track.frameName(1);
+    Sprite* sprite = seg.sprite.get();
+    CTrack* track = &seg.track;
+    frames.push_back(CallFunc::create([sprite, first, track] {
+      sprite->setSpriteFrame(first);
+      track->stopPlayAnimation();
+    }));
+    seg.sprite->runAction(Sequence::create(std::move(frames)))->setTag(CTrack::kAnimationTag);
+  }
+}
 
 void GameLayer::buildPieceLayer() {
   pieceLayer_ = Layer::create();
   pieceLayer_->setContentSize({Board::kWidth, Board::kHeight});
-  boardNode_->addChild(pieceLayer_, kPieceLayerOrder);
+  pieceClip_->addChild(pieceLayer_, kPieceLayerOrder);
   effectLayer_ = Node::create();
   boardNode_->addChild(effectLayer_, kEffectLayerOrder);
   addTouchListener();
@@ -174,11 +476,34 @@ void GameLayer::showGameTargetNode() {
   Director::getInstance()->getEventDispatcher()->setEnabled(false);
   playEffect(Sound::kDialogSlideIn);
   introLayer_ = Layer::create();
-  std::shared_ptr<Sprite> panel = UiNodes::sprite("ui_k_5.png", {560, 420});
+  std::shared_ptr<Sprite> panel = UiNodes::sprite("ui_k_5.png", {560, 300});
   panel->setName("intro_panel");
   const Vec2 centre = VisibleRect::center();
-  panel->setPosition(centre.x, VisibleRect::top().y + panel->getContentSize().height / 2);
+  const Size size = panel->getContentSize();
+  panel->setPosition(centre.x, VisibleRect::top().y + size.height / 2);
   panel->runAction(EaseAction::create(MoveTo::create(0.5, centre), EaseType::BackOut));
+  // The level's number over the goals; the goals list stands at the right, the mascot at the left.
+  std::shared_ptr<Label> title = Label::createWithBMFont("level_number.fnt", "Level " + std::to_string(m_.getGameLevel()), TextHAlignment::Center);
+  if (!title) title = Label::createWithSystemFont("Level " + std::to_string(m_.getGameLevel()), "Arial", 36);
+  title->setName("intro_title");
+  title->setPosition(size.width * 0.5f, size.height * 0.86f);
+  panel->addChild(title, 2);
+  NodePtr goals = Node::create();
+  goals->setName("intro_goals");
+  goals->setContentSize({size.width * 0.5f, size.height * 0.5f});
+  goals->setAnchorPoint({0.5f, 0.5f});
+  goals->setPosition(size.width * 0.65f, size.height * 0.55f);
+  panel->addChild(goals, 2);
+  if (auto mascot = SkeletonAnimation::create("xiaolong.json", "xiaolong.atlas", 1.0f)) {
+    mascot->setPosition(size.width * 0.3f, size.height * 0.65f);
+    mascot->setAnimation(0, "biyan", true);
+    panel->addChild(mascot, 10);
+  } else {
+    // Without the mascot's animation its picture greets the player.
+    std::shared_ptr<Sprite> mascotPicture = UiNodes::sprite("tck_ts_2.png", {90, 110});
+    mascotPicture->setPosition(size.width * 0.2f, size.height * 0.5f);
+    panel->addChild(mascotPicture, 10);
+  }
   introLayer_->addChild(panel);
   addChild(introLayer_, kIntroOrder);
   m_.setAnimationsAllowed(false);
@@ -202,6 +527,8 @@ void GameLayer::delayFinished() {
     }
   }
   if (textures.empty()) {
+    // The level's pools are filled all the same: its effects must not make animations during a move.
+    fillLevelPools();
     runAfter(0.5, [this] { finishIntro(); });
     return;
   }
@@ -210,6 +537,7 @@ void GameLayer::delayFinished() {
   for (const std::string& file : textures) {
     runAfter(0, [this, file] {
       TextureCache::getInstance()->addImage(file);
+      levelTextures_.push_back(file);
       loadAnimationCallBack();
     });
   }
@@ -217,7 +545,25 @@ void GameLayer::delayFinished() {
 
 void GameLayer::loadAnimationCallBack() {
   if (--texturesPending_ > 0) return;
+  fillLevelPools();
   runAfter(1.5, [this] { finishIntro(); });
+}
+
+void GameLayer::fillLevelPools() {
+  AnimationPool* pools = AnimationPool::GetInstance();
+  pools->calcAnimation(m_.getResourceTypes());
+  for (const AnimationPoolEntry& entry : pools->getLevelTable()) {
+    AnimationPoolEntry plusOne = entry;
+    plusOne.count = entry.count + 1;
+    pools->warmUp(plusOne);
+  }
+}
+
+void GameLayer::releaseLevel() {
+  recycleAllEffects();
+  AnimationPool::GetInstance()->cleanAnimation();
+  for (const std::string& file : levelTextures_) TextureCache::getInstance()->removeTextureForKey(file);
+  levelTextures_.clear();
 }
 
 void GameLayer::finishIntro() {
@@ -236,6 +582,12 @@ void GameLayer::finishIntro() {
 void GameLayer::delayInitGame() {
   trace("delayInitGame");
   m_.setAnimationsAllowed(true);
+  // The clouds over the first board roll in.
+  for (int r = 0; r < Board::kRows; ++r)
+    for (int c = 0; c < Board::kColumns; ++c) {
+      const Chocolate* piece = m_.chocolateAtRowColumn(r, c);
+      if (piece && piece->hasCloud() && !piece->isCloudStatic()) postAnimationWithInfoNew(r, c, EffectCode::kCloudSpread, "1");
+    }
   // The boosters picked before the level go onto the board; +3 moves holds the first turn back a little.
   const double delay = applyPreLevelProps();
   if (delay > 0)

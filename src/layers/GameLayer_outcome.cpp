@@ -11,9 +11,11 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Label.h"
+#include "engine/Skeleton.h"
 #include "layers/GameLayer.h"
 #include "managers/DataMgr.h"
 #include "managers/SoundNames.h"
+#include "objects/CTile.h"
 #include "objects/ChocolateSprite.h"
 #include "utils/EffectCodes.h"
 #include "utils/GameType.h"
@@ -121,8 +123,19 @@ bool GameLayer::runTrackShift() {
     return false;
   }
   trace("trackShift " + std::to_string(shifted));
-  // The belts' own pictures and the balloons at belt ends come with the board presentation; the pieces travel.
+  // The pieces and the ice under them ride the belts, which turn once.
   slideSpritesToCells(kTrackShiftTime, 0);
+  for (int r = 0; r < Board::kRows; ++r)
+    for (int c = 0; c < Board::kColumns; ++c) {
+      CTile* tile = m_.tileAtRowColumnNew(r, c);
+      auto* ice = tile ? static_cast<Node*>(tile->getIceSprite()) : nullptr;
+      if (ice == nullptr) continue;
+      const Vec2 centre = DataMgr::pointForRowColumn(r, c);
+      if (ice->getPosition() == centre) continue;
+      ice->stopAllActions();
+      ice->runAction(MoveTo::create(kTrackShiftTime, centre));
+    }
+  startTrackAnimations();
   stopActionByTag(kTagAfterEvents);
   runAfter(kTrackShiftPause + kTrackShiftTime, [this] { handleMatches(false, false, true); }, kTagAfterEvents);
   return true;
@@ -181,8 +194,18 @@ void GameLayer::updateMoveLeft(bool pulse) {
     movesLabel_->setScale(1.0f);
     movesLabel_->runAction(Sequence::create(ScaleTo::create(0.1, 1.15f), ScaleTo::create(0.1, 1.0f)));
   }
-  if (Node* warning = infoNode_ ? infoNode_->getChildByName("MovesWaring") : nullptr)
-    warning->setVisible(m_.getGameValue() <= kMovesWarningAt);
+  const bool few = m_.getGameValue() <= kMovesWarningAt;
+  // Few moves left: the number glows red and the warning pulses behind it.
+  movesLabel_->setColor(few ? Color3B(255, 96, 80) : Color3B(255, 255, 255));
+  if (Node* warning = infoNode_ ? infoNode_->getChildByName("MovesWaring") : nullptr) {
+    if (few && !warning->isVisible()) {
+      if (auto* pulse = dynamic_cast<SkeletonAnimation*>(warning)) {
+        pulse->setTimeScale(0.9f);
+        pulse->setAnimation(0, "bushutixing", true);
+      }
+    }
+    warning->setVisible(few);
+  }
 }
 
 void GameLayer::delayShowLayer(int state) {

@@ -1,5 +1,7 @@
 #include "managers/AnimationPool.h"
 
+#include <map>
+
 #include "engine/Skeleton.h"
 
 namespace {
@@ -20,6 +22,57 @@ const std::vector<AnimationPoolEntry>& AnimationPool::fixedTable() {
 }
 
 void AnimationPool::initAnimation() { table_ = fixedTable(); }
+
+std::vector<AnimationPoolEntry> AnimationPool::levelTableFor(const std::vector<int>& resourceTypes) {
+  // What each resource type of a level brings; some types bring another type's pools with theirs.
+  static const std::map<int, std::vector<AnimationPoolEntry>> byType = {
+      {7, {{"bangbangtang_fense", 40, kBoardScale}}},
+      {8, {{"bangbangtang_caise", 40, kBoardScale}}},
+      {10, {{"huafubing", 40, 0.99589473f}}},
+      {12, {{"zhishi", 40, 0.94789475f}}},
+      {13, {{"zhishi", 40, 0.94789475f}}},
+      {25, {{"q1", 10, kBoardScale}, {"qi2", 1, kBoardScale}}},
+      {26, {{"guaishou", 10, kBoardScale}}},
+      {27, {{"zhadanbaozha", 10, kBoardScale}}},
+      {29, {{"gesila", 1, kBoardScale}}},
+      {101, {{"suolian", 40, 0.93289471f}}},
+      {104, {{"zbj", 8, kBoardScale}}},
+      {105,
+       {{"baozha_suipian", 40, kBoardScale}, {"bingshang", 10, 1.0f}, {"dicengbing", 10, 1.0f}, {"wuqi", 10, 1.0f}}},
+  };
+  static const std::map<int, int> alsoBrings = {{8, 7}, {104, 105}};
+  std::vector<AnimationPoolEntry> out;
+  const auto add = [&out](int type) {
+    const auto it = byType.find(type);
+    if (it == byType.end()) return;
+    for (const AnimationPoolEntry& e : it->second) {
+      bool seen = false;
+      for (const AnimationPoolEntry& o : out) seen = seen || o.name == e.name;
+      if (!seen) out.push_back(e);
+    }
+  };
+  for (int type : resourceTypes) {
+    add(type);
+    const auto also = alsoBrings.find(type);
+    if (also != alsoBrings.end()) add(also->second);
+  }
+  return out;
+}
+
+void AnimationPool::calcAnimation(const std::vector<int>& resourceTypes) {
+  cleanAnimation();
+  levelTable_ = levelTableFor(resourceTypes);
+}
+
+void AnimationPool::cleanAnimation() {
+  for (const AnimationPoolEntry& e : levelTable_) {
+    // A name the fixed table also pools stays.
+    bool fixed = false;
+    for (const AnimationPoolEntry& f : fixedTable()) fixed = fixed || f.name == e.name;
+    if (!fixed) destorySkeletonAnimationForNameNew(e.name);
+  }
+  levelTable_.clear();
+}
 
 std::shared_ptr<SkeletonAnimation> AnimationPool::make(const std::string& name, float scale) {
   if (missing_.count(name)) return nullptr;
@@ -95,5 +148,6 @@ void AnimationPool::reset() {
     for (Pooled& p : pool) p.animation->removeFromParent();
   pools_.clear();
   table_.clear();
+  levelTable_.clear();
   missing_.clear();
 }

@@ -28,6 +28,13 @@ class AnimationPool : public Singleton<AnimationPool> {
 
   // Prepares the table of pools to fill (the fixed table).
   void initAnimation();
+  // The level's pools, from its resource types (each name once, in the order of the first type naming it).
+  static std::vector<AnimationPoolEntry> levelTableFor(const std::vector<int>& resourceTypes);
+  // Sets the level table from the level's resource types; its pools are filled by warmUp.
+  void calcAnimation(const std::vector<int>& resourceTypes);
+  const std::vector<AnimationPoolEntry>& getLevelTable() const { return levelTable_; }
+  // Destroys the pools of the level table (not those of the fixed table) and empties it.
+  void cleanAnimation();
   const std::vector<AnimationPoolEntry>& getAnimationTable() const { return table_; }
   // Creates animations of the entry's kind until its pool holds its count; false when the kind cannot be
   // made (its files are missing: logged once, and the kind is not tried again).
@@ -57,6 +64,7 @@ class AnimationPool : public Singleton<AnimationPool> {
   std::shared_ptr<SkeletonAnimation> make(const std::string& name, float scale);
 
   std::vector<AnimationPoolEntry> table_;
+  std::vector<AnimationPoolEntry> levelTable_;
   std::map<std::string, std::vector<Pooled>> pools_;
   std::set<std::string> missing_;
 };

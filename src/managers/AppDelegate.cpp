@@ -13,6 +13,7 @@
 #include "engine/Skeleton.h"
 #include "engine/Texture.h"
 #include "managers/AnimationPool.h"
+#include "objects/CTile.h"
 #include "managers/AudioMgr.h"
 #include "managers/DataMgr.h"
 #include "managers/HostMessages.h"
@@ -144,6 +145,14 @@ bool AppDelegate::startLevel() {
   if (!model->loadDataFromFile()) {
     SV_LOGE("start-up: level %d could not be loaded; going home", options_.level);
     return false;
+  }
+  for (const std::array<int, 3>& piece : options_.levelPieces) {
+    CTile* tile = model->tileAtRowColumn(piece[0], piece[1]);
+    if (tile == nullptr) {
+      SV_LOGW("start-up: level %d has no cell at row %d, column %d for a piece", options_.level, piece[0], piece[1]);
+      continue;
+    }
+    tile->setGuideID(piece[2]);
   }
   model->startLevel(options_.levelSeed >= 0 ? options_.levelSeed : model->getRandom().next());
   LayerMgr::GetInstance()->start(LayerState::kLoad, DataMap{{DataMapKey::kLayerID, LayerState::kGame}});

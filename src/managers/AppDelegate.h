@@ -3,12 +3,14 @@
 // calls it on launch and when the window loses or regains focus; the headless scene tests, tools and
 // benchmarks call it themselves.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/Application.h"
+
 #include "engine/Director.h"
 #include "engine/Types.h"
 
@@ -27,6 +29,8 @@ struct LaunchOptions {
   std::map<int, int> boosterCounts{};
   int reached = 0;
   std::vector<int> preLevelBoosters{};
+  // Pieces (row, column, identity) placed in the level before its start, as the designer's are.
+  std::vector<std::array<int, 3>> levelPieces{};
 };
 
 class AppDelegate : public Application {

@@ -109,6 +109,7 @@ struct BoardState {
   bool freeAction = false;         // the last action used no move (a booster, the free switch)
   int selectedProp = 0;            // the booster chosen on the booster bar, 0 when none
   bool animationsAllowed = true;   // the pieces' own animations may start (off during the level intro)
+  Vec2 boardPosition;              // where the screen put the board's bottom-left corner (popups, scores)
 
   // ---- pools (only grow) ----
   bool initialised = false;

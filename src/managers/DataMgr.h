@@ -127,6 +127,9 @@ class DataMgr : public Singleton<DataMgr>, private PieceWatcher {
   void setSelectedProp(int id) { board_.selectedProp = id; }
   bool isAnimationsAllowed() const { return board_.animationsAllowed; }
   void setAnimationsAllowed(bool v) { board_.animationsAllowed = v; }
+  // The board's bottom-left corner on the screen, as the level-play screen placed it.
+  const Vec2& getBoardPosition() const { return board_.boardPosition; }
+  void setBoardPosition(const Vec2& p) { board_.boardPosition = p; }
   // Number of tutorial steps that have swap cells.
   int getGuideStepCount() const;
   // Grid row k of a level grid holds board row 8 - k (rows 9 and 10: "guidesext").
@@ -209,6 +212,10 @@ class DataMgr : public Singleton<DataMgr>, private PieceWatcher {
   static bool rowColumnForPoint(Vec2& p);
   // Clamps p to the centres of the outer cells.
   static Vec2 convertPoint(Vec2 p);
+  // The rotation (degrees, clockwise as nodes turn) that points a picture drawn along +x from `from` at `to`.
+  static float getAngle(const Vec2& from, const Vec2& to);
+  // A number with "," between groups of three digits: 1234567 -> "1,234,567".
+  static std::string formatNum(int n);
 
   // ---- identities ----
   static int getBaseChocolateID(int id) { return PieceID::base(id); }

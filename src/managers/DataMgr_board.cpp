@@ -1,6 +1,8 @@
 // Board concern: record pools, level grids, board access and coordinates.
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "managers/DataMgr.h"
 #include "utils/GameType.h"
@@ -313,4 +315,23 @@ Vec2 DataMgr::convertPoint(Vec2 p) {
   const float minX = 0.5f * Board::kCellWidth, maxX = Board::kWidth - minX;
   const float minY = 0.5f * Board::kCellHeight, maxY = Board::kHeight - minY;
   return Vec2(std::clamp(p.x, minX, maxX), std::clamp(p.y, minY, maxY));
+}
+
+float DataMgr::getAngle(const Vec2& from, const Vec2& to) {
+  const float dx = to.x - from.x, dy = to.y - from.y;
+  if (dx == 0 && dy == 0) return 0;
+  return -std::atan2(dy, dx) * 180.0f / 3.14159265f;
+}
+
+std::string DataMgr::formatNum(int n) {
+  if (n < 0) return std::to_string(n);
+  std::string out;
+  char buf[16];
+  while (n > 999) {
+    std::snprintf(buf, sizeof buf, ",%03d", n % 1000);
+    out = buf + out;
+    n /= 1000;
+  }
+  std::snprintf(buf, sizeof buf, "%d", n);
+  return buf + out;
 }

@@ -9,6 +9,7 @@
 #include "engine/Texture.h"
 #include "objects/Chocolate.h"
 #include "utils/BoardGeometry.h"
+#include "utils/LayerCodes.h"
 
 namespace {
 
@@ -26,6 +27,16 @@ bool applyPicture(Sprite& sprite, const std::string& name) {
 ActionPtr sequenceOf(std::vector<ActionPtr> steps) { return Sequence::create(std::move(steps)); }
 
 constexpr const char* kSelectSkeleton = "xuanzekuang";
+
+// Lock values that draw a picture over the piece: a box, a shell, a boss cell (drawn clear: the boss shows it).
+constexpr int kDrawnLockBits = LayerBits::kKindA | LayerBits::kKindB | LayerBits::kKindC;
+
+// A skeletal animation of ours (N.json / N.atlas) at scale 1, or null when it cannot be made (logged by the
+// engine once).
+std::shared_ptr<SkeletonAnimation> ownAnimation(const char* name) {
+  const std::string stem = name;
+  return SkeletonAnimation::create(stem + ".json", stem + ".atlas", 1.0f);
+}
 
 }  // namespace
 
@@ -48,14 +59,118 @@ void ChocolateSprite::showPicture(const std::string& name) {
   picture_->setVisible(true);
 }
 
-void ChocolateSprite::updateChocolate(bool /*full*/) {
+void ChocolateSprite::updateChocolate(bool full) {
   const std::string name = piece_ ? piece_->spriteName() : std::string();
   if (name.empty()) {
     if (picture_) picture_->setVisible(false);
     pictureName_.clear();
+  } else {
+    showPicture(name);
+  }
+  refreshLayers(full);
+}
+
+void ChocolateSprite::setLayer(std::shared_ptr<Sprite>& layer, const std::string& name, int z) {
+  if (name.empty()) {
+    removeLayer(layer);
     return;
   }
-  showPicture(name);
+  if (!layer) {
+    layer = Sprite::create();
+    addChild(layer, z);
+  }
+  // A missing picture leaves the engine's marked placeholder (told once per name).
+  if (layer->getPictureName() != name) layer->setSpriteFrame(name);
+}
+
+void ChocolateSprite::removeLayer(std::shared_ptr<Sprite>& layer) {
+  if (!layer) return;
+  layer->removeFromParent();
+  layer.reset();
+}
+
+void ChocolateSprite::refreshLayers(bool full) {
+  if (piece_ == nullptr) return;
+  const int lock = piece_->getLockID();
+  if (full) {
+    setLayer(chain_, piece_->chainSpriteName(), kChainOrder);
+    const std::string lockName = piece_->lockSpriteName();
+    if (!lockName.empty()) {
+      const bool made = !lock_;
+      setLayer(lock_, lockName, kLockOrder);
+      lock_->setOpacity((lock & LayerBits::kKindC) != 0 ? 0 : 255);
+      if (made) setLayer(lockBg_, piece_->lockBgSpriteName(), kLockBgOrder);
+    } else {
+      removeLayer(lock_);
+      // An emptied box keeps its floor under the piece that comes out of it.
+      const bool keepFloor = lock == 0 && !piece_->hasChain() && (piece_->getFirstLockID() & LayerBits::kKindA) != 0;
+      if (!keepFloor) removeLayer(lockBg_);
+    }
+  } else {
+    if ((lock & kDrawnLockBits) != 0) {
+      setLayer(lock_, piece_->lockSpriteName(), kLockOrder);
+      if (lock_) lock_->setOpacity((lock & LayerBits::kKindC) != 0 ? 0 : 255);
+      setLayer(lockBg_, piece_->lockBgSpriteName(), kLockBgOrder);
+    }
+    if ((piece_->getChainID() & LayerBits::kKindA) != 0) setLayer(chain_, piece_->chainSpriteName(), kChainOrder);
+  }
+  if (!piece_->hasCloud()) {
+    removeLayer(cloud_);
+    removeLayer(cloudBelow_);
+  } else if (!cloud_) {
+    // A cloud that came onto the piece is built hidden; its spreading effect shows it.
+    initCloud(false);
+  }
+}
+
+bool ChocolateSprite::initCloud(bool visible) {
+  if (piece_ == nullptr || !piece_->hasCloud()) return false;
+  setLayer(cloud_, piece_->cloudSpriteName(), kCloudOrder);
+  setLayer(cloudBelow_, piece_->cloudSpriteBelowName(), kCloudBelowOrder);
+  if (!cloud_) return true;
+  if (piece_->isCloudStatic()) {
+    // The machine's animation draws it; without that animation the picture stays, so the cell never looks
+    // empty.
+    cloud_->setVisible(true);
+    if (cloudBelow_) cloudBelow_->setVisible(true);
+    if (cloud_->getChildByTag(kOwnAnimationTag) == nullptr) {
+      if (auto machine = ownAnimation("zbj")) {
+        machine->setTag(kOwnAnimationTag);
+        machine->setPosition(cloud_->getContentSize().width / 2, cloud_->getContentSize().height / 2);
+        cloud_->addChild(machine);
+        cloud_->setOpacity(0);
+        cloud_->setCascadeOpacityEnabled(false);
+        playCloudMachineAnimation(false);
+      }
+    }
+    return true;
+  }
+  cloud_->setVisible(visible);
+  if (cloudBelow_) cloudBelow_->setVisible(visible);
+  return true;
+}
+
+void ChocolateSprite::playCloudMachineAnimation(bool puff) {
+  auto* machine = cloud_ ? dynamic_cast<SkeletonAnimation*>(cloud_->getChildByTag(kOwnAnimationTag)) : nullptr;
+  if (machine == nullptr) return;
+  if (puff) {
+    machine->setToSetupPose();
+    machine->setTimeScale(1.0f);
+    machine->setAnimation(0, "daiji2", false);
+    machine->addAnimation(0, "daiji", true);
+  } else {
+    machine->setAnimation(0, "daiji", true);
+  }
+}
+
+std::shared_ptr<ChocolateSprite> ChocolateSprite::clone() const {
+  auto copy = create();
+  if (!pictureName_.empty()) copy->showPicture(pictureName_);
+  if (cloud_ && piece_ && piece_->hasCloud()) {
+    copy->setLayer(copy->cloud_, cloud_->getPictureName(), kCloudOrder);
+    if (cloudBelow_) copy->setLayer(copy->cloudBelow_, cloudBelow_->getPictureName(), kCloudBelowOrder);
+  }
+  return copy;
 }
 
 void ChocolateSprite::stopMotion() {
@@ -133,6 +248,18 @@ void ChocolateSprite::startHighightedAnimation(int code) {
   round.push_back(DelayTime::create(6.0));
   picture_->runAction(RepeatForever::create(sequenceOf(std::move(round))))->setTag(kMotionTag);
   highlighted_ = true;
+}
+
+void ChocolateSprite::startShakeChocolate(int direction) {
+  if (!picture_ || piece_ == nullptr || piece_->isFruit() || piece_->hasCloud()) return;
+  stopMotion();
+  const float s = direction < 0 ? -1.0f : 1.0f;
+  std::vector<ActionPtr> steps;
+  steps.push_back(RotateBy::create(0.05, 10.0f * s));
+  steps.push_back(RotateBy::create(0.1, -20.0f * s));
+  steps.push_back(RotateBy::create(0.05, 10.0f * s));
+  picture_->runAction(RepeatForever::create(sequenceOf(std::move(steps))))->setTag(kMotionTag);
+  highlighted_ = false;
 }
 
 void ChocolateSprite::stopHighlightedAnimation() {

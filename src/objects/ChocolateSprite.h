@@ -5,7 +5,10 @@
 // (Chocolate::getSprite), which the rules never use.
 //
 // Every small motion runs on the picture as the action tagged kMotionTag, so a new motion replaces the one
-// running: the landing bounce, the squash after a shuffle, the jump, and the hint nudge.
+// running: the landing bounce, the squash after a shuffle, the jump, the shake and the hint nudge.
+//
+// What stands on the piece is drawn as children of the sprite, back to front: the cloud's floor, the box's
+// floor, the piece picture, the box or shell, the chain, the cloud.
 
 #include <memory>
 #include <string>
@@ -24,7 +27,13 @@ class ChocolateSprite : public Node {
   static constexpr int kPartnerOrder = 90;    // the piece it changes places with
   static constexpr int kShuffleOrder = 999;   // travelling to its new cell in a shuffle
   // Children.
+  static constexpr int kCloudBelowOrder = 1;
+  static constexpr int kLockBgOrder = 2;
   static constexpr int kPictureOrder = 3;
+  static constexpr int kLockOrder = 5;
+  static constexpr int kChainOrder = 6;
+  static constexpr int kCloudOrder = 7;
+  static constexpr int kOwnAnimationTag = 999; // a cloud machine's animation on its cloud picture
   static constexpr int kMotionTag = 100;      // the picture's running motion
   static constexpr int kMoveTag = 345;        // a slide of the whole sprite into its cell
   static constexpr int kSelectTag = 676;      // the selection frame
@@ -44,6 +53,20 @@ class ChocolateSprite : public Node {
   void updateChocolate(bool full);
   // The frame the picture shows now.
   const std::string& getPictureName() const { return pictureName_; }
+  // The layers standing on the piece (null while the piece has none of that kind).
+  Sprite* getLockPicture() const { return lock_.get(); }
+  Sprite* getLockBackground() const { return lockBg_.get(); }
+  Sprite* getChainPicture() const { return chain_.get(); }
+  Sprite* getCloudPicture() const { return cloud_.get(); }
+  Sprite* getCloudBelowPicture() const { return cloudBelow_.get(); }
+  // Builds the cloud pictures of a clouded piece, shown or hidden (a new cloud is shown by its spreading
+  // effect); a cloud machine's picture stays clear and its idle animation plays in it. False without a cloud.
+  bool initCloud(bool visible);
+  // Cloud machine: the puff, then the idle loop again; without puff only the loop (re)starts.
+  void playCloudMachineAnimation(bool puff);
+  // A fresh sprite showing the same piece picture and cloud, bound to no piece (the copies that travel
+  // around a belt end).
+  std::shared_ptr<ChocolateSprite> clone() const;
 
   // ---- motions ----
   // Landing bounce after a fall that travelled `points` path points.
@@ -55,6 +78,8 @@ class ChocolateSprite : public Node {
   // The hint: a nudge towards the partner cell (1 left, 2 right, 3 up, 4 down), three times, then 6 s of rest,
   // until stopped. Nothing while already highlighted.
   void startHighightedAnimation(int code);
+  // The shake while two colour bombs combine (not for fruit or clouded pieces); direction is +1 or -1.
+  void startShakeChocolate(int direction);
   // Ends the hint and puts the picture back (scale 1, at the sprite's origin).
   void stopHighlightedAnimation();
   bool isHighlighted() const { return highlighted_; }
@@ -71,9 +96,14 @@ class ChocolateSprite : public Node {
  private:
   void showPicture(const std::string& name);
   void stopMotion();
+  // The layer picture at z shows frame name (made when missing); an empty name removes it.
+  void setLayer(std::shared_ptr<Sprite>& layer, const std::string& name, int z);
+  void removeLayer(std::shared_ptr<Sprite>& layer);
+  void refreshLayers(bool full);
 
   Chocolate* piece_ = nullptr;
   std::shared_ptr<Sprite> picture_;
+  std::shared_ptr<Sprite> lockBg_, lock_, chain_, cloud_, cloudBelow_;
   std::string pictureName_;
   bool highlighted_ = false;
 };

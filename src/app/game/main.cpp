@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
@@ -39,6 +40,8 @@ void usage(FILE* out) {
                "  --before IDS       boosters picked before the level: ID,... (1006,1010)\n"
                "  --play MOVES       moves played as soon as the board waits, as sorvelle-tool replay takes\n"
                "                     them: \"r1,c1,r2,c2;b1002@4,4;b1003@4,4>4,5;b1005\"\n"
+               "  --piece R,C,ID     with --level: the piece ID (decimal or 0x hex) placed at row R, column C\n"
+               "                     before the start, as a designer would (repeat for more)\n"
                "  --gallery          every picture, font, panel, bar, list, particles and sound\n"
                "  --board            a full 9 x 9 board of pieces\n"
                "  --animation NAME   the skeleton NAME.json: each animation (or ANIM alone, in SKIN) frozen at\n"
@@ -81,6 +84,7 @@ int main(int argc, char** argv) {
   std::vector<startscreens::Step> show;
   LaunchOptions state;
   std::vector<GameMove> play;
+  std::vector<std::array<int, 3>> pieces;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](const char* what) -> const char* {
@@ -150,6 +154,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sorvelle: --show: %s\n", error.c_str());
         return 2;
       }
+    } else if (a == "--piece") {
+      const char* v = value("--piece");
+      int r = -1, c = -1;
+      unsigned id = 0;
+      char rest = 0;
+      const bool ok = std::sscanf(v, "%d,%d,%i%c", &r, &c, reinterpret_cast<int*>(&id), &rest) == 3;
+      if (!ok || r < 0 || r > 8 || c < 0 || c > 8 || id == 0 || id > 0xFFFF) {
+        std::fprintf(stderr, "sorvelle: --piece wants ROW,COLUMN,ID with row and column 0 to 8, not '%s'\n", v);
+        return 2;
+      }
+      pieces.push_back({r, c, static_cast<int>(id)});
     } else if (a == "--screenshot") {
       shot = value("--screenshot");
     } else if (a == "--frames") {
@@ -180,9 +195,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  const bool levelState = !state.boosterCounts.empty() || state.reached > 0 || !state.preLevelBoosters.empty() || !play.empty();
+  const bool levelState = !state.boosterCounts.empty() || state.reached > 0 || !state.preLevelBoosters.empty() || !play.empty() || !pieces.empty();
   if (levelState && level == 0) {
-    std::fprintf(stderr, "sorvelle: --boosters, --reached, --before and --play go with --level N\n");
+    std::fprintf(stderr, "sorvelle: --boosters, --reached, --before, --play and --piece go with --level N\n");
     return 2;
   }
   if (assets.empty()) assets.emplace_back(SORVELLE_DEFAULT_ASSETS);
@@ -217,6 +232,7 @@ int main(int argc, char** argv) {
     launch.resourceRoot = assets.front();
     launch.level = level;
     launch.levelSeed = levelSeed;
+    launch.levelPieces = pieces;
     delegate = std::make_unique<AppDelegate>(launch);
     app = delegate.get();
     if (!show.empty()) {

@@ -1,0 +1,406 @@
+// What the level-play screen shows: the board's outline, layers and clip, effects drawn from their pools and
+// given back, floating scores in the piece's colour, the score bar, and a long game that leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "engine/ClippingNode.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Skeleton.h"
+#include "engine/Texture.h"
+#include "managers/AnimationPool.h"
+#include "objects/ChocolateSprite.h"
+#include "support/GameScene.h"
+#include "support/TestAnimations.h"
+#include "utils/EffectCodes.h"
+
+namespace {
+
+class Presentation : public GameScene {
+ protected:
+  void SetUp() override {
+    GameScene::SetUp();
+    provideEffectAnimations(kLength);
+  }
+  static constexpr float kLength = 0.3f;
+};
+
+ChocolateSprite* spriteAt(const PlayedGame& g, int r, int c) {
+  const Chocolate* p = g.m().chocolateAtRowColumn(r, c);
+  return p ? static_cast<ChocolateSprite*>(p->getSprite()) : nullptr;
+}
+
+// The skeletal animations of a pool that stand on a layer now.
+int onLayer(Node* layer, const std::string& pool) {
+  int n = 0;
+  for (const NodePtr& child : layer->getChildren())
+    if (const auto* a = dynamic_cast<const SkeletonAnimation*>(child.get()))
+      n += a->getJsonFile() == pool + ".json" ? 1 : 0;
+  return n;
+}
+
+// A board with something of every kind an effect shows on: a chain, a soft cloud, ice.
+LevelFixture layeredBoard() {
+  LevelFixture s = blueRunBoard();
+  s.chains[{5, 6}] = 0x11;
+  s.clouds[{1, 4}] = 0x10;
+  s.ice[{7, 3}] = 0x11;
+  return s;
+}
+
+void playEffect(PlayedGame& g, int r, int c, int effect, const std::string& text) {
+  AnimateInfo info;
+  info.row = r;
+  info.column = c;
+  info.effect = effect;
+  info.text = text;
+  g.layer().playAnimationWithInfoNew(info);
+}
+
+TEST_F(Presentation, EveryEffectTakesItsPoolsAnimationAndGivesItBack) {
+  struct Case {
+    int effect;
+    const char* text;
+    std::vector<const char*> pools;  // the pools it takes one animation from each
+    bool lower;                      // on the layer under the pieces
+  };
+  const Case cases[] = {
+      {EffectCode::kVerticalRay, "1", {"hengxiangxiaochu"}, false},
+      {EffectCode::kHorizontalRay, "1", {"hengxiangxiaochu"}, false},
+      {EffectCode::kBomb, "1", {"baozha"}, false},
+      {EffectCode::kPlainRemoved, "1", {"jibenxiaochu"}, false},
+      {EffectCode::kPieceChanged, "1", {"shengcheng"}, false},
+      {EffectCode::kHammer, "1", {"chuizi"}, false},
+      {EffectCode::kMagicWand, "1", {"mofabang"}, false},
+      {EffectCode::kIceRemoved, "1", {"zhishi"}, true},
+      {EffectCode::kIceWeakened, "1", {"zhishi"}, true},
+      {EffectCode::kShatter, "1", {"suipian"}, false},
+      {EffectCode::kBoxLayerCherry, "1", {"huafubing"}, false},
+      {EffectCode::kBoxLayerCream, "1", {"huafubing"}, false},
+      {EffectCode::kBoxGone, "1", {"huafubing"}, false},
+      {EffectCode::kChainWeakened, "1", {"suolian"}, false},
+      {EffectCode::kChainRemoved, "1", {"suolian"}, false},
+      {EffectCode::kColourBombFires, "1", {"tiantianquan_guangqiu"}, false},
+      {EffectCode::kColourBombRay, "4|8", {"dianliu"}, false},
+      {EffectCode::kCaneCracked, "1", {"bangbangtang_caise"}, false},
+      {EffectCode::kCaneGone, "1", {"bangbangtang_fense"}, false},
+      {EffectCode::kCloudSpread, "2", {"bingshang", "dicengbing", "wuqi"}, false},
+      {EffectCode::kCloudGone, "1", {"baozha_suipian"}, false},
+      {EffectCode::kPushedByAnimal, "1", {"q1"}, false},
+  };
+  PlayedGame g = startGame(layeredBoard(), 3);
+  HeadlessApp& app = g->app();
+  AnimationPool* pools = AnimationPool::GetInstance();
+  for (const Case& k : cases) {
+    SCOPED_TRACE("effect " + std::to_string(k.effect));
+    const int r = k.effect == EffectCode::kCloudSpread ? 1 : 4, c = k.effect == EffectCode::kCloudSpread ? 4 : 4;
+    Node* layer = k.lower ? g.layer().getLowerEffectLayer() : g.layer().getEffectLayer();
+    playEffect(g, r, c, k.effect, k.text);
+    for (const char* pool : k.pools) {
+      EXPECT_EQ(pools->getInUseCount(pool), 1u) << pool;
+      EXPECT_EQ(onLayer(layer, pool), 1) << pool << " on its layer";
+    }
+    EXPECT_EQ(g.layer().getPlayedEffects().back(), k.effect);
+    app.runSeconds(kLength * 2 + 0.2);
+    for (const char* pool : k.pools) {
+      EXPECT_EQ(pools->getInUseCount(pool), 0u) << pool << " given back";
+      EXPECT_EQ(onLayer(layer, pool), 0) << pool << " off the layer";
+    }
+    EXPECT_EQ(g.layer().getLiveEffectCount(), 0u);
+  }
+}
+
+TEST_F(Presentation, EffectsPlaceTheirAnimationsAndTimeWhatTheyHide) {
+  PlayedGame g = startGame(layeredBoard(), 3);
+  HeadlessApp& app = g->app();
+  AnimationPool* pools = AnimationPool::GetInstance();
+  Node* effects = g.layer().getEffectLayer();
+  app.runSeconds(1);  // the clouds' arrival at the start has played
+  ASSERT_EQ(g.layer().getLiveEffectCount(), 0u);
+
+  // A vertical ray is the horizontal one turned a quarter; both stand on the cell centre.
+  playEffect(g, 2, 3, EffectCode::kVerticalRay, "1");
+  playEffect(g, 6, 1, EffectCode::kHorizontalRay, "1");
+  std::vector<const SkeletonAnimation*> rays;
+  for (const NodePtr& n : effects->getChildren())
+    if (const auto* a = dynamic_cast<const SkeletonAnimation*>(n.get())) rays.push_back(a);
+  ASSERT_EQ(rays.size(), 2u);
+  EXPECT_EQ(rays[0]->getPosition(), DataMgr::pointForRowColumn(2, 3));
+  EXPECT_FLOAT_EQ(rays[0]->getRotation(), 90.0f);
+  EXPECT_FLOAT_EQ(rays[1]->getRotation(), 0.0f);
+  EXPECT_EQ(rays[0]->getCurrent()->animation, "hengxiangxiaochu");
+  app.runSeconds(1);
+
+  // The colour bomb's lightning turns towards its target, stretches over the distance and ends in a hit there.
+  playEffect(g, 4, 0, EffectCode::kColourBombRay, "4|8");
+  const SkeletonAnimation* bolt = nullptr;
+  for (const NodePtr& n : effects->getChildren())
+    if (const auto* a = dynamic_cast<const SkeletonAnimation*>(n.get())) bolt = a;
+  ASSERT_NE(bolt, nullptr);
+  EXPECT_EQ(bolt->getCurrent()->animation, "7") << "eight cells away: the long bolt";
+  EXPECT_NEAR(bolt->getScaleX(), 8.0f / 7.0f, 1e-4);
+  EXPECT_NEAR(bolt->getRotation(), 0.0f, 1e-4) << "a target to the right";
+  EXPECT_EQ(pools->getInUseCount("jizhong01"), 0u);
+  app.runSeconds(kLength + 0.05);
+  EXPECT_EQ(pools->getInUseCount("jizhong01"), 1u) << "the hit when the bolt arrives";
+  EXPECT_EQ(onLayer(effects, "jizhong01"), 1);
+  app.runSeconds(1);
+  playEffect(g, 4, 4, EffectCode::kColourBombRay, "3|4");
+  for (const NodePtr& n : effects->getChildren())
+    if (const auto* a = dynamic_cast<const SkeletonAnimation*>(n.get())) bolt = a;
+  EXPECT_EQ(bolt->getCurrent()->animation, "3");
+  EXPECT_NEAR(bolt->getRotation(), -90.0f, 1e-3) << "a target one row up";
+  app.runSeconds(1);
+
+  // A weakened chain is hidden while it breaks, then shows its weaker picture.
+  ChocolateSprite* chained = spriteAt(g, 5, 6);
+  ASSERT_NE(chained->getChainPicture(), nullptr);
+  playEffect(g, 5, 6, EffectCode::kChainWeakened, "1");
+  EXPECT_FALSE(chained->getChainPicture()->isVisible());
+  app.runSeconds(kLength + 0.05);
+  EXPECT_TRUE(chained->getChainPicture()->isVisible());
+
+  // A ray to a target that names one field plays nothing.
+  const std::size_t played = g.layer().getPlayedEffects().size();
+  playEffect(g, 4, 4, EffectCode::kColourBombRay, "7");
+  EXPECT_EQ(g.layer().getPlayedEffects().size(), played);
+  EXPECT_EQ(g.layer().getLiveEffectCount(), 0u);
+}
+
+TEST_F(Presentation, APoolGrowsWhenMoreRunAtOnceAndTheExtraAnimationsAreReused) {
+  PlayedGame g = startGame(blueRunBoard(), 3);
+  AnimationPool* pools = AnimationPool::GetInstance();
+  EXPECT_EQ(pools->getPoolSize("jibenxiaochu"), 48u) << "made in advance";
+  for (int i = 0; i < 60; ++i) playEffect(g, i % 9, (i / 9) % 9, EffectCode::kPlainRemoved, "1");
+  EXPECT_EQ(pools->getPoolSize("jibenxiaochu"), 60u);
+  EXPECT_EQ(pools->getInUseCount("jibenxiaochu"), 60u);
+  g->app().runSeconds(1);
+  EXPECT_EQ(pools->getInUseCount("jibenxiaochu"), 0u);
+  for (int i = 0; i < 60; ++i) playEffect(g, i % 9, (i / 9) % 9, EffectCode::kPlainRemoved, "1");
+  EXPECT_EQ(pools->getPoolSize("jibenxiaochu"), 60u) << "the second wave takes the same animations";
+  g->app().runSeconds(1);
+}
+
+TEST_F(Presentation, TheLevelsPoolsAreFilledAtTheIntroAndGoWithTheScreen) {
+  LevelFixture s = layeredBoard();
+  s.boxes[{2, 2}] = 0x12;
+  PlayedGame g = startGame(s, 3);
+  AnimationPool* pools = AnimationPool::GetInstance();
+  std::set<std::string> names;
+  for (const AnimationPoolEntry& e : pools->getLevelTable()) {
+    names.insert(e.name);
+    EXPECT_EQ(pools->getPoolSize(e.name), static_cast<std::size_t>(e.count + 1)) << e.name;
+  }
+  for (const char* expected : {"zhishi", "suolian", "huafubing"}) EXPECT_TRUE(names.count(expected)) << expected;
+  // Candy canes of the second kind bring the first kind's pool too.
+  std::set<std::string> canes;
+  for (const AnimationPoolEntry& e : AnimationPool::levelTableFor({8})) canes.insert(e.name);
+  EXPECT_EQ(canes, (std::set<std::string>{"bangbangtang_caise", "bangbangtang_fense"}));
+  g.game.reset();
+  for (const std::string& name : names) EXPECT_EQ(pools->getPoolSize(name), 0u) << name << " destroyed";
+  EXPECT_EQ(pools->getPoolSize("jibenxiaochu"), 48u) << "the fixed pools stay";
+  EXPECT_EQ(pools->getInUseCount("jibenxiaochu"), 0u);
+}
+
+TEST_F(Presentation, FloatingScoresShowThePiecesColourAndTheBarFollowsTheScore) {
+  PlayedGame g = startGame(blueRunBoard(30, 20), 3);
+  HeadlessApp& app = g->app();
+  GameLayer& layer = g.layer();
+  ASSERT_NE(layer.getScoreBar(), nullptr);
+  EXPECT_FLOAT_EQ(layer.getScoreBar()->getPercentage(), 0.0f);
+  const ChocolateInfo* blue = g.m().getChocolateInfoForType(g.m().getBaseChocolateType(5));
+  ASSERT_NE(blue, nullptr);
+  ASSERT_TRUE(g->play(kBlueRun));
+  // The scores rise over the board for a moment.
+  std::vector<const Label*> shown;
+  for (int frame = 0; frame < 30 && shown.empty(); ++frame) {
+    app.runFrames(1);
+    for (const NodePtr& n : layer.getChildren())
+      if (const auto* l = dynamic_cast<const Label*>(n.get()); l && n->getLocalZOrder() == 110) shown.push_back(l);
+  }
+  ASSERT_FALSE(shown.empty());
+  for (const Label* l : shown) {
+    EXPECT_EQ(l->getColor(), Color3B(blue->red, blue->green, blue->blue));
+    EXPECT_GT(std::atoi(l->getString().c_str()), 0) << l->getString();
+  }
+  g->settle();
+  app.runSeconds(1);
+  for (const NodePtr& n : layer.getChildren()) EXPECT_NE(n->getLocalZOrder(), 110) << "every score has gone";
+  EXPECT_NEAR(layer.getScoreBar()->getPercentage(), layer.barPercentFor(g.m().getGameScore()), 1e-3);
+  EXPECT_GT(layer.getScoreBar()->getPercentage(), 0.0f);
+  EXPECT_EQ(DataMgr::formatNum(1234567), "1,234,567");
+  EXPECT_EQ(DataMgr::formatNum(999), "999");
+  EXPECT_EQ(DataMgr::formatNum(1000), "1,000");
+}
+
+TEST_F(Presentation, TheOutlineFollowsTheCellsAndClipsThePieces) {
+  // A hole in the middle, two cells meeting at a corner only, and a board of rows 2 to 6, columns 1 to 7.
+  LevelFixture s = blueRunBoard();
+  for (int r = 0; r < 9; ++r)
+    for (int c = 0; c < 9; ++c)
+      if (r < 2 || r > 6 || c < 1 || c > 7) s.tiles[{r, c}] = 0;
+  s.tiles[{4, 4}] = 0;  // the hole
+  s.tiles[{2, 6}] = 0;  // (2, 7) and (3, 6) ...
+  s.tiles[{3, 7}] = 0;  // ... touch only at the corner (3, 7)
+  s.guides[{4, 2}] = 5;
+  PlayedGame g = startGame(s, 3);
+  Node* tiles = g.layer().getTileLayer();
+  std::map<std::pair<int, int>, const Sprite*> corners;
+  for (const NodePtr& n : tiles->getChildren()) {
+    const Vec2 p = n->getPosition();
+    const int c = static_cast<int>(std::lround(p.x / Board::kCellWidth));
+    const int r = static_cast<int>(std::lround((Board::kHeight - p.y) / Board::kCellHeight));
+    corners[{r, c}] = static_cast<const Sprite*>(n.get());
+  }
+  const auto frame = [&](int r, int c) {
+    const auto it = corners.find({r, c});
+    return it == corners.end() ? std::string("none") : it->second->getPictureName();
+  };
+  // Around the hole (cell (4, 4)): each corner misses one of its four cells.
+  EXPECT_EQ(frame(4, 4), "tile_13.png") << "the hole below-right of the corner";
+  EXPECT_EQ(frame(4, 5), "tile_14.png") << "below-left";
+  EXPECT_EQ(frame(5, 4), "tile_7.png") << "above-right";
+  EXPECT_EQ(frame(5, 5), "tile_11.png") << "above-left";
+  EXPECT_EQ(frame(0, 0), "none") << "no cell touches it";
+  EXPECT_EQ(frame(2, 1), "tile_2.png") << "the board's top-left corner";
+  // (2, 7) and (3, 6) meet at the corner (3, 7): mask 1 + 8, mirrored by the corner's parity.
+  EXPECT_EQ(frame(3, 7), "tile_9.png");
+  const Sprite* diagonal = corners.at({3, 7});
+  EXPECT_EQ(diagonal->getScaleX() < 0, (3 + 7) % 2 != 0) << "mirrored across when the corner is odd";
+  EXPECT_EQ(diagonal->getScaleY() < 0, (3 + 7) % 2 == 0) << "mirrored up and down when it is even";
+
+  // Centred: columns 1..7 and rows 2..6 put the used grid in the middle of the screen across.
+  const Node* board = g.layer().getBoardNode();
+  const Rect visible = VisibleRect::getVisibleRect();
+  const float left = board->getPositionX() + 1 * Board::kCellWidth, right = board->getPositionX() + 8 * Board::kCellWidth;
+  EXPECT_NEAR(left - visible.origin.x, visible.origin.x + visible.size.width - right, 0.01);
+  EXPECT_EQ(g.m().getBoardPosition(), board->getPosition());
+
+  // The pieces stand in a clip whose stencil is the same outline.
+  const ClippingNode* clip = g.layer().getPieceClip();
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(g.layer().getPieceLayer()->getParent(), clip);
+  ASSERT_NE(clip->getStencil(), nullptr);
+  EXPECT_EQ(clip->getStencil()->getChildrenCount(), tiles->getChildrenCount());
+  EXPECT_FLOAT_EQ(clip->getAlphaThreshold(), 0.65f);
+  EXPECT_FALSE(clip->isInverted());
+}
+
+TEST_F(Presentation, APiecesLayersFollowWhatStandsOnIt) {
+  LevelFixture s = layeredBoard();
+  s.boxes[{2, 2}] = 0x12;
+  PlayedGame g = startGame(s, 3);
+  ChocolateSprite* boxed = spriteAt(g, 2, 2);
+  ASSERT_NE(boxed->getLockPicture(), nullptr);
+  EXPECT_EQ(boxed->getLockPicture()->getLocalZOrder(), ChocolateSprite::kLockOrder);
+  ChocolateSprite* chained = spriteAt(g, 5, 6);
+  ASSERT_NE(chained->getChainPicture(), nullptr);
+  EXPECT_EQ(chained->getChainPicture()->getPictureName(), g.m().chocolateAtRowColumn(5, 6)->chainSpriteName());
+  // The cloud rolls in when the intro ends.
+  ChocolateSprite* clouded = spriteAt(g, 1, 4);
+  ASSERT_NE(clouded->getCloudPicture(), nullptr);
+  EXPECT_FALSE(clouded->getCloudPicture()->isVisible()) << "until its arrival has played";
+  g->app().runSeconds(1);
+  ASSERT_NE(clouded->getCloudPicture(), nullptr);
+  EXPECT_TRUE(clouded->getCloudPicture()->isVisible());
+  EXPECT_EQ(clouded->getCloudPicture()->getLocalZOrder(), ChocolateSprite::kCloudOrder);
+  // The ice lies under the piece, on the board's ice layer.
+  const CTile* iced = g.m().tileAtRowColumn(7, 3);
+  ASSERT_NE(iced->getIceSprite(), nullptr);
+  EXPECT_EQ(static_cast<Node*>(iced->getIceSprite())->getParent(), g.layer().getIceLayer());
+
+  // A chain that breaks leaves the piece bare.
+  Chocolate* piece = g.m().chocolateAtRowColumn(5, 6);
+  piece->setChainID(0);
+  chained->updateChocolate(true);
+  EXPECT_EQ(chained->getChainPicture(), nullptr);
+}
+
+TEST_F(Presentation, TwoHundredMovesLeaveNothingBehindAndSettledSpritesStandOnTheirCells) {
+  LevelFixture s = blueRunBoard(100000, 400);
+  s.fillRandom = true;
+  s.s1 = 100000000;
+  s.s2 = 200000000;
+  s.s3 = 300000000;
+  PlayedGame g = startGame(s, 11);
+  const AnimationPool* pools = AnimationPool::GetInstance();
+  const auto pooled = [&] {
+    std::size_t n = g.layer().getScoreLabelPoolSize();
+    for (const auto& [name, animations] : effectAnimationFiles()) n += pools->getPoolSize(name);
+    return n;
+  };
+  const auto pieceSprites = [&] {
+    std::size_t n = 0;
+    for (const NodePtr& child : g.layer().getPieceLayer()->getChildren())
+      n += dynamic_cast<const ChocolateSprite*>(child.get()) ? 1 : 0;
+    return n;
+  };
+  g->app().runSeconds(1);
+  const std::size_t nodesAtStart = Node::getLiveCount() - pooled() - pieceSprites();
+  const std::size_t texturesAtStart = TextureCache::getInstance()->getTextureCount();
+  int moves = 0;
+  for (int step = 0; moves < 200 && step < 400; ++step) {
+    ASSERT_TRUE(g->isWaiting()) << "move " << moves;
+    // Whenever the board waits, every piece's sprite stands in the piece layer at its cell's centre.
+    for (int r = 0; r < 9; ++r)
+      for (int c = 0; c < 9; ++c) {
+        const Chocolate* p = g.m().chocolateAtRowColumn(r, c);
+        if (p == nullptr) continue;
+        const auto* sprite = static_cast<const ChocolateSprite*>(p->getSprite());
+        ASSERT_NE(sprite, nullptr) << r << "," << c;
+        ASSERT_EQ(sprite->getParent(), g.layer().getPieceLayer());
+        ASSERT_EQ(sprite->getPosition(), DataMgr::pointForRowColumn(r, c)) << "move " << moves << " at " << r << "," << c;
+      }
+    const std::vector<GameMove> possible = g->possibleMoves();
+    ASSERT_FALSE(possible.empty());
+    if (g->play(possible[static_cast<std::size_t>(step * 7) % possible.size()])) ++moves;
+    g->settle();
+    if (g->isDecided()) break;
+  }
+  EXPECT_EQ(moves, 200);
+  g->app().runSeconds(2);
+  EXPECT_EQ(g.layer().getLiveEffectCount(), 0u);
+  for (const auto& [name, animations] : effectAnimationFiles()) EXPECT_EQ(pools->getInUseCount(name), 0u) << name;
+  EXPECT_EQ(Node::getLiveCount() - pooled() - pieceSprites(), nodesAtStart) << "no node left behind";
+  EXPECT_EQ(TextureCache::getInstance()->getTextureCount(), texturesAtStart);
+}
+
+TEST_F(Presentation, AnAnimationThatCannotBeMadeIsToldOnceAndTheTurnGoesOn) {
+  // No files for the bomb's blast, and a removal file that lacks the animation the effect plays.
+  AppDelegate::resetShell();
+  std::vector<std::string> lines;
+  Log::setSink([&lines](LogLevel level, const std::string& line) {
+    if (level >= LogLevel::Warn) lines.push_back(line);
+  });
+  provideEffectAnimations(kLength, {"baozha"});
+  PlayedGame g = startGame(blueRunBoard(), 3);
+  AnimationPool* pools = AnimationPool::GetInstance();
+  for (int i = 0; i < 3; ++i) playEffect(g, 4, 4, EffectCode::kBomb, "1");
+  EXPECT_EQ(pools->getPoolSize("baozha"), 0u) << "no broken entry kept";
+  EXPECT_TRUE(pools->isMissing("baozha"));
+  // The ice effect asks the cheese file for an animation it does not have.
+  SkeletonManifest::getInstance()->loadFromText(
+      R"({"skeletons":[{"json":"zhishi.json","atlas":"zhishi.atlas","animations":{"zhishi":0.3}}]})", "damaged");
+  pools->destorySkeletonAnimationForNameNew("zhishi");
+  for (int i = 0; i < 3; ++i) playEffect(g, 4, 4, EffectCode::kIceWeakened, "1");
+  EXPECT_EQ(pools->getInUseCount("zhishi"), 0u) << "given back at once";
+  EXPECT_EQ(g.layer().getLiveEffectCount(), 0u);
+  Log::setSink(nullptr);
+  int baozha = 0, naiyou = 0;
+  for (const std::string& l : lines) {
+    baozha += l.find("baozha") != std::string::npos ? 1 : 0;
+    naiyou += l.find("naiyouzhishi") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(baozha, 1) << "told once";
+  EXPECT_EQ(naiyou, 1) << "told once";
+  // The turn goes on: a move is played and the board waits again.
+  ASSERT_TRUE(g->play(kBlueRun));
+  g->settle();
+  EXPECT_TRUE(g->isWaiting());
+  EXPECT_EQ(g.m().getGameValue(), 19);
+}
+
+}  // namespace
