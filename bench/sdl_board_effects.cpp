@@ -79,9 +79,7 @@ int heaviestFrame(Scene& scene, const LevelData& data) {
 void heaviestMoment(benchmark::State& state, bool draw) {
   Log::setThreshold(LogLevel::Error);
   AppDelegate::resetShell();
-  FileUtils::getInstance()->setSearchPaths({SORVELLE_ASSETS});
-  Pictures::reset();
-  provideEffectAnimations(0.5f);
+  usePackedAnimations();
   std::unique_ptr<SdlApp> sdl;
   if (draw) {
     sdl = std::make_unique<SdlApp>(SdlOptions::offscreenOf(540, 810));

@@ -168,6 +168,10 @@ class GameLayer : public BaseLayer, public GameLayerSink {
   void refreshIce(CTile* tile);
   // Every belt segment plays one turn of its belt (after a track shift).
   void startTrackAnimations();
+  // After the model's track shift: the ice rides with its tiles, what went round a belt end leaves by the end
+  // and comes in at the start (copies clipped to the two cells), and the belts turn. The pieces' sprites that
+  // stand away from their cells are left to slide.
+  void presentTrackShift(double duration);
   void addChocolates(bool first);
   void addExit();
   void addTracks();

@@ -262,6 +262,19 @@ void GameLayer::addTiles() {
       CTile* tile = m_.tileAtRowColumn(r, c);
       if (tile == nullptr) continue;
       refreshIce(tile);
+      if (tile->isBlocked()) {
+        // A cell of the board that never takes a piece: a closed slab, so it never reads as a gap to fill.
+        std::shared_ptr<Sprite> slab = Sprite::createWithSpriteFrameName("tile_blocked.png");
+        slab->setPosition(DataMgr::pointForRowColumn(r, c));
+        tileLayer_->addChild(slab, 1);
+      }
+      if (m_.entranceAtRowColumn(r, c) != 0 && m_.tileAtRowColumn(r - 1, c) != nullptr) {
+        // New pieces come in here, below another cell: the way in is marked.
+        std::shared_ptr<Sprite> mouth = UiNodes::sprite(m_.entranceAtRowColumn(r, c) == 1 ? "tile_entrance.png" : "tile_entrance2.png", {69, 20});
+        mouth->setScale(kBoardScale);
+        mouth->setPosition(DataMgr::pointForRowColumn(r, c) + Vec2(0, kHalfCell - 6));
+        iceLayer_->addChild(mouth, 9);
+      }
       if (tile->hasPortal()) {
         if (auto mouth = SkeletonAnimation::create("chulukou.json", "chulukou.atlas", kBoardScale)) {
           mouth->setPosition(DataMgr::pointForRowColumn(r, c) - Vec2(0, kHalfCell));
@@ -368,6 +381,7 @@ void GameLayer::addTracks() {
         if (auto balloon = SkeletonAnimation::create("paopao002.json", "paopao002.atlas", 1.0f)) {
           static const char* const kSkins[] = {"blue", "green", "red"};
           balloon->setSkin(kSkins[number % 3]);
+          balloon->setAnimation(0, "daiji", true);
           balloon->setPosition(at);
           shiftLayer_->addChild(balloon, 1);
         }
@@ -416,6 +430,93 @@ void GameLayer::startTrackAnimations() {
     }));
     seg.sprite->runAction(Sequence::create(std::move(frames)))->setTag(CTrack::kAnimationTag);
   }
+}
+
+namespace {
+
+// One cell along a belt's direction (1 right, -1 left, 2 up, -2 down), on the board.
+Vec2 beltStep(int type) {
+  switch (type) {
+    case TrackInfo::kRight: return {Board::kCellWidth, 0};
+    case TrackInfo::kLeft: return {-Board::kCellWidth, 0};
+    case TrackInfo::kUp: return {0, Board::kCellHeight};
+    case TrackInfo::kDown: return {0, -Board::kCellHeight};
+    default: return {};
+  }
+}
+
+}  // namespace
+
+void GameLayer::presentTrackShift(double duration) {
+  // What rode round a belt end: the first real entry of every open line now holds the last one's contents.
+  for (const TrackList& track : m_.getTrackList()) {
+    const TrackInfo* first = nullptr;
+    const TrackInfo* last = nullptr;
+    bool open = false;
+    for (const TrackInfo& e : track) {
+      if (e.isJump()) {
+        open = true;
+        continue;
+      }
+      if (!first) first = &e;
+      last = &e;
+    }
+    if (!open || first == nullptr || first == last) continue;
+    const Vec2 from = DataMgr::pointForRowColumn(last->getRow(), last->getColumn());
+    const Vec2 to = DataMgr::pointForRowColumn(first->getRow(), first->getColumn());
+    const Vec2 out = beltStep(last->getType()), in = beltStep(first->getType());
+    std::vector<NodePtr> leaving, arriving;
+    Chocolate* piece = m_.chocolateAtRowColumn(first->getRow(), first->getColumn());
+    if (auto* sprite = piece ? static_cast<ChocolateSprite*>(piece->getSprite()) : nullptr) {
+      leaving.push_back(sprite->clone());
+      arriving.push_back(sprite->clone());
+      sprite->stopAllActionsByTag(ChocolateSprite::kMoveTag);
+      sprite->setPosition(to);
+      sprite->setVisible(false);
+      sprite->runAction(Sequence::create(DelayTime::create(duration), Show::create()));
+    }
+    CTile* tile = m_.tileAtRowColumn(first->getRow(), first->getColumn());
+    if (auto* ice = tile ? static_cast<Sprite*>(tile->getIceSprite()) : nullptr) {
+      for (std::vector<NodePtr>* copies : {&leaving, &arriving}) {
+        std::shared_ptr<Sprite> copy = Sprite::createWithSpriteFrameName(ice->getPictureName());
+        copies->insert(copies->begin(), copy);
+      }
+      ice->stopAllActions();
+      ice->setPosition(to);
+      ice->setVisible(false);
+      ice->runAction(Sequence::create(DelayTime::create(duration), Show::create()));
+    }
+    // Each copy travels inside a clip of one cell: out through the end cell, in through the start cell.
+    const auto travel = [this, duration](const Vec2& cell, const Vec2& start, const Vec2& by, std::vector<NodePtr>& copies) {
+      auto window = Scale9Sprite::createWithSpriteFrameName("tile_mask.png", Rect(20, 20, 29, 36));
+      window->setContentSize({Board::kCellWidth, Board::kCellHeight});
+      window->setPosition(cell);
+      std::shared_ptr<ClippingNode> clip = ClippingNode::create(window);
+      clip->setAlphaThreshold(0.65f);
+      int z = 1;
+      for (const NodePtr& copy : copies) {
+        copy->setPosition(start);
+        copy->runAction(MoveBy::create(duration, by));
+        clip->addChild(copy, z++);
+      }
+      clip->runAction(Sequence::create(DelayTime::create(duration), RemoveSelf::create()));
+      shiftLayer_->addChild(clip, 2);
+    };
+    travel(from, from, out, leaving);
+    travel(to, to - in, in, arriving);
+  }
+  // The ice rides with its tile.
+  for (int r = 0; r < Board::kRows; ++r)
+    for (int c = 0; c < Board::kColumns; ++c) {
+      CTile* tile = m_.tileAtRowColumnNew(r, c);
+      auto* ice = tile ? static_cast<Node*>(tile->getIceSprite()) : nullptr;
+      if (ice == nullptr) continue;
+      const Vec2 centre = DataMgr::pointForRowColumn(r, c);
+      if (ice->getPosition() == centre) continue;
+      ice->stopAllActions();
+      ice->runAction(MoveTo::create(duration, centre));
+    }
+  startTrackAnimations();
 }
 
 void GameLayer::buildPieceLayer() {
@@ -551,7 +652,10 @@ void GameLayer::loadAnimationCallBack() {
 
 void GameLayer::fillLevelPools() {
   AnimationPool* pools = AnimationPool::GetInstance();
-  pools->calcAnimation(m_.getResourceTypes());
+  // Stones are no resource type of their own; a board that holds them breaks them open with shards.
+  std::vector<AnimationPoolEntry> extra;
+  if (m_.getStoneCount() > 0) extra.push_back({"suipian", 10, kBoardScale});
+  pools->calcAnimation(m_.getResourceTypes(), extra);
   for (const AnimationPoolEntry& entry : pools->getLevelTable()) {
     AnimationPoolEntry plusOne = entry;
     plusOne.count = entry.count + 1;

@@ -317,12 +317,7 @@ void GameLayer::recycleEffect(SkeletonAnimation* animation) {
 }
 
 void GameLayer::recycleSkeletonAnimationForNameNew(SkeletonAnimation* animation, const std::string& name) {
-  if (animation == nullptr) return;
-  // What an effect changed on the node goes back with it, so the next effect starts plain.
-  animation->setRotation(0);
-  animation->setScale(1.0f);
-  animation->setTimeScale(1.0f);
-  animation->clearTracks();
+  // The pool takes what the effect changed on the node (turn, stretch, speed, tracks) back to plain.
   AnimationPool::GetInstance()->recycleSkeletonAnimationForNameNew(animation, name);
 }
 

@@ -15,7 +15,6 @@
 #include "layers/GameLayer.h"
 #include "managers/DataMgr.h"
 #include "managers/SoundNames.h"
-#include "objects/CTile.h"
 #include "objects/ChocolateSprite.h"
 #include "utils/EffectCodes.h"
 #include "utils/GameType.h"
@@ -123,19 +122,10 @@ bool GameLayer::runTrackShift() {
     return false;
   }
   trace("trackShift " + std::to_string(shifted));
-  // The pieces and the ice under them ride the belts, which turn once.
+  // The pieces and the ice under them ride the belts, which turn once; what leaves a belt end comes back at
+  // its start.
+  presentTrackShift(kTrackShiftTime);
   slideSpritesToCells(kTrackShiftTime, 0);
-  for (int r = 0; r < Board::kRows; ++r)
-    for (int c = 0; c < Board::kColumns; ++c) {
-      CTile* tile = m_.tileAtRowColumnNew(r, c);
-      auto* ice = tile ? static_cast<Node*>(tile->getIceSprite()) : nullptr;
-      if (ice == nullptr) continue;
-      const Vec2 centre = DataMgr::pointForRowColumn(r, c);
-      if (ice->getPosition() == centre) continue;
-      ice->stopAllActions();
-      ice->runAction(MoveTo::create(kTrackShiftTime, centre));
-    }
-  startTrackAnimations();
   stopActionByTag(kTagAfterEvents);
   runAfter(kTrackShiftPause + kTrackShiftTime, [this] { handleMatches(false, false, true); }, kTagAfterEvents);
   return true;

@@ -59,9 +59,14 @@ std::vector<AnimationPoolEntry> AnimationPool::levelTableFor(const std::vector<i
   return out;
 }
 
-void AnimationPool::calcAnimation(const std::vector<int>& resourceTypes) {
+void AnimationPool::calcAnimation(const std::vector<int>& resourceTypes, const std::vector<AnimationPoolEntry>& extra) {
   cleanAnimation();
   levelTable_ = levelTableFor(resourceTypes);
+  for (const AnimationPoolEntry& e : extra) {
+    bool seen = false;
+    for (const AnimationPoolEntry& o : levelTable_) seen = seen || o.name == e.name;
+    if (!seen) levelTable_.push_back(e);
+  }
 }
 
 void AnimationPool::cleanAnimation() {

@@ -30,8 +30,9 @@ class AnimationPool : public Singleton<AnimationPool> {
   void initAnimation();
   // The level's pools, from its resource types (each name once, in the order of the first type naming it).
   static std::vector<AnimationPoolEntry> levelTableFor(const std::vector<int>& resourceTypes);
-  // Sets the level table from the level's resource types; its pools are filled by warmUp.
-  void calcAnimation(const std::vector<int>& resourceTypes);
+  // Sets the level table from the level's resource types and the extra entries the board asks for (each name
+  // once); its pools are filled by warmUp.
+  void calcAnimation(const std::vector<int>& resourceTypes, const std::vector<AnimationPoolEntry>& extra = {});
   const std::vector<AnimationPoolEntry>& getLevelTable() const { return levelTable_; }
   // Destroys the pools of the level table (not those of the fixed table) and empties it.
   void cleanAnimation();

@@ -23,9 +23,8 @@ class Presentation : public GameScene {
  protected:
   void SetUp() override {
     GameScene::SetUp();
-    provideEffectAnimations(kLength);
+    usePackedAnimations();
   }
-  static constexpr float kLength = 0.3f;
 };
 
 ChocolateSprite* spriteAt(const PlayedGame& g, int r, int c) {
@@ -61,54 +60,77 @@ void playEffect(PlayedGame& g, int r, int c, int effect, const std::string& text
 }
 
 TEST_F(Presentation, EveryEffectTakesItsPoolsAnimationAndGivesItBack) {
+  struct Played {
+    const char* pool;
+    const char* animation;
+  };
   struct Case {
     int effect;
     const char* text;
-    std::vector<const char*> pools;  // the pools it takes one animation from each
-    bool lower;                      // on the layer under the pieces
+    std::vector<Played> played;  // one animation taken from each of these pools
+    float timeScale;
+    bool lower;                  // on the layer under the pieces
   };
   const Case cases[] = {
-      {EffectCode::kVerticalRay, "1", {"hengxiangxiaochu"}, false},
-      {EffectCode::kHorizontalRay, "1", {"hengxiangxiaochu"}, false},
-      {EffectCode::kBomb, "1", {"baozha"}, false},
-      {EffectCode::kPlainRemoved, "1", {"jibenxiaochu"}, false},
-      {EffectCode::kPieceChanged, "1", {"shengcheng"}, false},
-      {EffectCode::kHammer, "1", {"chuizi"}, false},
-      {EffectCode::kMagicWand, "1", {"mofabang"}, false},
-      {EffectCode::kIceRemoved, "1", {"zhishi"}, true},
-      {EffectCode::kIceWeakened, "1", {"zhishi"}, true},
-      {EffectCode::kShatter, "1", {"suipian"}, false},
-      {EffectCode::kBoxLayerCherry, "1", {"huafubing"}, false},
-      {EffectCode::kBoxLayerCream, "1", {"huafubing"}, false},
-      {EffectCode::kBoxGone, "1", {"huafubing"}, false},
-      {EffectCode::kChainWeakened, "1", {"suolian"}, false},
-      {EffectCode::kChainRemoved, "1", {"suolian"}, false},
-      {EffectCode::kColourBombFires, "1", {"tiantianquan_guangqiu"}, false},
-      {EffectCode::kColourBombRay, "4|8", {"dianliu"}, false},
-      {EffectCode::kCaneCracked, "1", {"bangbangtang_caise"}, false},
-      {EffectCode::kCaneGone, "1", {"bangbangtang_fense"}, false},
-      {EffectCode::kCloudSpread, "2", {"bingshang", "dicengbing", "wuqi"}, false},
-      {EffectCode::kCloudGone, "1", {"baozha_suipian"}, false},
-      {EffectCode::kPushedByAnimal, "1", {"q1"}, false},
+      {EffectCode::kVerticalRay, "1", {{"hengxiangxiaochu", "hengxiangxiaochu"}}, 1.0f, false},
+      {EffectCode::kHorizontalRay, "1", {{"hengxiangxiaochu", "hengxiangxiaochu"}}, 1.0f, false},
+      {EffectCode::kBomb, "1", {{"baozha", "baozha"}}, 1.0f, false},
+      {EffectCode::kPlainRemoved, "1", {{"jibenxiaochu", "jibenxiaochu"}}, 1.0f, false},
+      {EffectCode::kPieceChanged, "1", {{"shengcheng", "shengcheng"}}, 1.0f, false},
+      {EffectCode::kHammer, "1", {{"chuizi", "chuizi"}}, 1.1f, false},
+      {EffectCode::kMagicWand, "1", {{"mofabang", "mofabang"}}, 1.0f, false},
+      {EffectCode::kIceRemoved, "1", {{"zhishi", "zhishi"}}, 1.0f, true},
+      {EffectCode::kIceWeakened, "1", {{"zhishi", "naiyouzhishi"}}, 1.0f, true},
+      {EffectCode::kShatter, "1", {{"suipian", "suipian"}}, 1.0f, false},
+      {EffectCode::kBoxLayerCherry, "1", {{"huafubing", "huafubing_yintao"}}, 1.0f, false},
+      {EffectCode::kBoxLayerCream, "1", {{"huafubing", "huafubing_naiyou"}}, 1.0f, false},
+      {EffectCode::kBoxGone, "1", {{"huafubing", "huafubing_huafubing"}}, 1.0f, false},
+      {EffectCode::kChainWeakened, "1", {{"suolian", "suolian00"}}, 1.0f, false},
+      {EffectCode::kChainRemoved, "1", {{"suolian", "suolian01"}}, 1.5f, false},
+      {EffectCode::kColourBombFires, "1", {{"tiantianquan_guangqiu", "tiantianquan_guangqiu"}}, 1.0f, false},
+      {EffectCode::kColourBombRay, "4|8", {{"dianliu", "3"}}, 1.0f, false},
+      {EffectCode::kCaneCracked, "1", {{"bangbangtang_caise", "bangbangtang_caise"}}, 1.25f, false},
+      {EffectCode::kCaneGone, "1", {{"bangbangtang_fense", "bangbangtang_fense"}}, 1.25f, false},
+      {EffectCode::kCloudSpread, "2", {{"bingshang", "shang"}, {"dicengbing", "shang"}, {"wuqi", "wuqi"}}, 1.0f, false},
+      {EffectCode::kCloudGone, "1", {{"baozha_suipian", "suipian"}}, 1.0f, false},
+      {EffectCode::kPushedByAnimal, "1", {{"q1", "pa01"}}, 1.25f, false},
   };
   PlayedGame g = startGame(layeredBoard(), 3);
   HeadlessApp& app = g->app();
   AnimationPool* pools = AnimationPool::GetInstance();
+  app.runSeconds(1);  // the clouds' arrival at the start has played
   for (const Case& k : cases) {
     SCOPED_TRACE("effect " + std::to_string(k.effect));
-    const int r = k.effect == EffectCode::kCloudSpread ? 1 : 4, c = k.effect == EffectCode::kCloudSpread ? 4 : 4;
+    const int r = k.effect == EffectCode::kCloudSpread ? 1 : 4, c = 4;
     Node* layer = k.lower ? g.layer().getLowerEffectLayer() : g.layer().getEffectLayer();
+    float shortest = 100, longest = 0;
+    for (const Played& p : k.played) {
+      const float length = packedLength(p.pool, p.animation);
+      ASSERT_GT(length, 0.0f) << p.pool << " has " << p.animation;
+      shortest = std::min(shortest, length / k.timeScale);
+      longest = std::max(longest, length / k.timeScale);
+    }
     playEffect(g, r, c, k.effect, k.text);
-    for (const char* pool : k.pools) {
-      EXPECT_EQ(pools->getInUseCount(pool), 1u) << pool;
-      EXPECT_EQ(onLayer(layer, pool), 1) << pool << " on its layer";
+    for (const Played& p : k.played) {
+      EXPECT_EQ(pools->getInUseCount(p.pool), 1u) << p.pool;
+      EXPECT_EQ(onLayer(layer, p.pool), 1) << p.pool << " on its layer";
     }
     EXPECT_EQ(g.layer().getPlayedEffects().back(), k.effect);
-    app.runSeconds(kLength * 2 + 0.2);
-    for (const char* pool : k.pools) {
-      EXPECT_EQ(pools->getInUseCount(pool), 0u) << pool << " given back";
-      EXPECT_EQ(onLayer(layer, pool), 0) << pool << " off the layer";
+    // Still playing just before its end, given back just after it.
+    app.runSeconds(shortest * 0.8);
+    for (const Played& p : k.played) {
+      EXPECT_EQ(pools->getInUseCount(p.pool), 1u) << p.pool << " still playing";
+      for (const NodePtr& n : layer->getChildren())
+        if (const auto* a = dynamic_cast<const SkeletonAnimation*>(n.get()); a && a->getJsonFile() == std::string(p.pool) + ".json") {
+          EXPECT_EQ(a->getCurrent() ? a->getCurrent()->animation : std::string("none"), p.animation);
+        }
     }
+    app.runSeconds(longest * 0.2 + 0.1);
+    for (const Played& p : k.played) {
+      EXPECT_EQ(pools->getInUseCount(p.pool), 0u) << p.pool << " given back";
+      EXPECT_EQ(onLayer(layer, p.pool), 0) << p.pool << " off the layer";
+    }
+    app.runSeconds(0.6);  // a colour bomb's hit plays after its lightning
     EXPECT_EQ(g.layer().getLiveEffectCount(), 0u);
   }
 }
@@ -144,7 +166,7 @@ TEST_F(Presentation, EffectsPlaceTheirAnimationsAndTimeWhatTheyHide) {
   EXPECT_NEAR(bolt->getScaleX(), 8.0f / 7.0f, 1e-4);
   EXPECT_NEAR(bolt->getRotation(), 0.0f, 1e-4) << "a target to the right";
   EXPECT_EQ(pools->getInUseCount("jizhong01"), 0u);
-  app.runSeconds(kLength + 0.05);
+  app.runSeconds(packedLength("dianliu", "7") + 0.05);
   EXPECT_EQ(pools->getInUseCount("jizhong01"), 1u) << "the hit when the bolt arrives";
   EXPECT_EQ(onLayer(effects, "jizhong01"), 1);
   app.runSeconds(1);
@@ -160,7 +182,9 @@ TEST_F(Presentation, EffectsPlaceTheirAnimationsAndTimeWhatTheyHide) {
   ASSERT_NE(chained->getChainPicture(), nullptr);
   playEffect(g, 5, 6, EffectCode::kChainWeakened, "1");
   EXPECT_FALSE(chained->getChainPicture()->isVisible());
-  app.runSeconds(kLength + 0.05);
+  app.runSeconds(packedLength("suolian", "suolian00") * 0.8);
+  EXPECT_FALSE(chained->getChainPicture()->isVisible()) << "while it breaks";
+  app.runSeconds(packedLength("suolian", "suolian00") * 0.2 + 0.05);
   EXPECT_TRUE(chained->getChainPicture()->isVisible());
 
   // A ray to a target that names one field plays nothing.
@@ -369,38 +393,117 @@ TEST_F(Presentation, TwoHundredMovesLeaveNothingBehindAndSettledSpritesStandOnTh
 }
 
 TEST_F(Presentation, AnAnimationThatCannotBeMadeIsToldOnceAndTheTurnGoesOn) {
-  // No files for the bomb's blast, and a removal file that lacks the animation the effect plays.
+  // The bomb's blast missing, the chain's file damaged, the ice's file without the cracked animation, and the
+  // box's file showing a picture no sheet has.
+  const std::string iceWithoutCrack =
+      R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "attachment": "s"}],
+          "skins": {"default": {"s": {"s": {"picture": "fx_ice_a.png", "width": 20, "height": 20}}}},
+          "animations": {"zhishi": {"duration": 0.5}}})";
+  const std::string boxWithStrangePicture =
+      R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "attachment": "s"}],
+          "skins": {"default": {"s": {"s": {"picture": "no_such_picture.png", "width": 40, "height": 40}}}},
+          "animations": {"huafubing_yintao": {"duration": 0.4}, "huafubing_naiyou": {"duration": 0.4},
+                         "huafubing_huafubing": {"duration": 0.4}}})";
+  PackedView view({"baozha"}, {{"suolian", "{\"bones\": [{\"name\": \"root\"}"},
+                               {"zhishi", iceWithoutCrack},
+                               {"huafubing", boxWithStrangePicture}});
   AppDelegate::resetShell();
   std::vector<std::string> lines;
   Log::setSink([&lines](LogLevel level, const std::string& line) {
     if (level >= LogLevel::Warn) lines.push_back(line);
   });
-  provideEffectAnimations(kLength, {"baozha"});
-  PlayedGame g = startGame(blueRunBoard(), 3);
+  usePackedAnimations(view.path());
+  LevelFixture s = layeredBoard();
+  s.boxes[{2, 2}] = 0x12;
+  PlayedGame g = startGame(s, 3);
+  HeadlessApp& app = g->app();
+  app.runSeconds(1);
   AnimationPool* pools = AnimationPool::GetInstance();
-  for (int i = 0; i < 3; ++i) playEffect(g, 4, 4, EffectCode::kBomb, "1");
-  EXPECT_EQ(pools->getPoolSize("baozha"), 0u) << "no broken entry kept";
-  EXPECT_TRUE(pools->isMissing("baozha"));
-  // The ice effect asks the cheese file for an animation it does not have.
-  SkeletonManifest::getInstance()->loadFromText(
-      R"({"skeletons":[{"json":"zhishi.json","atlas":"zhishi.atlas","animations":{"zhishi":0.3}}]})", "damaged");
-  pools->destorySkeletonAnimationForNameNew("zhishi");
-  for (int i = 0; i < 3; ++i) playEffect(g, 4, 4, EffectCode::kIceWeakened, "1");
-  EXPECT_EQ(pools->getInUseCount("zhishi"), 0u) << "given back at once";
-  EXPECT_EQ(g.layer().getLiveEffectCount(), 0u);
-  Log::setSink(nullptr);
-  int baozha = 0, naiyou = 0;
-  for (const std::string& l : lines) {
-    baozha += l.find("baozha") != std::string::npos ? 1 : 0;
-    naiyou += l.find("naiyouzhishi") != std::string::npos ? 1 : 0;
+  Node* effects = g.layer().getEffectLayer();
+  const std::size_t before = effects->getChildrenCount();
+  for (int i = 0; i < 3; ++i) {
+    playEffect(g, 4, 4, EffectCode::kBomb, "1");
+    playEffect(g, 5, 6, EffectCode::kChainRemoved, "1");
+    playEffect(g, 7, 3, EffectCode::kIceWeakened, "1");
   }
-  EXPECT_EQ(baozha, 1) << "told once";
-  EXPECT_EQ(naiyou, 1) << "told once";
+  // Skipped: nothing taken, nothing on the layers, no pool holding a broken entry.
+  EXPECT_EQ(effects->getChildrenCount(), before);
+  EXPECT_EQ(g.layer().getLowerEffectLayer()->getChildrenCount(), 0u);
+  EXPECT_EQ(g.layer().getLiveEffectCount(), 0u);
+  for (const char* pool : {"baozha", "suolian"}) {
+    EXPECT_EQ(pools->getPoolSize(pool), 0u) << pool;
+    EXPECT_TRUE(pools->isMissing(pool)) << pool;
+  }
+  EXPECT_EQ(pools->getInUseCount("zhishi"), 0u) << "given back at once";
+  // The ice's other animation still plays from the same file.
+  playEffect(g, 7, 3, EffectCode::kIceRemoved, "1");
+  EXPECT_EQ(pools->getInUseCount("zhishi"), 1u);
+  // A picture no sheet has: the box's effect plays with the placeholder and goes back after its length.
+  playEffect(g, 2, 2, EffectCode::kBoxLayerCherry, "1");
+  EXPECT_EQ(pools->getInUseCount("huafubing"), 1u);
+  app.runSeconds(0.6);
+  EXPECT_EQ(pools->getInUseCount("huafubing"), 0u);
+  EXPECT_EQ(pools->getInUseCount("zhishi"), 0u);
+  playEffect(g, 2, 2, EffectCode::kBoxLayerCream, "1");
+  app.runSeconds(0.6);
+  Log::setSink(nullptr);
+  const auto told = [&lines](const std::string& what) {
+    int n = 0;
+    for (const std::string& l : lines) n += l.find(what) != std::string::npos ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(told("baozha.json"), 1) << "told once";
+  EXPECT_EQ(told("suolian.json"), 1) << "told once";
+  EXPECT_EQ(told("naiyouzhishi"), 1) << "told once";
+  EXPECT_EQ(told("no_such_picture.png"), 1) << "told once";
   // The turn goes on: a move is played and the board waits again.
   ASSERT_TRUE(g->play(kBlueRun));
   g->settle();
   EXPECT_TRUE(g->isWaiting());
   EXPECT_EQ(g.m().getGameValue(), 19);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Presentation, WhatRidesRoundABeltEndLeavesByTheEndAndComesInAtTheStart) {
+  // A belt along row 7 (below the move) from column 1 to 3 that starts again at column 1: its ends are not neighbours.
+  LevelFixture s = blueRunBoard();
+  s.tracks[{7, 1}] = 7 * 9 + 2 + 1;
+  s.tracks[{7, 2}] = 7 * 9 + 3 + 1;
+  s.tracks[{7, 3}] = 7 * 9 + 1 + 1;
+  s.ice[{7, 3}] = 0x10;
+  PlayedGame g = startGame(s, 3);
+  HeadlessApp& app = g->app();
+  ASSERT_FALSE(g.m().getTrackList().empty());
+  Chocolate* rider = g.m().chocolateAtRowColumn(7, 3);
+  const CTile* iced = g.m().tileAtRowColumn(7, 3);
+  ASSERT_NE(iced->getIceSprite(), nullptr);
+  const Node* belt = g.layer().getTrackLayer();
+  ASSERT_NE(belt, nullptr);
+  EXPECT_EQ(belt->getChildrenCount(), 3u) << "a segment per cell";
+
+  app.swipe(g.layer().cellToWorld(kBlueRun.r1, kBlueRun.c1), g.layer().cellToWorld(kBlueRun.r2, kBlueRun.c2));
+  // Run until the belt moves the rider to the start.
+  for (int frame = 0; frame < 600 && !(rider->getRow() == 7 && rider->getColumn() == 1); ++frame) app.runFrames(1);
+  ASSERT_EQ(rider->getColumn(), 1) << "the belt moved";
+  const auto* sprite = static_cast<const ChocolateSprite*>(rider->getSprite());
+  EXPECT_FALSE(sprite->isVisible()) << "the copies travel instead";
+  EXPECT_EQ(sprite->getPosition(), DataMgr::pointForRowColumn(7, 1));
+  const auto* ice = static_cast<const Node*>(iced->getIceSprite());
+  EXPECT_FALSE(ice->isVisible()) << "the ice rode round too";
+  int clips = 0;
+  for (const NodePtr& n : g.layer().getTrackShiftLayer()->getChildren()) clips += dynamic_cast<ClippingNode*>(n.get()) ? 1 : 0;
+  EXPECT_EQ(clips, 2) << "one out through the end, one in through the start";
+  g->settle();
+  app.runSeconds(1);
+  EXPECT_TRUE(sprite->isVisible());
+  EXPECT_TRUE(ice->isVisible());
+  EXPECT_EQ(ice->getPosition(), DataMgr::pointForRowColumn(7, 1));
+  clips = 0;
+  for (const NodePtr& n : g.layer().getTrackShiftLayer()->getChildren()) clips += dynamic_cast<ClippingNode*>(n.get()) ? 1 : 0;
+  EXPECT_EQ(clips, 0) << "the copies are gone";
 }
 
 }  // namespace

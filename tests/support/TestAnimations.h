@@ -1,17 +1,23 @@
 #pragma once
-// Skeletal animations for scene tests: every pool the board's effects draw from, with the named animations the
-// effects play, each `length` seconds long. `without` leaves file pairs out (a kind whose files are missing).
+// The packed game's skeletal animations for scene tests and benchmarks, read as the game reads them: the packed
+// folder of this build on the search path, the manifest the pack took from the files, and the fixed pools filled
+// as the loading screen fills them. A view of the packed folder can leave skeleton files out (a kind whose files
+// are missing) or put other text in their place (a damaged file, a file naming a picture no sheet has).
 
+#include <filesystem>
+#include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/FileUtils.h"
+#include "engine/Picture.h"
 #include "engine/Skeleton.h"
 #include "managers/AnimationPool.h"
+#include "TempDir.h"
 
-// Pool name -> the animations its file has.
+// Pool name -> the animations the board's effects play from it (the packed files must hold them all).
 inline const std::vector<std::pair<std::string, std::vector<std::string>>>& effectAnimationFiles() {
   static const std::vector<std::pair<std::string, std::vector<std::string>>> files = {
       {"jibenxiaochu", {"jibenxiaochu"}},
@@ -43,21 +49,41 @@ inline const std::vector<std::pair<std::string, std::vector<std::string>>>& effe
   return files;
 }
 
-// Makes the animations known (call after the shell was reset) and fills the fixed pools as the loading
-// screen does.
-inline void provideEffectAnimations(float length = 0.3f, const std::set<std::string>& without = {}) {
-  std::ostringstream o;
-  o << "{\"skeletons\":[";
-  bool first = true;
-  for (const auto& [name, animations] : effectAnimationFiles()) {
-    if (without.count(name)) continue;
-    o << (first ? "" : ",") << "{\"json\":\"" << name << ".json\",\"atlas\":\"" << name << ".atlas\",\"animations\":{";
-    for (std::size_t i = 0; i < animations.size(); ++i) o << (i ? "," : "") << '"' << animations[i] << "\":" << length;
-    o << "}}";
-    first = false;
+// Length in seconds (time scale 1) of an animation of a packed skeleton, from the packed manifest; negative
+// when unknown.
+inline float packedLength(const std::string& pool, const std::string& animation) {
+  return SkeletonManifest::getInstance()->getAnimationDuration(pool + ".json", animation);
+}
+
+// The packed folder seen through links, with some skeleton files (by stem) left out and others replaced by text.
+class PackedView {
+ public:
+  PackedView(const std::set<std::string>& without, const std::map<std::string, std::string>& replaced) {
+    namespace fs = std::filesystem;
+    const fs::path packed = fs::path(SORVELLE_ASSETS);
+    for (const fs::directory_entry& e : fs::directory_iterator(packed))
+      if (e.path().filename() != "animations") fs::create_symlink(e.path(), fs::path(dir_.path()) / e.path().filename());
+    const fs::path animations = fs::path(dir_.path()) / "animations";
+    fs::create_directory(animations);
+    for (const fs::directory_entry& e : fs::directory_iterator(packed / "animations")) {
+      const std::string stem = e.path().stem().string();
+      if (without.count(stem) || (e.path().extension() == ".json" && replaced.count(stem))) continue;
+      fs::create_symlink(e.path(), animations / e.path().filename());
+    }
+    for (const auto& [stem, text] : replaced) dir_.write("animations/" + stem + ".json", text);
   }
-  o << "]}";
-  SkeletonManifest::getInstance()->loadFromText(o.str(), "test animations");
+  const std::string& path() const { return dir_.path(); }
+
+ private:
+  TempDir dir_;
+};
+
+// Puts the packed game (or a view of it) on the search path (call after the shell was reset), loads its
+// manifest and fills the fixed pools as the loading screen does.
+inline void usePackedAnimations(const std::string& root = SORVELLE_ASSETS) {
+  FileUtils::getInstance()->setSearchPaths({root});
+  Pictures::reset();
+  SkeletonManifest::getInstance()->load();
   AnimationPool* pools = AnimationPool::GetInstance();
   pools->initAnimation();
   for (const AnimationPoolEntry& e : pools->getAnimationTable()) pools->warmUp(e);

@@ -570,6 +570,48 @@ def skeleton():
     return sk
 
 
+def paopao002():
+    """The balloon that waits at a belt's end to carry pieces round: it floats and sways on its string ("daiji").
+    Skins "blue", "green" and "red" tell the belts of a board apart."""
+    sk = Skel("paopao002")
+    sk.bone("float")
+    sk.bone("bubble", "float", y=6)
+    sk.slot("glow", "bubble", "fx_glow", 70, 70, colour="ffffff", alpha=0.35, additive=True)
+    sk.slot("bubble", "bubble", "fx_bubble", 50, 50)
+    sk.bone("shine", "bubble", x=-9, y=10)
+    sk.slot("shine", "shine", "fx_spark", 14, 14, alpha=0.8, additive=True)
+    for skin, colour in (("blue", "8fd0ff"), ("green", "90f0a0"), ("red", "ff9cb0")):
+        sk.region("bubble", "bubble", "fx_bubble", 50, 50, skin=skin, color=colour + "ff")
+        sk.region("glow", "glow", "fx_glow", 70, 70, skin=skin, color=colour + "ff")
+    a = sk.anim("daiji")
+    a.move("float", (0, 0, -3, INOUT), (0.8, 0, 3, INOUT), (1.6, 0, -3))
+    a.rot("bubble", (0, -5, INOUT), (0.8, 5, INOUT), (1.6, -5))
+    a.size("bubble", (0, 1, 1, INOUT), (0.4, 1.04, 0.97, INOUT), (0.8, 1, 1, INOUT), (1.2, 0.97, 1.04, INOUT), (1.6, 1, 1))
+    a.alpha("shine", (0, 0.4, INOUT), (0.8, 1, INOUT), (1.6, 0.4))
+    a.duration = 1.6
+    return sk
+
+
+def xiaolong():
+    """The mascot on the level's goals panel: it breathes, blinks with a twinkle ("biyan") and nods."""
+    sk = Skel("xiaolong")
+    sk.bone("glow", y=10)
+    sk.slot("glow", "glow", "fx_glow", 150, 150, colour="fff0c0", alpha=0.45, additive=True)
+    sk.bone("body", y=-55)
+    sk.slot("body", "body", "tck_ts_2", 90, 110, y=55)
+    sk.bone("twinkle", "body", x=30, y=100)
+    sk.slot("twinkle", "twinkle", "fx_star", 22, 22, alpha=0, colour="fff4a0", additive=True)
+    a = sk.anim("biyan")
+    squash(a, "body", 0, 2.0, amount=0.035, times=2)
+    a.rot("body", (0, 0, INOUT), (1.2, 0, INOUT), (1.45, -5, INOUT), (1.7, 2, INOUT), (2.0, 0))
+    a.alpha("glow", (0, 0.3, INOUT), (1.0, 0.6, INOUT), (2.0, 0.3))
+    a.alpha("twinkle", (0, 0), (1.3, 0, "linear"), (1.4, 1), (1.7, 0))
+    a.size("twinkle", (1.3, 0.3, 0.3), (1.45, 1.2, 1.2, OUT), (1.7, 0.4, 0.4))
+    a.rot("twinkle", (1.3, 0), (1.7, 90))
+    a.duration = 2.0
+    return sk
+
+
 ALL = [xuanzekuang, paopao, chulukou, bushu, guangbo, daojupaopao, suo, pengquanchi, fengche, shuiche, shandianqiu,
        shuijingqiu, fangzi, diaoluo, kaiqiguanka, tiaodonglibao, libao, libaoUI, qi2, zuihoutongguan, jiemianxipai,
-       dakaibaoxiang, xiangzi, qiandai, goumaitishi, loading, skeleton]
+       dakaibaoxiang, xiangzi, qiandai, goumaitishi, loading, skeleton, paopao002, xiaolong]
