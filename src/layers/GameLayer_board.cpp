@@ -11,6 +11,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
+#include "engine/JsonUtil.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
@@ -611,19 +612,55 @@ void GameLayer::showGameTargetNode() {
   runAfter(1.0, [this] { delayFinished(); });
 }
 
+namespace {
+
+// The sheets an animation's atlas names (its pictures); false when the atlas is not there.
+bool atlasSheets(const std::string& atlas, std::vector<std::string>& sheets) {
+  if (atlas.empty()) return false;
+  std::string text;
+  FileUtils* fu = FileUtils::getInstance();
+  if (!fu->readFile(atlas, text, FileUtils::kMaxTextAssetSize) &&
+      !fu->readFile("animations/" + atlas, text, FileUtils::kMaxTextAssetSize))
+    return false;
+  rapidjson::Document doc;
+  if (!JsonUtil::parseObject(text, doc, "atlas " + atlas)) return false;
+  const auto list = doc.FindMember("sheets");
+  if (list == doc.MemberEnd() || !list->value.IsArray()) return false;
+  for (const auto& sheet : list->value.GetArray())
+    if (sheet.IsString()) sheets.emplace_back(sheet.GetString());
+  return true;
+}
+
+bool isSheet(const std::string& file) { return file.size() > 6 && file.compare(file.size() - 6, 6, ".plist") == 0; }
+
+}  // namespace
+
 void GameLayer::delayFinished() {
+  // The level's animations show pictures of the sheets their atlases name: a sheet not loaded yet is one of
+  // the level's textures (loaded now, released with the screen). An entry without an atlas names its picture.
   std::vector<std::string> textures;
+  SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+  const auto add = [&textures](const std::string& file) {
+    if (std::find(textures.begin(), textures.end(), file) == textures.end()) textures.push_back(file);
+  };
   for (int type : m_.getResourceTypes()) {
     std::vector<const ResourceInfo*> infos;
     ResourceCfg::GetInstance()->getLevelInfoList(infos, kResourceAnimation, type);
     for (const ResourceInfo* info : infos) {
+      std::vector<std::string> sheets;
+      if (atlasSheets(info->plist, sheets)) {
+        for (const std::string& sheet : sheets)
+          if (!frames->isSpriteFramesWithFileLoaded(sheet)) add(sheet);
+        continue;
+      }
       const std::string file = info->name + ".png";
-      if (std::find(textures.begin(), textures.end(), file) != textures.end()) continue;
       if (FileUtils::getInstance()->isFileExist(file)) {
-        textures.push_back(file);
+        add(file);
       } else {
         static std::set<std::string> reported;
-        if (reported.insert(file).second) SV_LOGW("GameLayer: level texture '%s' not found", file.c_str());
+        if (reported.insert(file).second)
+          SV_LOGW("GameLayer: level animation '%s' has neither its atlas '%s' nor its picture '%s'", info->name.c_str(),
+                  info->plist.c_str(), file.c_str());
       }
     }
   }
@@ -637,7 +674,10 @@ void GameLayer::delayFinished() {
   // Each load is a turn step: the intro waits for the last.
   for (const std::string& file : textures) {
     runAfter(0, [this, file] {
-      TextureCache::getInstance()->addImage(file);
+      if (isSheet(file))
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(file);
+      else
+        TextureCache::getInstance()->addImage(file);
       levelTextures_.push_back(file);
       loadAnimationCallBack();
     });
@@ -666,7 +706,12 @@ void GameLayer::fillLevelPools() {
 void GameLayer::releaseLevel() {
   recycleAllEffects();
   AnimationPool::GetInstance()->cleanAnimation();
-  for (const std::string& file : levelTextures_) TextureCache::getInstance()->removeTextureForKey(file);
+  for (const std::string& file : levelTextures_) {
+    if (isSheet(file))
+      SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(file);
+    else
+      TextureCache::getInstance()->removeTextureForKey(file);
+  }
   levelTextures_.clear();
 }
 
