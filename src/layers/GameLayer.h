@@ -211,6 +211,10 @@ class GameLayer : public BaseLayer, public GameLayerSink {
   // ---- effects, scores and goals (GameLayer_effects.cpp) ----
   void postAnimationWithInfoNew(int row, int column, int effect, const std::string& text);
   void playAnimationWithInfoNew(const AnimateInfo& info);
+  // A special-with-special swap played at the moved piece's cell (its combination code): two colour bombs fire
+  // and their candy swirl turns over the board until the sweep reaches it; the other pairs show through their
+  // pieces' own rays and blasts.
+  void playCombination(int row, int column, int code);
   void playAnimation(const std::string& text);
   void playScoreCallback(int score, int x, int y, int red, int green, int blue);
   void playTargetCallback(int code, int x, int y);

@@ -42,7 +42,7 @@ void GameLayer::playBlastReport(BlastReport& report) {
                     GameLayerCallback::scoreText(x, y, hit.scoreLabel, red, green, blue));
     }
   }
-  for (const BlastEffect& e : report.effects) postAnimationWithInfoNew(e.row, e.column, e.effect, std::to_string(e.text));
+  for (const BlastEffect& e : report.effects) playCombination(e.row, e.column, e.effect);
   if (!report.goals.empty()) {
     // A combination's own goal is shown where it was played.
     const BlastEffect* where = report.effects.empty() ? nullptr : &report.effects.front();

@@ -27,6 +27,7 @@
 #include "managers/Notifications.h"
 #include "managers/SoundNames.h"
 #include "utils/EffectCodes.h"
+#include "utils/GoalCodes.h"
 #include "utils/HitCodes.h"
 
 namespace {
@@ -262,6 +263,14 @@ void GameLayer::playAnimationWithInfoNew(const AnimateInfo& info) {
     });
   }
   playEffectAnimation(std::move(play));
+}
+
+void GameLayer::playCombination(int row, int column, int code) {
+  // Combination codes share their numbers with effects of other things (19 is a chain breaking): only the
+  // colour bombs' pair has a look of its own.
+  if (code != ComboCode::kColourBombs) return;
+  postAnimationWithInfoNew(row, column, EffectCode::kColourBombFires, "1");
+  playEffectAnimation(effectAt("tiantianquanduixiao", "", DataMgr::pointForRowColumn(row, column), 5));
 }
 
 SkeletonAnimation* GameLayer::playEffectAnimation(EffectPlay play, float* length) {

@@ -194,6 +194,52 @@ TEST_F(Presentation, EffectsPlaceTheirAnimationsAndTimeWhatTheyHide) {
   EXPECT_EQ(g.layer().getLiveEffectCount(), 0u);
 }
 
+TEST_F(Presentation, TwoColourBombsSwappedFireAndTheirSwirlTurnsWhileOtherPairsShowOnlyTheirPieces) {
+  struct Case {
+    int first, second;       // the two pieces swapped at (4, 3) and (4, 4)
+    bool swirl;              // the colour bombs' swirl plays
+  };
+  const Case cases[] = {
+      {0x100 | 1, 0x100 | 3, true},
+      {0x20 | 1, 0x40 | 3, false},  // two striped pieces: their rays, not a chain breaking (combination 19)
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.first);
+    AppDelegate::resetShell();
+    usePackedAnimations();
+    LevelFixture s;
+    s.rows = std::vector<std::string>(9, ".........");
+    s.guides[{4, 3}] = k.first;
+    s.guides[{4, 4}] = k.second;
+    s.targets = {{1, 100000}};
+    s.moves = 30;
+    PlayedGame g = startGame(s, 5);
+    HeadlessApp& app = g->app();
+    AnimationPool* pools = AnimationPool::GetInstance();
+    app.swipe(g.layer().cellToWorld(4, 3), g.layer().cellToWorld(4, 4));
+    std::size_t swirls = 0, chains = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+      app.runFrames(1);
+      swirls = std::max(swirls, pools->getInUseCount("tiantianquanduixiao"));
+      chains = std::max(chains, pools->getInUseCount("suolian"));
+    }
+    EXPECT_EQ(swirls, k.swirl ? 1u : 0u);
+    EXPECT_EQ(chains, 0u) << "no chain on this board";
+    const std::vector<int>& played = g.layer().getPlayedEffects();
+    EXPECT_EQ(std::count(played.begin(), played.end(), EffectCode::kChainRemoved), 0);
+    if (k.swirl) {
+      EXPECT_GE(std::count(played.begin(), played.end(), EffectCode::kColourBombFires), 1);
+    } else {
+      EXPECT_GE(std::count(played.begin(), played.end(), EffectCode::kVerticalRay), 1);
+      EXPECT_GE(std::count(played.begin(), played.end(), EffectCode::kHorizontalRay), 1);
+    }
+    g->settle();
+    app.runSeconds(2);
+    EXPECT_EQ(pools->getInUseCount("tiantianquanduixiao"), 0u) << "given back";
+    EXPECT_EQ(g.layer().getLiveEffectCount(), 0u);
+  }
+}
+
 TEST_F(Presentation, APoolGrowsWhenMoreRunAtOnceAndTheExtraAnimationsAreReused) {
   PlayedGame g = startGame(blueRunBoard(), 3);
   AnimationPool* pools = AnimationPool::GetInstance();
