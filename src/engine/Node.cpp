@@ -22,11 +22,16 @@ std::shared_ptr<Node> Node::create() { return std::make_shared<Node>(); }
 namespace {
 // Nodes are made and destroyed on the main thread only.
 std::size_t liveNodes = 0;
+std::size_t madeNodes = 0;
 }  // namespace
 
-Node::Node() { ++liveNodes; }
+Node::Node() {
+  ++liveNodes;
+  ++madeNodes;
+}
 
 std::size_t Node::getLiveCount() { return liveNodes; }
+std::size_t Node::getMadeCount() { return madeNodes; }
 
 Node::~Node() {
   --liveNodes;

@@ -22,6 +22,8 @@ class Node : public std::enable_shared_from_this<Node> {
   static constexpr int kInvalidTag = -1;
   // Nodes alive in the process (leak checks in tests and benchmarks).
   static std::size_t getLiveCount();
+  // Nodes made so far in the process (what a stretch of play creates, in tests and benchmarks).
+  static std::size_t getMadeCount();
 
   static std::shared_ptr<Node> create();
   Node();

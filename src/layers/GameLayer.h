@@ -252,6 +252,12 @@ class GameLayer : public BaseLayer, public GameLayerSink {
   std::size_t getLiveEffectCount() const { return liveEffects_.size(); }
   // Floating score labels made in advance and in use now.
   std::size_t getScoreLabelPoolSize() const { return scoreLabels_.size(); }
+  // Nodes the screen keeps made in advance for play: floating score labels and praise words.
+  std::size_t getPreparedNodeCount() const;
+  // Piece sprites made so far (a move makes one for each piece that comes in, and nothing else).
+  std::size_t getPieceSpritesMade() const { return pieceSpritesMade_; }
+  // A praise word's picture, made in advance and shown again (one more when it is still showing).
+  std::shared_ptr<Sprite> takePraiseWord(const std::string& picture);
 
   // ---- boosters (GameLayer_props.cpp) ----
   // What the last tap on the booster bar, or on the board with a booster chosen, came to (the headless driver
@@ -499,6 +505,8 @@ class GameLayer : public BaseLayer, public GameLayerSink {
   };
   std::vector<TrackSegment> trackSprites_;
   std::vector<std::shared_ptr<Label>> scoreLabels_;
+  std::vector<std::shared_ptr<Sprite>> praiseWords_;
+  std::size_t pieceSpritesMade_ = 0;
   struct LiveEffect {
     SkeletonAnimation* animation;
     std::string pool;

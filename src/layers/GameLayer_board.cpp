@@ -550,6 +550,7 @@ void GameLayer::addChocolates(bool /*first*/) {
 
 ChocolateSprite* GameLayer::addSpriteForChocolate(Chocolate* piece, int r, int c, int z) {
   std::shared_ptr<ChocolateSprite> sprite = ChocolateSprite::create();
+  ++pieceSpritesMade_;
   sprite->initChocolate(piece);
   sprite->setPosition(DataMgr::pointForRowColumn(r, c));
   pieceLayer_->addChild(sprite, z);

@@ -20,6 +20,7 @@
 #include "engine/ProgressTimer.h"
 #include "engine/Skeleton.h"
 #include "layers/GameLayer.h"
+#include "layers/UiNodes.h"
 #include "managers/AnimationPool.h"
 #include "managers/DataMgr.h"
 #include "objects/Chocolate.h"
@@ -364,6 +365,18 @@ void GameLayer::playAnimation(const std::string& text) {
 void GameLayer::prepareScoreLabels() {
   // Made before play: a cascade shows many scores at once and a move makes no node.
   while (scoreLabels_.size() < kScoreLabelsAhead) scoreLabels_.push_back(numberLabel("small_level_number.fnt", "0", 24));
+  // The praise words, one of each.
+  for (const char* picture : {"ui_ff_6.png", "ui_ff_7.png", "ui_ff_8.png", "ui_ff_9.png"}) takePraiseWord(picture);
+}
+
+std::size_t GameLayer::getPreparedNodeCount() const { return scoreLabels_.size() + praiseWords_.size(); }
+
+std::shared_ptr<Sprite> GameLayer::takePraiseWord(const std::string& picture) {
+  for (const std::shared_ptr<Sprite>& w : praiseWords_)
+    if (w->getParent() == nullptr && w->getName() == picture) return w;
+  praiseWords_.push_back(UiNodes::sprite(picture, {300, 100}));
+  praiseWords_.back()->setName(picture);
+  return praiseWords_.back();
 }
 
 Label* GameLayer::takeScoreLabel(const std::string& text) {

@@ -454,14 +454,16 @@ void GameLayer::animateComboTip(int combo) {
   voiceShowing_ = true;
   voices_.push_back(picture);
   playEffect(voice);
-  std::shared_ptr<Sprite> word = UiNodes::sprite(picture, {300, 100});
+  std::shared_ptr<Sprite> word = takePraiseWord(picture);
+  word->stopAllActions();
   word->setPosition(VisibleRect::center() + Vec2(20, 0));
   word->setScale(0.0f);
   std::vector<ActionPtr> steps;
   steps.push_back(ScaleTo::create(0.15, 1.0f));
   steps.push_back(MoveBy::create(0.75, {0, 50}));
   steps.push_back(CallFunc::create([this] { hideVoice(); }));
-  steps.push_back(RemoveSelf::create());
+  // Off the screen but kept for the next praise.
+  steps.push_back(CallFunc::create([w = word.get()] { w->removeFromParent(); }));
   word->runAction(Sequence::create(std::move(steps)));
   addChild(word, 997);
 }

@@ -398,7 +398,7 @@ TEST_F(Presentation, TwoHundredMovesLeaveNothingBehindAndSettledSpritesStandOnTh
   PlayedGame g = startGame(s, 11);
   const AnimationPool* pools = AnimationPool::GetInstance();
   const auto pooled = [&] {
-    std::size_t n = g.layer().getScoreLabelPoolSize();
+    std::size_t n = g.layer().getPreparedNodeCount();
     for (const auto& [name, animations] : effectAnimationFiles()) n += pools->getPoolSize(name);
     return n;
   };
@@ -424,10 +424,15 @@ TEST_F(Presentation, TwoHundredMovesLeaveNothingBehindAndSettledSpritesStandOnTh
         ASSERT_EQ(sprite->getParent(), g.layer().getPieceLayer());
         ASSERT_EQ(sprite->getPosition(), DataMgr::pointForRowColumn(r, c)) << "move " << moves << " at " << r << "," << c;
       }
+    // A move makes no node but the sprites of the pieces that come in (a plain piece's sprite and its picture)
+    // and what a pool adds when more of a kind play at once than were made in advance.
+    const std::size_t made = Node::getMadeCount(), pooledBefore = pooled(), sprites = g.layer().getPieceSpritesMade();
     const std::vector<GameMove> possible = g->possibleMoves();
     ASSERT_FALSE(possible.empty());
     if (g->play(possible[static_cast<std::size_t>(step * 7) % possible.size()])) ++moves;
     g->settle();
+    const std::size_t comeIn = g.layer().getPieceSpritesMade() - sprites;
+    EXPECT_EQ(Node::getMadeCount() - made, 2 * comeIn + (pooled() - pooledBefore)) << "move " << moves;
     if (g->isDecided()) break;
   }
   EXPECT_EQ(moves, 200);
