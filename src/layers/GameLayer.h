@@ -171,7 +171,8 @@ class GameLayer : public BaseLayer, public GameLayerSink {
   // After the model's track shift: the ice rides with its tiles, what went round a belt end leaves by the end
   // and comes in at the start (copies clipped to the two cells), and the belts turn. The pieces' sprites that
   // stand away from their cells are left to slide.
-  void presentTrackShift(double duration);
+  // True when a balloon carried a piece (the turn then waits for its landing).
+  bool presentTrackShift(double duration);
   void addChocolates(bool first);
   void addExit();
   void addTracks();
@@ -238,6 +239,7 @@ class GameLayer : public BaseLayer, public GameLayerSink {
     float scaleX = 1.0f;       // a stretch along the animation's own x (the colour bomb's lightning)
     double extraHold = 0.0;    // seconds it stays after its end before going back
     bool loop = false;         // loops until given back by hand (recycleEffect)
+    float madeAt = 0.90789473f;  // the scale of an animation made when its pool has none free
     // Called once at that share of its length (0..1), then once more when it has played (share 1); the
     // animation may be null when its pool has none to give (the effect shows nothing but its moments come).
     std::vector<std::pair<float, std::function<void()>>> moments;

@@ -57,6 +57,9 @@ constexpr int kPieceLayerOrder = 2;  // in the clip
 // Board sprites are drawn at a cell's width over the art's 76 units.
 constexpr float kBoardScale = 0.90789473f;
 constexpr float kHalfCell = Board::kCellHeight / 2;
+// A piece a balloon carried round a belt end grows back to its size in this time after landing.
+constexpr double kBalloonLanding = 0.25;
+constexpr float kBalloonScale = 0.55f;
 
 }  // namespace
 
@@ -448,7 +451,8 @@ Vec2 beltStep(int type) {
 
 }  // namespace
 
-void GameLayer::presentTrackShift(double duration) {
+bool GameLayer::presentTrackShift(double duration) {
+  bool carried = false;
   // What rode round a belt end: the first real entry of every open line now holds the last one's contents.
   for (const TrackList& track : m_.getTrackList()) {
     const TrackInfo* first = nullptr;
@@ -468,13 +472,17 @@ void GameLayer::presentTrackShift(double duration) {
     const Vec2 out = beltStep(last->getType()), in = beltStep(first->getType());
     std::vector<NodePtr> leaving, arriving;
     Chocolate* piece = m_.chocolateAtRowColumn(first->getRow(), first->getColumn());
-    if (auto* sprite = piece ? static_cast<ChocolateSprite*>(piece->getSprite()) : nullptr) {
+    // A loose piece comes in under a balloon, a little smaller, and grows back when it has landed.
+    const bool balloon = piece != nullptr && !piece->hasCloud() && !piece->isBox() && !piece->isStatic();
+    const double landing = balloon ? kBalloonLanding : 0.0;
+    auto* sprite = piece ? static_cast<ChocolateSprite*>(piece->getSprite()) : nullptr;
+    if (sprite) {
       leaving.push_back(sprite->clone());
       arriving.push_back(sprite->clone());
       sprite->stopAllActionsByTag(ChocolateSprite::kMoveTag);
       sprite->setPosition(to);
       sprite->setVisible(false);
-      sprite->runAction(Sequence::create(DelayTime::create(duration), Show::create()));
+      sprite->runAction(Sequence::create(DelayTime::create(duration + landing), Show::create()));
     }
     CTile* tile = m_.tileAtRowColumn(first->getRow(), first->getColumn());
     if (auto* ice = tile ? static_cast<Sprite*>(tile->getIceSprite()) : nullptr) {
@@ -485,10 +493,11 @@ void GameLayer::presentTrackShift(double duration) {
       ice->stopAllActions();
       ice->setPosition(to);
       ice->setVisible(false);
-      ice->runAction(Sequence::create(DelayTime::create(duration), Show::create()));
+      ice->runAction(Sequence::create(DelayTime::create(duration + landing), Show::create()));
     }
     // Each copy travels inside a clip of one cell: out through the end cell, in through the start cell.
-    const auto travel = [this, duration](const Vec2& cell, const Vec2& start, const Vec2& by, std::vector<NodePtr>& copies) {
+    const auto travel = [this, duration](const Vec2& cell, const Vec2& start, const Vec2& by, std::vector<NodePtr>& copies,
+                                         double stay) {
       auto window = Scale9Sprite::createWithSpriteFrameName("tile_mask.png", Rect(20, 20, 29, 36));
       window->setContentSize({Board::kCellWidth, Board::kCellHeight});
       window->setPosition(cell);
@@ -500,11 +509,41 @@ void GameLayer::presentTrackShift(double duration) {
         copy->runAction(MoveBy::create(duration, by));
         clip->addChild(copy, z++);
       }
-      clip->runAction(Sequence::create(DelayTime::create(duration), RemoveSelf::create()));
+      clip->runAction(Sequence::create(DelayTime::create(duration + stay), RemoveSelf::create()));
       shiftLayer_->addChild(clip, 2);
+      return clip.get();
     };
-    travel(from, from, out, leaving);
-    travel(to, to - in, in, arriving);
+    travel(from, from, out, leaving, 0.0);
+    if (!balloon || !sprite) {
+      travel(to, to - in, in, arriving, 0.0);
+      continue;
+    }
+    carried = true;
+    NodePtr copy = arriving.back();
+    copy->setScale(0.8f);
+    copy->runAction(Sequence::create(DelayTime::create(duration), ScaleTo::create(kBalloonLanding, 1.0f)));
+    float burst = 0;
+    SkeletonAnimation* bubble = nullptr;
+    EffectPlay ride;
+    ride.pool = "paopao";
+    ride.animation = "qiqiu";
+    ride.layer = shiftLayer_.get();
+    ride.at = to - in;
+    ride.z = 3;
+    ride.loop = true;
+    ride.madeAt = kBalloonScale;
+    bubble = playEffectAnimation(std::move(ride));
+    if (bubble) {
+      burst = std::max(0.0f, bubble->getAnimationDuration("baozha"));
+      bubble->runAction(MoveBy::create(duration, in));
+      // Landed: the balloon bursts and goes back to its pool.
+      effectLayer_->runAction(Sequence::create(DelayTime::create(duration), CallFunc::create([this, bubble, burst] {
+        bubble->setAnimation(0, "baozha", false);
+        playEffect(Sound::kBreakBubble);
+        effectLayer_->runAction(Sequence::create(DelayTime::create(burst + 0.01), CallFunc::create([this, bubble] { recycleEffect(bubble); })));
+      })));
+    }
+    travel(to, to - in, in, arriving, kBalloonLanding);
   }
   // The ice rides with its tile.
   for (int r = 0; r < Board::kRows; ++r)
@@ -518,6 +557,7 @@ void GameLayer::presentTrackShift(double duration) {
       ice->runAction(MoveTo::create(duration, centre));
     }
   startTrackAnimations();
+  return carried;
 }
 
 void GameLayer::buildPieceLayer() {
@@ -696,6 +736,8 @@ void GameLayer::fillLevelPools() {
   // Stones are no resource type of their own; a board that holds them breaks them open with shards.
   std::vector<AnimationPoolEntry> extra;
   if (m_.getStoneCount() > 0) extra.push_back({"suipian", 10, kBoardScale});
+  // The balloons that carry pieces round the belts' ends.
+  if (m_.hasTracks()) extra.push_back({"paopao", 4, kBalloonScale});
   pools->calcAnimation(m_.getResourceTypes(), extra);
   for (const AnimationPoolEntry& entry : pools->getLevelTable()) {
     AnimationPoolEntry plusOne = entry;

@@ -280,7 +280,7 @@ SkeletonAnimation* GameLayer::playEffectAnimation(EffectPlay play, float* length
   if (layer == nullptr) return nullptr;
   const std::string name = play.animation.empty() ? play.pool : play.animation;
   AnimationPool* pools = AnimationPool::GetInstance();
-  std::shared_ptr<SkeletonAnimation> taken = pools->getSkeletonAnimationForNameNew(play.pool, false, kBoardScale);
+  std::shared_ptr<SkeletonAnimation> taken = pools->getSkeletonAnimationForNameNew(play.pool, false, play.madeAt);
   SkeletonAnimation* a = taken.get();
   if (a != nullptr) {
     a->setToSetupPose();
@@ -344,8 +344,14 @@ void GameLayer::playStarReached(int star) {
   marker->runAction(Sequence::create(EaseAction::create(ScaleTo::create(0.15, 1.25f), EaseType::SineOut),
                                      EaseAction::create(ScaleTo::create(0.25, 0.8f), EaseType::BackOut)));
   Node* parent = marker->getParent();
+  // The star lights, then its glint runs once.
   EffectPlay glow = effectAt("ingdutiao", "star" + std::to_string(star), marker->getPosition(), 4);
   glow.layer = parent;
+  glow.moments.emplace_back(1.0f, [this, parent, at = marker->getPosition()] {
+    EffectPlay glint = effectAt("ingdutiao", "jingdutiaotishi", at, 5);
+    glint.layer = parent;
+    playEffectAnimation(std::move(glint));
+  });
   playEffectAnimation(std::move(glow));
 }
 

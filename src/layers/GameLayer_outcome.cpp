@@ -27,6 +27,7 @@ ChocolateSprite* spriteOf(const Chocolate* p) { return p ? static_cast<Chocolate
 // Seconds of the conveyor step and the wait after it.
 constexpr double kTrackShiftTime = 0.6466667;
 constexpr double kTrackShiftPause = 0.05;
+constexpr double kTrackShiftBalloonPause = 0.3;
 constexpr double kCreatureSlide = 0.13333334;
 constexpr int kMovesWarningAt = 5;
 
@@ -124,10 +125,12 @@ bool GameLayer::runTrackShift() {
   trace("trackShift " + std::to_string(shifted));
   // The pieces and the ice under them ride the belts, which turn once; what leaves a belt end comes back at
   // its start.
-  presentTrackShift(kTrackShiftTime);
+  const bool carried = presentTrackShift(kTrackShiftTime);
   slideSpritesToCells(kTrackShiftTime, 0);
   stopActionByTag(kTagAfterEvents);
-  runAfter(kTrackShiftPause + kTrackShiftTime, [this] { handleMatches(false, false, true); }, kTagAfterEvents);
+  // A balloon's landing is waited for.
+  runAfter((carried ? kTrackShiftBalloonPause : kTrackShiftPause) + kTrackShiftTime,
+           [this] { handleMatches(false, false, true); }, kTagAfterEvents);
   return true;
 }
 

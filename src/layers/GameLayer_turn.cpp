@@ -9,7 +9,6 @@
 #include "engine/ui/Widget.h"
 #include "layers/BasePop.h"
 #include "layers/GameLayer.h"
-#include "layers/UiNodes.h"
 #include "managers/AudioMgr.h"
 #include "managers/BlastState.h"
 #include "managers/DataMgr.h"

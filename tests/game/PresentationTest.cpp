@@ -306,6 +306,42 @@ TEST_F(Presentation, FloatingScoresShowThePiecesColourAndTheBarFollowsTheScore) 
   EXPECT_EQ(DataMgr::formatNum(1000), "1,000");
 }
 
+TEST_F(Presentation, AStarCrossedLightsItsMarkerThenItsGlintOneStarAtATime) {
+  PlayedGame g = startGame(blueRunBoard(), 3);  // stars at 1000, 2000, 3000
+  HeadlessApp& app = g->app();
+  GameLayer& layer = g.layer();
+  AnimationPool* pools = AnimationPool::GetInstance();
+  app.runSeconds(1);
+  const auto playing = [&](const std::string& animation) {
+    int n = 0;
+    for (const NodePtr& child : layer.getStarMarker(1)->getParent()->getChildren())
+      if (const auto* a = dynamic_cast<const SkeletonAnimation*>(child.get()); a && a->getCurrent())
+        n += a->getCurrent()->animation == animation ? 1 : 0;
+    return n;
+  };
+  const Color3B dim = layer.getStarMarker(1)->getColor();
+  // Past the first two thresholds at once: only the first star is told, the second at the next refresh.
+  g.m().addGameScore(2500);  // the model asks the screen for a refresh
+  app.runFrames(2);
+  EXPECT_EQ(playing("star1"), 1);
+  EXPECT_EQ(playing("star2"), 0);
+  EXPECT_NE(layer.getStarMarker(1)->getColor(), dim) << "lit";
+  EXPECT_EQ(layer.getStarMarker(2)->getColor(), dim);
+  app.runSeconds(packedLength("ingdutiao", "star1") + 0.05);
+  EXPECT_EQ(playing("star1"), 0);
+  EXPECT_EQ(playing("jingdutiaotishi"), 1) << "the glint follows";
+  app.runSeconds(packedLength("ingdutiao", "jingdutiaotishi") + 0.05);
+  EXPECT_EQ(pools->getInUseCount("ingdutiao"), 0u);
+  g.m().addGameScore(1);
+  app.runFrames(2);
+  EXPECT_EQ(playing("star2"), 1);
+  EXPECT_NE(layer.getStarMarker(2)->getColor(), dim);
+  EXPECT_EQ(layer.getStarMarker(3)->getColor(), dim);
+  app.runSeconds(2);
+  EXPECT_EQ(pools->getInUseCount("ingdutiao"), 0u);
+  EXPECT_EQ(layer.getLiveEffectCount(), 0u);
+}
+
 TEST_F(Presentation, TheOutlineFollowsTheCellsAndClipsThePieces) {
   // A hole in the middle, two cells meeting at a corner only, and a board of rows 2 to 6, columns 1 to 7.
   LevelFixture s = blueRunBoard();
@@ -547,6 +583,19 @@ TEST_F(Presentation, WhatRidesRoundABeltEndLeavesByTheEndAndComesInAtTheStart) {
   int clips = 0;
   for (const NodePtr& n : g.layer().getTrackShiftLayer()->getChildren()) clips += dynamic_cast<ClippingNode*>(n.get()) ? 1 : 0;
   EXPECT_EQ(clips, 2) << "one out through the end, one in through the start";
+  // The loose piece comes in under a balloon, a little smaller; the balloon bursts when it has landed.
+  AnimationPool* pools = AnimationPool::GetInstance();
+  EXPECT_EQ(pools->getInUseCount("paopao"), 1u);
+  const SkeletonAnimation* balloon = nullptr;
+  for (const NodePtr& n : g.layer().getTrackShiftLayer()->getChildren())
+    if (const auto* a = dynamic_cast<const SkeletonAnimation*>(n.get()); a && a->getJsonFile() == "paopao.json") balloon = a;
+  ASSERT_NE(balloon, nullptr);
+  EXPECT_EQ(balloon->getCurrent()->animation, "qiqiu");
+  EXPECT_EQ(pools->getPoolSize("paopao"), 5u) << "filled at the intro";
+  app.runSeconds(0.7);
+  ASSERT_NE(balloon->getCurrent(), nullptr);
+  EXPECT_EQ(balloon->getCurrent()->animation, "baozha") << "landed";
+  EXPECT_FALSE(sprite->isVisible()) << "the copy grows back first";
   g->settle();
   app.runSeconds(1);
   EXPECT_TRUE(sprite->isVisible());
@@ -555,6 +604,8 @@ TEST_F(Presentation, WhatRidesRoundABeltEndLeavesByTheEndAndComesInAtTheStart) {
   clips = 0;
   for (const NodePtr& n : g.layer().getTrackShiftLayer()->getChildren()) clips += dynamic_cast<ClippingNode*>(n.get()) ? 1 : 0;
   EXPECT_EQ(clips, 0) << "the copies are gone";
+  EXPECT_EQ(pools->getInUseCount("paopao"), 0u) << "the balloon went back";
+  EXPECT_EQ(sprite->getPosition(), DataMgr::pointForRowColumn(7, 1));
 }
 
 }  // namespace
