@@ -539,9 +539,9 @@ def suipian():
     sk = Skel("suipian")
     a = sk.anim("suipian")
     flash(sk, a, "crack", "fx_flare", 84, 0, 0.04, 0.25, colour="fff6e0", s0=0.5, s1=1.1, spin=20)
-    burst(sk, a, "slab", 6, "fx_ice_a", 24, 50, 0.02, 0.55, colours=("a89a8c", "8c7e70", "b8aca0"), start_angle=30,
+    burst(sk, a, "slab", 6, "fx_ice_a", 30, 58, 0.02, 0.55, colours=("a89a8c", "8c7e70", "b8aca0"), start_angle=30,
           spin=280, fall=40, additive=False, s1=0.7)
-    burst(sk, a, "chip", 8, "fx_ice_b", 12, 40, 0.04, 0.5, colours=("cfc4b8", "7a6e62"), start_angle=10, spin=-320,
+    burst(sk, a, "chip", 8, "fx_ice_b", 15, 46, 0.04, 0.5, colours=("cfc4b8", "7a6e62"), start_angle=10, spin=-320,
           fall=30, additive=False, s1=0.5)
     flash(sk, a, "dust", "fx_smoke", 80, 0.03, 0.12, 0.6, colour="d8ccc0", s0=0.5, s1=1.4, additive=False, alpha=0.7)
     a.duration = 0.6
