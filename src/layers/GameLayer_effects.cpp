@@ -344,15 +344,12 @@ void GameLayer::playStarReached(int star) {
   marker->runAction(Sequence::create(EaseAction::create(ScaleTo::create(0.15, 1.25f), EaseType::SineOut),
                                      EaseAction::create(ScaleTo::create(0.25, 0.8f), EaseType::BackOut)));
   Node* parent = marker->getParent();
-  // The star lights, then its glint runs once.
+  // The star lights, and its glint follows the pop on a second track of the same animation (it keys only the
+  // glint, and ends before the star).
   EffectPlay glow = effectAt("ingdutiao", "star" + std::to_string(star), marker->getPosition(), 4);
   glow.layer = parent;
-  glow.moments.emplace_back(1.0f, [this, parent, at = marker->getPosition()] {
-    EffectPlay glint = effectAt("ingdutiao", "jingdutiaotishi", at, 5);
-    glint.layer = parent;
-    playEffectAnimation(std::move(glint));
-  });
-  playEffectAnimation(std::move(glow));
+  if (SkeletonAnimation* lit = playEffectAnimation(std::move(glow)))
+    if (lit->hasAnimation("jingdutiaotishi")) lit->setAnimation(1, "jingdutiaotishi", false);
 }
 
 Sprite* GameLayer::getStarMarker(int n) const {

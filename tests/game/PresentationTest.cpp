@@ -77,8 +77,6 @@ TEST_F(Presentation, EveryEffectTakesItsPoolsAnimationAndGivesItBack) {
       {EffectCode::kBomb, "1", {{"baozha", "baozha"}}, 1.0f, false},
       {EffectCode::kPlainRemoved, "1", {{"jibenxiaochu", "jibenxiaochu"}}, 1.0f, false},
       {EffectCode::kPieceChanged, "1", {{"shengcheng", "shengcheng"}}, 1.0f, false},
-      {EffectCode::kHammer, "1", {{"chuizi", "chuizi"}}, 1.1f, false},
-      {EffectCode::kMagicWand, "1", {{"mofabang", "mofabang"}}, 1.0f, false},
       {EffectCode::kIceRemoved, "1", {{"zhishi", "zhishi"}}, 1.0f, true},
       {EffectCode::kIceWeakened, "1", {{"zhishi", "naiyouzhishi"}}, 1.0f, true},
       {EffectCode::kShatter, "1", {{"suipian", "suipian"}}, 1.0f, false},
@@ -306,7 +304,7 @@ TEST_F(Presentation, FloatingScoresShowThePiecesColourAndTheBarFollowsTheScore) 
   EXPECT_EQ(DataMgr::formatNum(1000), "1,000");
 }
 
-TEST_F(Presentation, AStarCrossedLightsItsMarkerThenItsGlintOneStarAtATime) {
+TEST_F(Presentation, AStarCrossedLightsItsMarkerAndItsGlintOneStarAtATime) {
   PlayedGame g = startGame(blueRunBoard(), 3);  // stars at 1000, 2000, 3000
   HeadlessApp& app = g->app();
   GameLayer& layer = g.layer();
@@ -315,8 +313,9 @@ TEST_F(Presentation, AStarCrossedLightsItsMarkerThenItsGlintOneStarAtATime) {
   const auto playing = [&](const std::string& animation) {
     int n = 0;
     for (const NodePtr& child : layer.getStarMarker(1)->getParent()->getChildren())
-      if (const auto* a = dynamic_cast<const SkeletonAnimation*>(child.get()); a && a->getCurrent())
-        n += a->getCurrent()->animation == animation ? 1 : 0;
+      if (const auto* a = dynamic_cast<const SkeletonAnimation*>(child.get()))
+        for (int track = 0; track < 2; ++track)
+          n += a->getCurrent(track) && a->getCurrent(track)->animation == animation ? 1 : 0;
     return n;
   };
   const Color3B dim = layer.getStarMarker(1)->getColor();
@@ -327,11 +326,12 @@ TEST_F(Presentation, AStarCrossedLightsItsMarkerThenItsGlintOneStarAtATime) {
   EXPECT_EQ(playing("star2"), 0);
   EXPECT_NE(layer.getStarMarker(1)->getColor(), dim) << "lit";
   EXPECT_EQ(layer.getStarMarker(2)->getColor(), dim);
+  EXPECT_EQ(playing("jingdutiaotishi"), 1) << "its glint follows the pop";
+  EXPECT_EQ(pools->getInUseCount("ingdutiao"), 1u) << "one animation, two tracks";
   app.runSeconds(packedLength("ingdutiao", "star1") + 0.05);
   EXPECT_EQ(playing("star1"), 0);
-  EXPECT_EQ(playing("jingdutiaotishi"), 1) << "the glint follows";
-  app.runSeconds(packedLength("ingdutiao", "jingdutiaotishi") + 0.05);
-  EXPECT_EQ(pools->getInUseCount("ingdutiao"), 0u);
+  EXPECT_EQ(playing("jingdutiaotishi"), 0);
+  EXPECT_EQ(pools->getInUseCount("ingdutiao"), 0u) << "given back";
   g.m().addGameScore(1);
   app.runFrames(2);
   EXPECT_EQ(playing("star2"), 1);

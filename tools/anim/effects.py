@@ -252,7 +252,7 @@ def liuxing():
 
 def ingdutiao():
     """A star marker of the score bar: "star1" to "star3" light it (a pop with sparks; the star stays lit),
-    "jingdutiaotishi" is the glint that follows."""
+    "jingdutiaotishi" is the glint that follows the pop."""
     sk = Skel("ingdutiao")
     sk.bone("star")
     sk.slot("glow", "star", "fx_glow", 60, 60, alpha=0, colour="ffe070", additive=True)
@@ -266,11 +266,9 @@ def ingdutiao():
         burst(sk, a, "s%dspark" % n, 3 + n, "fx_spark", 14, 30 + 4 * n, 0.12, 0.7, colours=("ffffff", "ffe27a"), start_angle=90,
               s1=0.2)
         a.duration = 0.8
+    # The glint keys only its own slot: it plays on a second track over a star lighting up, after the pop.
     a = sk.anim("jingdutiaotishi")
-    a.alpha("star", (0, 1))
-    a.alpha("glow", (0, 0.35), (0.2, 1), (0.6, 0.35))
-    pulse(a, "star", 0, 0.6, 1, 1.25, 1)
-    flash(sk, a, "glint", "fx_spark", 40, 0.05, 0.2, 0.5, colour="ffffff", s0=0.2, s1=1.1, spin=90)
+    flash(sk, a, "glint", "fx_spark", 44, 0.25, 0.4, 0.6, colour="ffffff", s0=0.2, s1=1.2, spin=90)
     a.duration = 0.6
     return sk
 
