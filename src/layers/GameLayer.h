@@ -250,6 +250,9 @@ class GameLayer : public BaseLayer, public GameLayerSink {
   // Gives an effect's animation back now (a looping one, or one cut short).
   void recycleEffect(SkeletonAnimation* animation);
   void recycleSkeletonAnimationForNameNew(SkeletonAnimation* animation, const std::string& name);
+  // Off: effects make, pose and wait for no animation (their sounds and moments still come), and the level's
+  // pools are not filled; for headless games nobody watches.
+  void setEffectsShown(bool on) { effectsShown_ = on; }
   // Effect animations playing now.
   std::size_t getLiveEffectCount() const { return liveEffects_.size(); }
   // Floating score labels made in advance and in use now.
@@ -509,6 +512,7 @@ class GameLayer : public BaseLayer, public GameLayerSink {
   std::vector<std::shared_ptr<Label>> scoreLabels_;
   std::vector<std::shared_ptr<Sprite>> praiseWords_;
   std::size_t pieceSpritesMade_ = 0;
+  bool effectsShown_ = true;
   struct LiveEffect {
     SkeletonAnimation* animation;
     std::string pool;

@@ -64,11 +64,8 @@ constexpr float kBalloonScale = 0.55f;
 }  // namespace
 
 std::shared_ptr<Label> GameLayer::numberLabel(const std::string& font, const std::string& text, float size) {
-  // A font that is not there is looked for once, not for every floating score.
-  static std::map<std::string, bool> present;
-  auto it = present.find(font);
-  if (it == present.end()) it = present.emplace(font, FileUtils::getInstance()->isFileExist(font)).first;
-  if (it->second)
+  // Labels are made when the screen is built (the floating scores in advance), so the font is looked for then.
+  if (FileUtils::getInstance()->isFileExist(font))
     if (auto label = Label::createWithBMFont(font, text, TextHAlignment::Center)) return label;
   return Label::createWithSystemFont(text, "Arial", size);
 }
@@ -732,6 +729,7 @@ void GameLayer::loadAnimationCallBack() {
 }
 
 void GameLayer::fillLevelPools() {
+  if (!effectsShown_) return;
   AnimationPool* pools = AnimationPool::GetInstance();
   // Stones are no resource type of their own; a board that holds them breaks them open with shards.
   std::vector<AnimationPoolEntry> extra;

@@ -280,7 +280,8 @@ SkeletonAnimation* GameLayer::playEffectAnimation(EffectPlay play, float* length
   if (layer == nullptr) return nullptr;
   const std::string name = play.animation.empty() ? play.pool : play.animation;
   AnimationPool* pools = AnimationPool::GetInstance();
-  std::shared_ptr<SkeletonAnimation> taken = pools->getSkeletonAnimationForNameNew(play.pool, false, play.madeAt);
+  std::shared_ptr<SkeletonAnimation> taken =
+      effectsShown_ ? pools->getSkeletonAnimationForNameNew(play.pool, false, play.madeAt) : nullptr;
   SkeletonAnimation* a = taken.get();
   if (a != nullptr) {
     a->setToSetupPose();

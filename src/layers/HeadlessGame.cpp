@@ -261,6 +261,7 @@ void HeadlessGame::showScreen() {
   BaseLayer* shown = layers->getLayerByState(LayerState::kGame);
   screen_ = shown ? shown->weak_from_this() : std::weak_ptr<Node>();
   layer_ = dynamic_cast<GameLayer*>(shown);
+  if (layer_) layer_->setEffectsShown(options_.effects);
 }
 
 void HeadlessGame::loadInterfaceSheets() {

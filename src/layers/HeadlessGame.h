@@ -74,6 +74,9 @@ class HeadlessGame {
     bool jump = true;
     // Collect one trace line per turn-cycle step, with its virtual time.
     bool trace = false;
+    // Show the effects' animations (the scene tests look at them); off, the effects still sound and their
+    // moments still come, with no animation made, posed or waited for (replays and bots, which nobody watches).
+    bool effects = true;
     // Virtual seconds a board may take to come to rest after a move before the game counts as stuck.
     double settleLimit = 900.0;
     // Play the levels' tutorials as a player who has not seen them. Off (the default), the outcome of a game

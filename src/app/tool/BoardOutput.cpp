@@ -230,6 +230,7 @@ std::string replayLoaded(DataMgr& model, std::int64_t seed, const std::vector<Ga
                          bool trace, const ReplayExtras& extras) {
   HeadlessGame::Options options;
   options.trace = trace;
+  options.effects = false;  // a replay is read, not watched
   HeadlessGame game(options, &model);
   model.clearPropList();
   for (const int id : extras.before) model.selectProp(id);
