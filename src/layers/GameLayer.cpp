@@ -15,6 +15,7 @@
 #include "managers/DataMgr.h"
 #include "managers/LayerMgr.h"
 #include "managers/Notifications.h"
+#include "objects/ChocolateSprite.h"
 #include "utils/SettingKeys.h"
 #include "utils/Utils.h"
 
@@ -55,6 +56,7 @@ GameLayer::GameLayer(DataMgr* model)
 GameLayer::~GameLayer() {
   if (m_.getGameLayer() == this) m_.setGameLayer(nullptr);
   NotificationCenter::getInstance()->removeAllObservers(this);
+  ChocolateSprite::setSoundPlayer(nullptr);
   // The effects playing go back to their pools, the level's pools and textures go; the board's records go back
   // to their pools; the sprites go with this node's tree.
   releaseLevel();

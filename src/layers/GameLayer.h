@@ -21,6 +21,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -41,10 +42,12 @@ class ClippingNode;
 class DataMgr;
 class Label;
 class LayerColor;
+class MonsterSprite;
 class ProgressTimer;
 class SkeletonAnimation;
 class Sprite;
 struct BlastHit;
+struct EatStep;
 struct BlastReport;
 namespace ui {
 class Button;
@@ -344,6 +347,25 @@ class GameLayer : public BaseLayer, public GameLayerSink {
   void setWaitingForBoss(bool on) { waitingForBoss_ = on; }
   bool isWaitingForBoss() const { return waitingForBoss_; }
 
+  // ---- bosses (GameLayer_boss.cpp) ----
+  // Every 2 x 2 group of boss cells gets its display (when the board is built).
+  void addMonsters();
+  // A hit on a boss cell (blast code 36): the death display's length when the hit killed the boss, else 0.
+  double blastBossChocolate(Chocolate* piece);
+  // Every boss shows the hits of the wave just over; at the end of a move a regenerating boss may heal.
+  void showBossHits(bool endOfMove);
+  // A dead boss's pieces leave the board; then the board may settle again.
+  void recycleMonster(MonsterSprite* boss);
+  void stopWaitFinished();
+  // The living bosses by monster value.
+  const std::map<int, std::shared_ptr<MonsterSprite>>& getMonsters() const { return monsters_; }
+  MonsterSprite* getMonster(int id) const;
+
+  // ---- creatures (GameLayer_creatures.cpp) ----
+  // The board's own animations start (the end of the intro): the bosses, then every piece from the bottom row
+  // up and, within a row, from the right.
+  void startAllAnimation();
+
   // ---- what the headless game and the tests read ----
   // Input is on, the level is not decided and no turn step is pending: a finger may move a piece.
   bool isWaitingForMove() const;
@@ -424,6 +446,12 @@ class GameLayer : public BaseLayer, public GameLayerSink {
   // taken back before (by an earlier announcement or by the model).
   void takeBackEscapedAnimals(bool continued);
   void slideSpritesToCells(double duration, int z);
+  // ---- creatures helpers (GameLayer_creatures.cpp) ----
+  // Climbers that moved play their climb; eaters that ate play their bite (prey: the sprites of what they eat,
+  // taken before the model let the prey go). Each returns the longest time it counts for the turn.
+  float playClimbs(const std::vector<Chocolate*>& climbers);
+  float playEatSteps(const std::vector<EatStep>& steps, const std::map<const Chocolate*, ChocolateSprite*>& prey);
+  void explodeBombs();
 
   // ---- booster helpers (GameLayer_props.cpp) ----
   // Clears the chosen booster (and the free switch's first piece when letGo).
@@ -549,4 +577,7 @@ class GameLayer : public BaseLayer, public GameLayerSink {
   std::vector<int> effects_;
   TraceSink trace_;
   HitObserver hitObserver_;
+
+  // Bosses.
+  std::map<int, std::shared_ptr<MonsterSprite>> monsters_;
 };

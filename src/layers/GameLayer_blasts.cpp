@@ -12,6 +12,7 @@
 #include "managers/SoundNames.h"
 #include "objects/ChocolateSprite.h"
 #include "utils/GameType.h"
+#include "utils/HitCodes.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ constexpr float kExitDrop = 19.06579f;
 void GameLayer::playBlastReport(BlastReport& report) {
   for (const BlastHit& hit : report.hits) {
     if (hitObserver_) hitObserver_(hit);
+    if (hit.effect == HitCode::kBossHit) blastBossChocolate(m_.chocolateAtRowColumn(hit.row, hit.column));
     if (hit.removed)
       releaseSprite(hit.sprite, hit.effect);
     else
@@ -120,7 +122,7 @@ void GameLayer::sweepOrphanSprites() {
   std::vector<ChocolateSprite*> orphans;
   for (const NodePtr& child : pieceLayer_->getChildren()) {
     auto* s = dynamic_cast<ChocolateSprite*>(child.get());
-    if (s == nullptr) continue;
+    if (s == nullptr || s->isRemoving()) continue;
     const Chocolate* p = s->getChocolate();
     if (p == nullptr || !p->isInUse() || p->getSprite() != s) orphans.push_back(s);
   }

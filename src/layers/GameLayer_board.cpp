@@ -582,6 +582,7 @@ void GameLayer::addChocolates(bool /*first*/) {
     if (piece == nullptr || !piece->isInUse() || piece->getSprite() != nullptr) continue;
     addSpriteForChocolate(piece, piece->getRow(), piece->getColumn(), ChocolateSprite::kBoardOrder);
   }
+  addMonsters();
   showButton(true, true);
 }
 
@@ -592,6 +593,7 @@ ChocolateSprite* GameLayer::addSpriteForChocolate(Chocolate* piece, int r, int c
   sprite->setPosition(DataMgr::pointForRowColumn(r, c));
   pieceLayer_->addChild(sprite, z);
   piece->setSprite(sprite.get());
+  if (m_.isAnimationsAllowed()) sprite->startAnimation();
   return sprite.get();
 }
 
@@ -772,6 +774,7 @@ void GameLayer::finishIntro() {
 void GameLayer::delayInitGame() {
   trace("delayInitGame");
   m_.setAnimationsAllowed(true);
+  startAllAnimation();
   // The clouds over the first board roll in.
   for (int r = 0; r < Board::kRows; ++r)
     for (int c = 0; c < Board::kColumns; ++c) {

@@ -7,12 +7,14 @@
 // happens once per move.
 
 #include <algorithm>
+#include <map>
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Label.h"
 #include "engine/Skeleton.h"
 #include "layers/GameLayer.h"
+#include "managers/CreaturesState.h"
 #include "managers/DataMgr.h"
 #include "managers/SoundNames.h"
 #include "objects/ChocolateSprite.h"
@@ -137,7 +139,8 @@ bool GameLayer::runTrackShift() {
 bool GameLayer::runCreaturesTurn() {
   if (!m_.isCreaturesDue()) return false;
   m_.setCreaturesDue(false);
-  // A regenerating boss heals here once the boss display exists.
+  // What the bosses took this move is shown; a regenerating boss may heal.
+  showBossHits(true);
   if (!(m_.needsAnimalEffects() || m_.hasAnimal()) || m_.isEndBonusRunning()) return false;
   trace("creatures");
   showButton(false, true);
@@ -145,20 +148,28 @@ bool GameLayer::runCreaturesTurn() {
   m_.collectCreatures(eaters, climbers);
   const bool escaped = m_.runUpAnimalAI(climbers);
   float climb = escaped ? 0.0f : m_.playUpAnimalAnimation(climbers);
-  if (climb > 0.0f) slideSpritesToCells(kCreatureSlide, ChocolateSprite::kMovedOrder);
+  if (climb > 0.0f) {
+    // What the penguins pushed aside slides; the penguins climb.
+    slideSpritesToCells(kCreatureSlide, ChocolateSprite::kMovedOrder);
+    climb = std::max(climb, playClimbs(climbers));
+  }
   if (Chocolate* animal = m_.runAnimalSchedule()) {
     if (ChocolateSprite* s = spriteOf(animal)) s->updateChocolate(true);
     postAnimationWithInfoNew(animal->getRow(), animal->getColumn(), EffectCode::kPieceChanged, "1");
     playEffect(Sound::kPenguinAppear);
     climb = std::max(climb, 0.001f);
   }
-  const float eat = eaters.empty() ? 0.0f : m_.runEatAnimalAI(eaters);
+  float eat = eaters.empty() ? 0.0f : m_.runEatAnimalAI(eaters);
   if (eat > 0.0f) {
-    // The eaten pieces leave the board as the animals eat them; what they ate is blasted when they are done.
-    for (const Chocolate* prey : m_.getEatenChocolates())
-      if (prey->isInUse()) releaseSprite(prey->getSprite(), 0);
+    // The eaten pieces leave the board in the model now and on screen at the bite; the cells they leave fill
+    // when the animals are done.
+    std::map<const Chocolate*, ChocolateSprite*> prey;
+    for (const Chocolate* p : m_.getEatenChocolates())
+      if (p->isInUse()) prey[p] = spriteOf(p);
+    const std::vector<EatStep> steps = m_.getEatSteps();
     m_.removeEatenChocolates();
     slideSpritesToCells(kCreatureSlide, ChocolateSprite::kMovedOrder);
+    eat = std::max(eat, playEatSteps(steps, prey));
     runAfter(eat, [this] { blastItemList(true); });
     return true;
   }
@@ -250,7 +261,8 @@ void GameLayer::exchangeFinished(const std::string& /*text*/) {
 void GameLayer::playBombEffect(const std::string& /*text*/) {
   trace("bombsExplode");
   playEffect(Sound::kStepBombExplode);
-  // The explosion of every bomb at 0 is the creatures display's; the popup follows it.
+  // Every bomb at 0 goes off; the popup follows.
+  explodeBombs();
   runAfter(1.0, [this] { showPopup(LayerState::kGameOverPop); });
 }
 

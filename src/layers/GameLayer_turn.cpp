@@ -274,7 +274,8 @@ void GameLayer::blastItemList(bool force) {
   playBlastReport(report);
   if (refilled) startFall(report.fallen);
   watchTimedBlasts();
-  // The bosses show the hits of this wave when their display exists.
+  // The bosses show the hits of this wave together.
+  showBossHits(false);
   m_.updateBombExploded();
   if (!m_.isBlastListEmpty()) runAfter(kWaveTime, [this] { blastItemList(false); }, kTagBlastWave);
 }

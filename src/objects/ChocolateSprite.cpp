@@ -65,9 +65,17 @@ void ChocolateSprite::updateChocolate(bool full) {
     if (picture_) picture_->setVisible(false);
     pictureName_.clear();
   } else {
+    const bool changed = name != pictureName_;
     showPicture(name);
+    // A piece that became another kind (a penguin turned back into a plain piece, a new beaver) shows its own
+    // animation afresh; one that stays what it was keeps its idle cycle running.
+    if (full && animated_ && changed) {
+      clearOwnAnimation();
+      startAnimation();
+    }
   }
   refreshLayers(full);
+  refreshBomb();
 }
 
 void ChocolateSprite::setLayer(std::shared_ptr<Sprite>& layer, const std::string& name, int z) {
@@ -283,11 +291,4 @@ void ChocolateSprite::setSelectBg(bool on) {
   frame->setAnimation(0, kSelectSkeleton, true);
   frame->setTag(kSelectTag);
   addChild(frame, kSelectOrder);
-}
-
-void ChocolateSprite::removeChocolateSpriteNew(int /*code*/) {
-  // The creatures' removal animations (countdown bomb smoke, up-animal and eating-animal exits) belong to their
-  // displays; until those exist every removal is immediate.
-  piece_ = nullptr;
-  removeFromParent();
 }

@@ -10,6 +10,7 @@
 // What stands on the piece is drawn as children of the sprite, back to front: the cloud's floor, the box's
 // floor, the piece picture, the box or shell, the chain, the cloud.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,8 @@
 #include "engine/Sprite.h"
 
 class Chocolate;
+class Label;
+class SkeletonAnimation;
 
 class ChocolateSprite : public Node {
  public:
@@ -38,6 +41,11 @@ class ChocolateSprite : public Node {
   static constexpr int kMoveTag = 345;        // a slide of the whole sprite into its cell
   static constexpr int kSelectTag = 676;      // the selection frame
   static constexpr int kSelectOrder = 0;
+  static constexpr int kBombLabelTag = 998;   // a countdown bomb's number, in the creature container
+  static constexpr int kIdleTag = 669;        // the next step of an own animation's idle cycle
+  static constexpr int kClimbOrder = 90;      // a climbing up-animal
+  static constexpr float kClimbTime = 0.3f;   // what a climb counts for the turn
+  static constexpr float kSlideTime = 0.13333334f;
 
   static std::shared_ptr<ChocolateSprite> create();
   ChocolateSprite() = default;
@@ -88,6 +96,33 @@ class ChocolateSprite : public Node {
   // that can fall. Off removes it.
   void setSelectBg(bool on);
   bool hasSelectBg() const { return getChildByTag(kSelectTag) != nullptr; }
+  // ---- the creatures' own animations (ChocolateSprite_creatures.cpp) ----
+  // Starts the piece's own animation: an up-animal's penguin, an eating animal's beaver, a countdown bomb's
+  // fuse and number; any other piece shows its plain picture. From then on a refresh restarts it.
+  void startAnimation();
+  bool hasAnimationsStarted() const { return animated_; }
+  // The up-animal's or creature's skeletal animation (null when it has none).
+  SkeletonAnimation* getOwnAnimation() const;
+  // The node the eating animal's or bomb's animation and the bomb's number stand in (null without one).
+  Node* getCreatureContainer() const { return container_.get(); }
+  Label* getBombLabel() const;
+  // Up-animal: idle kinds 1 and 2 for loops rounds (returns their length), 5 the collection.
+  float playUpAnimationForType(int kind, int loops);
+  // Up-animal climb: the sprite stands on its new cell at once and the animation climbs there from below.
+  float playUpClimb(const Vec2& cell);
+  // Eating animal: idle kinds 1 to 3, 5 the removal.
+  void playEatAnimationForType(int kind, int loops);
+  // Eating animal step onto cell (direction 1 up, 2 down, 3 left, 4 right), biting the prey's sprite, which
+  // leaves at the animation's event (not at its end). Returns what the step counts for the turn.
+  float playEatStep(ChocolateSprite* prey, const Vec2& cell, int direction);
+  // A sprite whose piece has left the board but which stays until another display removes it (an eaten prey).
+  void holdForRemoval();
+  // Rewrites a bomb's number from its countdown.
+  void updateBombLabel();
+  // A sprite playing its removal animation, bound to no piece any more.
+  bool isRemoving() const { return removing_; }
+  // Plays a sound (the level screen's throttled player; nothing when unset).
+  static void setSoundPlayer(std::function<void(const std::string&)> player);
 
   // Removal when the piece leaves the board. code is the blast code of the hit that removed it (0 for any other
   // removal); the creatures' own removal animations take their codes, every other code removes the sprite now.
@@ -100,10 +135,20 @@ class ChocolateSprite : public Node {
   void setLayer(std::shared_ptr<Sprite>& layer, const std::string& name, int z);
   void removeLayer(std::shared_ptr<Sprite>& layer);
   void refreshLayers(bool full);
+  void refreshBomb();
+  void clearOwnAnimation();
+  void ensureContainer();
+  void shrinkAway(double after);
+  void releasePrey();
+  static void playSound(const std::string& name);
 
   Chocolate* piece_ = nullptr;
   std::shared_ptr<Sprite> picture_;
   std::shared_ptr<Sprite> lockBg_, lock_, chain_, cloud_, cloudBelow_;
   std::string pictureName_;
   bool highlighted_ = false;
+  bool animated_ = false;
+  bool removing_ = false;
+  NodePtr container_;
+  ChocolateSprite* prey_ = nullptr;
 };
