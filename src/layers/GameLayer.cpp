@@ -135,6 +135,8 @@ void GameLayer::showPopup(int state, const DataMap& data) {
 bool GameLayer::isWaitingForMove() const {
   if (m_.getGameFinished() || !Director::getInstance()->getEventDispatcher()->isEnabled()) return false;
   if (getNumberOfRunningActions() > 0 || updating_ || !fallingGroups_.empty() || introLayer_) return false;
+  // The shuffle's word is still sliding away.
+  if (LayerMgr::GetInstance()->getPopByState(LayerState::kShuffleTip) != nullptr) return false;
   return checkNoMoveAndFalldown();
 }
 

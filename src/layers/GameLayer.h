@@ -45,6 +45,7 @@ class LayerColor;
 class MonsterSprite;
 class ProgressTimer;
 class SkeletonAnimation;
+class TargetListNode;
 class Sprite;
 struct BlastHit;
 struct EatStep;
@@ -347,6 +348,16 @@ class GameLayer : public BaseLayer, public GameLayerSink {
   void setWaitingForBoss(bool on) { waitingForBoss_ = on; }
   bool isWaitingForBoss() const { return waitingForBoss_; }
 
+  // ---- goals (GameLayer_goals.cpp) ----
+  // The goals list in the information bar and the one on the intro panel.
+  void showGoalsLists();
+  TargetListNode* getGoalsList() const { return goalsList_.get(); }
+  // Where a goal's icon in the bar stands, in this screen's space (false when the bar shows no such goal).
+  bool getGoalPosition(int id, Vec2& out) const;
+  // A goal item flies from the board position (x, y) to its icon, which shows it when it lands; counted: the
+  // model counted it (a goal already met only flies).
+  void flyGoalItem(int code, int x, int y, bool counted);
+
   // ---- bosses (GameLayer_boss.cpp) ----
   // Every 2 x 2 group of boss cells gets its display (when the board is built).
   void addMonsters();
@@ -580,4 +591,6 @@ class GameLayer : public BaseLayer, public GameLayerSink {
 
   // Bosses.
   std::map<int, std::shared_ptr<MonsterSprite>> monsters_;
+  // The goals list of the information bar.
+  std::shared_ptr<TargetListNode> goalsList_;
 };

@@ -81,6 +81,7 @@ void GameLayer::startGame() {
   addTracks();
   prepareScoreLabels();
   showGameTargetNode();
+  showGoalsLists();
   waitingForBoss_ = false;
   m_.setGameFinished(false);
 }

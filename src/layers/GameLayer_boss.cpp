@@ -65,8 +65,8 @@ double GameLayer::blastBossChocolate(Chocolate* piece) {
   std::shared_ptr<MonsterSprite> boss = it->second;
   const double t = boss->playDeathAnimation();
   monsters_.erase(it);
-  trace("bossDead " + std::to_string(boss->getMonsterID()));
   waitingForBoss_ = true;
+  trace("bossDead " + std::to_string(boss->getMonsterID()));
   const TileInfo* entry = TileCfg::GetInstance()->getBoxInfoForID(kBossBoxEntry);
   const int goal = entry && entry->getGoalID() != 0 ? entry->getGoalID() : GoalCode::kMonster;
   const int score = entry ? entry->value : 0;

@@ -417,11 +417,14 @@ void GameLayer::playScoreCallback(int score, int x, int y, int red, int green, i
     if (l.get() == label) addChild(l, 110);
 }
 
-void GameLayer::playTargetCallback(int code, int /*x*/, int /*y*/) {
-  m_.countGoal(code);
-  // A box losing one of its extra layers flies to its goal icon, which the goals display places.
-  // (Their goal codes are the hit codes of the layer lost.)
-  if (code == HitCode::kBoxLostSecond || code == HitCode::kBoxLostFirst) return;
+void GameLayer::playTargetCallback(int code, int x, int y) {
+  const bool counted = m_.countGoal(code);
+  // A box losing one of its extra layers flies to its goal icon (their goal codes are the hit codes of the
+  // layer lost); the list shows it when it lands.
+  if (code == HitCode::kBoxLostSecond || code == HitCode::kBoxLostFirst) {
+    flyGoalItem(code, x, y, counted);
+    return;
+  }
   postTargetNum(code);
 }
 

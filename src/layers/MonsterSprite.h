@@ -25,7 +25,7 @@ class Sprite;
 
 class MonsterSprite : public Node {
  public:
-  static constexpr int kBoardOrder = 48;       // in the piece layer
+  static constexpr int kBoardOrder = 49;       // in the piece layer: over the pieces standing round it
   static constexpr int kAnimationTag = 999;    // the figure
   static constexpr int kHealTag = 1000;        // the healing glow
   static constexpr int kStepTag = 669;         // the pending step of the state machine

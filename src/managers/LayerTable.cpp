@@ -6,6 +6,7 @@
 #include "layers/ContinuePops.h"
 #include "layers/GameCompletePop.h"
 #include "layers/GameLayer.h"
+#include "layers/GoalPops.h"
 #include "layers/HowToPlayerLayer.h"
 #include "layers/LevelEndPops.h"
 #include "layers/LevelLayer.h"
@@ -49,4 +50,6 @@ void LayerMgr::fillFromTable(Registry& r) {
   r.pops[LayerState::kNoMoreGrid] = [] { return createInitialised<NoMoreGrid>(); };
   r.pops[LayerState::kNoMoreLives] = [] { return createInitialised<NoMoreLives>(); };
   r.pops[LayerState::kLifeShopPop] = [] { return createInitialised<LifeShopPop>(); };
+  r.pops[LayerState::kShuffleTip] = [] { return createInitialised<ShuffleTip>(); };
+  r.pops[LayerState::kTargetListPop] = [] { return createInitialised<TargetListPop>(); };
 }

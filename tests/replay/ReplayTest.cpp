@@ -179,7 +179,7 @@ TEST(LevelStart, ConsecutiveSeedsDealDifferentFirstBoards) {
 }
 
 // The hit observer sees the hits of a move as the blast waves report them: the matched pieces, and the boss
-// cells a match beside the boss strikes (a boss's points are counted only by what watches these hits).
+// cells a match beside the boss strikes (the boss display counts its points from these hits).
 TEST_F(Replay, HitObserverSeesTheMatchAndTheBossCellsBesideIt) {
   LevelFixture s;
   s.rows = std::vector<std::string>(9, ".........");
@@ -210,7 +210,7 @@ TEST_F(Replay, HitObserverSeesTheMatchAndTheBossCellsBesideIt) {
   EXPECT_TRUE(boss.count({4, 3}));
   EXPECT_TRUE(boss.count({4, 4}));
   for (const auto& cell : boss) EXPECT_TRUE(cell.first == 3 || cell.first == 4) << cell.first << "," << cell.second;
-  // The boss display is not built yet: the goal stays open.
+  // Two points off a boss of thirty: the goal stays open.
   EXPECT_EQ(run.m().getGoal(29)->remaining, 1);
   EXPECT_EQ(run->status(), GameStatus::Playing);
 }
