@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "layers/BasePop.h"
 #include "layers/GameLayer.h"
+#include "layers/GuidePop.h"
 #include "managers/DataMgr.h"
 #include "managers/LayerMgr.h"
 #include "managers/SessionState.h"
@@ -22,9 +23,15 @@ void GameLayer::animateSwapAnimal(const std::string& /*text*/) {}
 
 void GameLayer::delayShowGuide() {
   trace("delayShowGuide");
-  if (tutorialDue_(m_) && m_.isTutorialRunning()) showPopup(LayerState::kGuidePop);
-  // A tutorial that cannot show its step would hold the board to swaps the player is never shown: it ends.
-  if (LayerMgr::GetInstance()->getPopByState(LayerState::kGuidePop) == nullptr) m_.setTutorialRunning(false);
+  // The popup opens only with a step to show (a step it cannot draw is told once and passed by).
+  if (tutorialDue_(m_) && m_.isTutorialRunning() && GuidePop::hasStepToShow(m_)) showPopup(LayerState::kGuidePop);
+  // A tutorial that cannot show its step would hold the board to swaps the player is never shown: it ends. The
+  // first level's ends so after its last swap, which completes it (else it would come back every time).
+  if (LayerMgr::GetInstance()->getPopByState(LayerState::kGuidePop) == nullptr) {
+    if (m_.isTutorialRunning() && m_.getGameLevel() == 1 && m_.getGuideIndex() > m_.getGuideStepCount())
+      setFirstGuideClose(1);
+    m_.setTutorialRunning(false);
+  }
   showButton(true, true);
 }
 

@@ -108,16 +108,15 @@ void TargetListNode::buildBar() {
       label->setAnchorPoint({0.0f, 0.5f});
       label->setPosition(at + Vec2(4 + bgWidth / 2, 0));
       label->setScale(1.2f);
-    } else if (g == 2) {
-      scale_ = 55.0f / h;
-      at = {(static_cast<float>(index) - 0.5f) * 60.0f, 9};
-      label->setAnchorPoint({0.5f, 1.0f});
-      label->setPosition(at + Vec2(3, -bgHeight / 4 - 8));
     } else {
-      scale_ = (g == 3 ? 50.0f : 48.0f) / h;
-      at = g == 3 ? Vec2((static_cast<float>(index) - 1.0f) * 50.0f, 8) : Vec2((static_cast<float>(index) - 1.5f) * 46.0f, 8);
-      label->setAnchorPoint({0.5f, 1.0f});
-      label->setPosition(at + Vec2(3, -bgHeight / 4 - 9));
+      // Several goals: each count sits on its icon's lower right, as a badge, inside the goals' background
+      // (the score bar runs just below it).
+      scale_ = (g == 2 ? 55.0f : g == 3 ? 50.0f : 48.0f) / h;
+      const float step = g == 2 ? 60.0f : g == 3 ? 50.0f : 46.0f;
+      at = {(static_cast<float>(index) - static_cast<float>(g - 1) / 2) * step, 12};
+      label->setAnchorPoint({0.5f, 0.5f});
+      label->setScale(0.85f);
+      label->setPosition(at + Vec2(step * 0.3f, -bgHeight / 4));
     }
     icon->setPosition(at);
     icon->setScale(scale_);

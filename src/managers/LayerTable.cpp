@@ -7,6 +7,7 @@
 #include "layers/GameCompletePop.h"
 #include "layers/GameLayer.h"
 #include "layers/GoalPops.h"
+#include "layers/GuidePop.h"
 #include "layers/HowToPlayerLayer.h"
 #include "layers/LevelEndPops.h"
 #include "layers/LevelLayer.h"
@@ -52,4 +53,5 @@ void LayerMgr::fillFromTable(Registry& r) {
   r.pops[LayerState::kLifeShopPop] = [] { return createInitialised<LifeShopPop>(); };
   r.pops[LayerState::kShuffleTip] = [] { return createInitialised<ShuffleTip>(); };
   r.pops[LayerState::kTargetListPop] = [] { return createInitialised<TargetListPop>(); };
+  r.pops[LayerState::kGuidePop] = [] { return createInitialised<GuidePop>(); };
 }

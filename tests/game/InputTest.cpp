@@ -143,7 +143,11 @@ TEST_F(Input, ATutorialHoldsTheBoardToItsSwapOnlyWhileItsStepIsShown) {
   for (const bool popup : {false, true}) {
     SCOPED_TRACE(popup ? "the tutorial popup opens" : "no tutorial popup");
     AppDelegate::resetShell();
-    if (popup) LayerMgr::registerPop(LayerState::kGuidePop, [] { return createInitialised<OpenGuidePop>(); });
+    // Without the popup's class the popup cannot open.
+    if (popup)
+      LayerMgr::registerPop(LayerState::kGuidePop, [] { return createInitialised<OpenGuidePop>(); });
+    else
+      LayerMgr::registerPop(LayerState::kGuidePop, nullptr);
     // Not level 1, whose tutorial goes on to introduce the goals.
     PlayedGame g = startGame(s, 1, options, 2);
     EXPECT_EQ(g.m().isTutorialRunning(), popup);
