@@ -164,3 +164,22 @@ TEST(ReplayCommand, BadArguments) {
 }
 
 }  // namespace
+
+// A boss level (a boss of 40 points, its one goal) kept as a fixture: the moves beat the boss, whose death frees
+// its cells, and the level is won after the end bonus.
+TEST(ReplayCommand, ABossLevelIsWonWhenTheBossDies) {
+  const std::string level = std::string("'") + SORVELLE_FIXTURES + "/replay/Level_50.json'";
+  const std::string moves = "3,3,4,3;4,4,5,4;0,4,0,5;5,6,5,7;7,4,7,5;3,2,4,2;5,5,5,6;3,4,4,4;4,1,5,1";
+  const ToolRun r = runTool("replay " + level + " --seed 1 --moves '" + moves + "' --trace");
+  ASSERT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("status won\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("goals 29:0\n"), std::string::npos);
+  EXPECT_NE(r.out.find("invalid none\n"), std::string::npos);
+  // The boss's points go down wave by wave to its death, once.
+  const std::size_t first = r.out.find("boss 1040 hp ");
+  const std::size_t death = r.out.find("bossDead 1040");
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(death, std::string::npos);
+  EXPECT_LT(first, death);
+  EXPECT_EQ(r.out.find("bossDead 1040", death + 1), std::string::npos);
+}
