@@ -1,6 +1,7 @@
 // The boss on screen (its monster value read, the hits of a wave shown as one, its looks by what it has left,
 // healing, death and the win that follows), the goals list (what each count shows, an item counted once when it
-// lands), the shuffle tip, and the countdown bomb's number and fuse with its explosion ending the level.
+// lands), the shuffle tip, the countdown bomb's number and fuse with its explosion ending the level, and the
+// animals' steps.
 #include <gtest/gtest.h>
 
 #include "engine/FileUtils.h"
@@ -14,6 +15,8 @@
 #include "managers/Notifications.h"
 #include "objects/ChocolateSprite.h"
 #include "support/GameScene.h"
+#include "utils/BoardGeometry.h"
+#include "utils/PieceID.h"
 
 namespace {
 
@@ -364,4 +367,71 @@ TEST_F(BossGoals, ABombAtZeroGoesOffAndEndsTheLevelThroughTheResult) {
   bool over = false;
   for (const auto& [state, data] : g.layer().getRequestedPopups()) over = over || state == LayerState::kGameOverPop;
   EXPECT_TRUE(over);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Animals
+
+// A sprite of its own for a piece record of the test, standing in the game's piece layer at at.
+std::shared_ptr<ChocolateSprite> standAlone(PlayedGame& g, Chocolate& piece, const Vec2& at) {
+  auto s = ChocolateSprite::create();
+  s->initChocolate(&piece);
+  s->setPosition(at);
+  g.layer().getPieceLayer()->addChild(s, ChocolateSprite::kBoardOrder);
+  return s;
+}
+
+TEST_F(BossGoals, ABeaverSteppingRightIsMirroredAndItsPreyGoesAtTheBiteNotAtTheEnd) {
+  PlayedGame g = startGame(blueRunBoard(30), 1);
+  useGameAnimations();
+  Chocolate beaver, prey;
+  beaver.setChocolateID(PieceID::kEatAnimal);
+  prey.setChocolateID(2);
+  auto animal = standAlone(g, beaver, {100, 100});
+  auto eaten = standAlone(g, prey, {169, 100});
+  animal->startAnimation();
+  ASSERT_NE(animal->getOwnAnimation(), nullptr) << "the beaver's animation of the game's files";
+  const float counted = animal->playEatStep(eaten.get(), {169, 100}, 4);
+  EXPECT_TRUE(animal->getCreatureContainer()->isFlippedX()) << "the left-facing step, mirrored";
+  ASSERT_NE(animal->getOwnAnimation()->getCurrent(0), nullptr);
+  EXPECT_EQ(animal->getOwnAnimation()->getCurrent(0)->animation, "tiaochi3");
+  EXPECT_TRUE(eaten->isRemoving()) << "held for the bite";
+  // The bite comes at the jump's event, before the jump ends; the animal lands on its new cell at the end.
+  const float event = 0.44f / 0.9f;
+  g->app().runSeconds(event - 0.05f);
+  EXPECT_NE(eaten->getParent(), nullptr);
+  g->app().runSeconds(0.1f);
+  EXPECT_EQ(eaten->getParent(), nullptr);
+  EXPECT_EQ(animal->getPosition(), Vec2(100, 100));
+  EXPECT_GT(counted, event + 0.1f);
+  g->app().runSeconds(counted);
+  EXPECT_EQ(animal->getPosition(), Vec2(169, 100));
+  // Stepping left takes the mirroring off.
+  animal->playEatStep(nullptr, {100, 100}, 3);
+  EXPECT_FALSE(animal->getCreatureContainer()->isFlippedX());
+  animal->removeFromParent();
+}
+
+TEST_F(BossGoals, APenguinClimbsInOneAnimationFromWhereItStoodAndItCountsAThirdOfASecond) {
+  PlayedGame g = startGame(blueRunBoard(30), 1);
+  useGameAnimations();
+  Chocolate penguin;
+  penguin.setChocolateID(3 | PieceID::kUpAnimal);
+  auto animal = standAlone(g, penguin, {100, 100});
+  animal->startAnimation();
+  SkeletonAnimation* a = animal->getOwnAnimation();
+  ASSERT_NE(a, nullptr) << "the penguin's animation of the game's files";
+  EXPECT_EQ(animal->getPicture()->getOpacity(), 0) << "the animation draws the penguin";
+  // Two cells up, over an empty one: one climb.
+  const Vec2 to(100, 100 + 2 * Board::kCellHeight);
+  EXPECT_FLOAT_EQ(animal->playUpClimb(to), 0.3f);
+  EXPECT_EQ(animal->getPosition(), to) << "the sprite stands on its new cell at once";
+  ASSERT_NE(a->getCurrent(0), nullptr);
+  EXPECT_EQ(a->getCurrent(0)->animation, "pa02");
+  EXPECT_LT(a->getPosition().y, animal->getPicture()->getContentSize().height / 2) << "it starts below";
+  g->app().runSeconds(1.0);
+  ASSERT_NE(a->getCurrent(0), nullptr);
+  EXPECT_EQ(a->getCurrent(0)->animation.rfind("daiji", 0), 0u) << "then idles on its cell";
+  EXPECT_FLOAT_EQ(a->getPosition().y, animal->getPicture()->getContentSize().height / 2);
+  animal->removeFromParent();
 }
