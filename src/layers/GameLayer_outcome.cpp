@@ -273,9 +273,12 @@ void GameLayer::playUpAnimalEffect(const std::string& /*text*/) {
   m_.setGameFinished(true);
   std::vector<Chocolate*> escaped;
   m_.removeWinUpAnimal(escaped);
-  // The leaving animation of each escaped animal is the creatures display's; until then they simply go.
+  // Each escaped penguin waves goodbye, then is gone (it comes back if the player pays to go on).
   for (const Chocolate* animal : escaped)
-    if (ChocolateSprite* s = spriteOf(animal)) s->setVisible(false);
+    if (ChocolateSprite* s = spriteOf(animal)) {
+      const float wave = s->playUpAnimationForType(5, 1);
+      s->runAction(Sequence::create(DelayTime::create(wave), Hide::create()));
+    }
   runAfter(escaped.empty() ? 0.25 : 1.0, [this] { delayShowLayer(LayerState::kGameUpPop); });
   m_.setEndBonusRunning(false);
 }
