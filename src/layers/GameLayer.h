@@ -330,6 +330,7 @@ class GameLayer : public BaseLayer, public GameLayerSink {
   // Whether the booster introductions are due (the game: PropCfg's record; the headless game replaces it).
   using PropIntroPolicy = std::function<bool(int id)>;
   void setPropIntroPolicy(PropIntroPolicy policy) { propIntroDue_ = std::move(policy); }
+  bool isPropIntroDue(int id) const { return propIntroDue_ && propIntroDue_(id); }
 
   // ---- seams for tutorials, creatures and bosses ----
   void animateSwapAnimal(const std::string& text);

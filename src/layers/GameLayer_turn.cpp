@@ -500,7 +500,8 @@ void GameLayer::animateRearrangeChocolate() {
     runAfter(result == 1 ? 1.0 : 1.5, [this] { animateRearrangeChocolateCompletion(); });
     return;
   }
-  // No arrangement with a possible move exists: the level cannot go on.
+  // No arrangement with a possible move exists: the level cannot go on (the shuffle's word goes at once).
+  LayerMgr::GetInstance()->removeLayerByState(LayerState::kShuffleTip);
   showButton(true, true);
   showPopup(LayerState::kGameOverPop, DataMap{{DataMapKey::kLayerID, kNoArrangementLayer}});
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "config/LanguageCfg.h"
+#include "config/PropCfg.h"
 #include "engine/Action.h"
 #include "engine/ClippingNode.h"
 #include "engine/Director.h"
@@ -20,6 +21,7 @@
 #include "managers/DataMgr.h"
 #include "managers/LayerMgr.h"
 #include "managers/Notifications.h"
+#include "managers/SoundNames.h"
 #include "objects/CTile.h"
 #include "objects/Chocolate.h"
 #include "objects/ChocolateSprite.h"
@@ -122,7 +124,8 @@ void GuidePop::onEnter() {
     closeSoon();
     return;
   }
-  if (!hasStepToShow(g->getModel())) {
+  collectProps();
+  if (props_.empty() && !hasStepToShow(g->getModel())) {
     closeSoon();
     return;
   }
@@ -141,10 +144,91 @@ void GuidePop::clearStep() {
   tipText_.clear();
 }
 
+void GuidePop::collectProps() {
+  GameLayer* g = game();
+  if (g == nullptr) return;
+  const DataMgr& m = g->getModel();
+  std::vector<const PropInfo*> list;
+  PropCfg::GetInstance()->getPropInfoList(list, PropCfg::kTypeBar | PropCfg::kTypePreLevel);
+  for (const PropInfo* p : list) {
+    if (PropCfg::getPropOpenLevel(p->id) != m.getGameLevel() || !g->isPropIntroDue(p->id)) continue;
+    // A bar booster the bar does not show has nothing to point at: it is not introduced.
+    Vec2 at;
+    if ((p->type & PropCfg::kTypeBar) != 0 && !g->getPropButtonWorld(p->id, at)) {
+      SV_LOGW("GuidePop: level %d introduces booster %d, which the booster bar does not show; not introduced",
+              m.getGameLevel(), p->id);
+      continue;
+    }
+    PropCfg::GetInstance()->isFirstPropOpened(p->id, true);  // shown once
+    props_.push_back(p->id);
+  }
+}
+
+void GuidePop::showPropIntro() {
+  shown_ = "boosters";
+  GameLayer* g = game();
+  if (g == nullptr) return;
+  const int level = g->getModel().getGameLevel();
+  std::shared_ptr<LayerColor> dim = LayerColor::create(Color4B(0, 0, 0, kDimOpacity));
+  dim->setTag(kDimTag);
+  addChild(dim, 0);
+  bool onBar = false;
+  int i = 0;
+  for (int id : props_) {
+    const PropInfo* info = PropCfg::GetInstance()->getPropInfoForID(id);
+    if (info == nullptr) continue;
+    Vec2 at;
+    if ((info->type & PropCfg::kTypeBar) != 0 && g->getPropButtonWorld(id, at)) {
+      onBar = true;
+    } else {
+      // A booster picked before a level has no button on this screen: it shows above the bubble.
+      at = VisibleRect::center() + Vec2(static_cast<float>(i) * 90.0f - 45.0f * static_cast<float>(props_.size() - 1), 150);
+    }
+    ++i;
+    std::shared_ptr<Sprite> icon = UiNodes::sprite(info->getIcon1PngName(), {80, 80});
+    icon->setPosition(at);
+    addChild(icon, 1);
+    if (auto bubble = SkeletonAnimation::create("daojupaopao.json", "daojupaopao.atlas", 1.0f)) {
+      bubble->setPosition(at);
+      bubble->setAnimation(0, "daojupaopao", true);
+      addChild(bubble, 1);
+    }
+    // The lock opens over it.
+    std::shared_ptr<Sprite> lock = UiNodes::sprite("prop_lock.png", {64, 64});
+    lock->setPosition(at);
+    addChild(lock, 2);
+    Sprite* l = lock.get();
+    lock->runAction(Sequence::create(DelayTime::create(0.5), CallFunc::create([this, l] {
+                                       l->setOpacity(0);
+                                       AudioMgr::GetInstance()->playEffect(Sound::kUnlocker);
+                                       if (auto suo = SkeletonAnimation::create("suo.json", "suo.atlas", 1.0f)) {
+                                         suo->setPosition(l->getPosition());
+                                         suo->setTimeScale(1.3f);
+                                         suo->setAnimation(0, "suo", false);
+                                         suo->runAction(Sequence::create(DelayTime::create(suo->getAnimationDuration("suo")),
+                                                                         FadeTo::create(0.25, 0), RemoveSelf::create()));
+                                         addChild(suo, 3);
+                                       }
+                                     })));
+  }
+  const int text = kPropTextBase + 10 * level;
+  if (LanguageCfg::GetInstance()->getLanguageStringForID(text).empty()) {
+    // Nothing to say: the introduction closes by itself once the locks have opened.
+    runAction(Sequence::create(DelayTime::create(2.25), CallFunc::create([this] { confirmCallback(); })));
+    return;
+  }
+  showTips(text, kNextText, VisibleRect::center() + Vec2(kMascotWidthFallback / 4, onBar ? -1.0f : -60.0f),
+           &GuidePop::confirmCallback);
+}
+
 void GuidePop::nextStep() {
   clearStep();
   GameLayer* g = game();
   if (g == nullptr) return;
+  if (!props_.empty()) {
+    showPropIntro();
+    return;
+  }
   DataMgr& m = g->getModel();
   const int index = m.getGuideIndex();
   const int steps = m.getGuideStepCount();
@@ -361,7 +445,7 @@ void GuidePop::showHelp() {
 
 bool GuidePop::onBackdropTouchBegan(const Vec2& point) {
   GameLayer* g = game();
-  if (g == nullptr) return true;
+  if (g == nullptr || !props_.empty()) return true;
   const DataMgr& m = g->getModel();
   const int index = m.getGuideIndex();
   if (index != 1 && index != 2) return true;

@@ -31,6 +31,7 @@ class GuidePop : public BasePop {
   static constexpr int kHelpText = 20052;
   static constexpr int kSkipText = 1130;
   static constexpr int kNextText = 1132;
+  static constexpr int kPropTextBase = 20001;
 
   GuidePop();
   ~GuidePop() override;
@@ -44,7 +45,9 @@ class GuidePop : public BasePop {
   void skipCallback();
   void closeCallback();
 
-  // What it shows now: "goals", "swap", "light", "help" or "" (nothing yet).
+  // The boosters it introduces (opening at this level, introduction due), collected as it enters.
+  const std::vector<int>& getIntroducedProps() const { return props_; }
+  // What it shows now: "boosters", "goals", "swap", "light", "help" or "" (nothing yet).
   const std::string& getShownStep() const { return shown_; }
   // The text of the bubble shown now.
   const std::string& getTipText() const { return tipText_; }
@@ -67,7 +70,10 @@ class GuidePop : public BasePop {
   void showSwapStep(const std::vector<std::pair<int, int>>& cells);
   void showLightStep(const std::vector<std::pair<int, int>>& cells);
   void showHelp();
+  void collectProps();
+  void showPropIntro();
 
+  std::vector<int> props_;
   int shownOnce_ = 0;
   bool entered_ = false;
   std::string shown_;
