@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "config/ImageCfg.h"
 #include "config/LanguageCfg.h"
+#include "config/PropCfg.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "layers/GuidePop.h"
 #include "managers/LayerMgr.h"
@@ -142,4 +145,29 @@ TEST_F(Tutorial, AStepThePopupCannotDrawIsSkippedWithOneLineAndTheLevelStaysPlay
     EXPECT_TRUE(g->play(moves.front(), &reason)) << reason;
     Log::setSink(nullptr);
   }
+}
+
+// The boosters that open at a level are introduced once: their icons on their bar buttons, then the bubble.
+TEST_F(Tutorial, TheBoostersThatOpenAtALevelAreIntroducedOnTheirButtons) {
+  FileUtils::getInstance()->setSearchPaths({SORVELLE_ASSETS});
+  loadSourceTables();
+  PropCfg::GetInstance()->clear();
+  ImageCfg::GetInstance()->clear();
+  ASSERT_TRUE(PropCfg::GetInstance()->init() && ImageCfg::GetInstance()->init());
+  PlayedGame g = startGame(blueRunBoard(30), 1, tracedGame(), 7);  // the shuffle (1005) opens at level 7
+  Vec2 button;
+  ASSERT_TRUE(g.layer().getPropButtonWorld(1005, button)) << "the bar shows the shuffle";
+  g.layer().setPropIntroPolicy([](int id) { return id == 1005; });
+  LayerMgr::GetInstance()->showLayerByState(LayerState::kGuidePop, DataMap{});
+  GuidePop* pop = guidePop();
+  ASSERT_NE(pop, nullptr);
+  EXPECT_EQ(pop->getIntroducedProps(), std::vector<int>{1005});
+  g->app().runSeconds(1);
+  EXPECT_EQ(pop->getShownStep(), "boosters");
+  EXPECT_EQ(pop->getTipText(), LanguageCfg::GetInstance()->getLanguageStringForID(20071));
+  EXPECT_FALSE(pop->getTipText().empty());
+  pop->confirmCallback();
+  EXPECT_EQ(guidePop(), nullptr);
+  PropCfg::GetInstance()->clear();
+  ImageCfg::GetInstance()->clear();
 }
