@@ -594,7 +594,7 @@ ChocolateSprite* GameLayer::addSpriteForChocolate(Chocolate* piece, int r, int c
   sprite->setPosition(DataMgr::pointForRowColumn(r, c));
   pieceLayer_->addChild(sprite, z);
   piece->setSprite(sprite.get());
-  if (m_.isAnimationsAllowed()) sprite->startAnimation();
+  if (m_.isAnimationsAllowed() && effectsShown_) sprite->startAnimation();
   return sprite.get();
 }
 

@@ -19,6 +19,8 @@ ChocolateSprite* spriteOf(const Chocolate* p) { return p ? static_cast<Chocolate
 
 void GameLayer::startAllAnimation() {
   ChocolateSprite::setSoundPlayer([this](const std::string& name) { playEffect(name); });
+  // A game nobody watches makes no creature or boss animation: their idle loops would step every frame.
+  if (!effectsShown_) return;
   for (auto& [id, boss] : monsters_) boss->startAnimation();
   for (int r = Board::kRows - 1; r >= 0; --r)
     for (int c = Board::kColumns - 1; c >= 0; --c)

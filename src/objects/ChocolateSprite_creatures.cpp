@@ -151,7 +151,8 @@ void ChocolateSprite::refreshBomb() {
   ensureContainer();
   const float w = container_->getContentSize().width;
   auto* fuse = getOwnAnimation();
-  if (fuse == nullptr) {
+  // The fuse is an own animation: it exists from the end of the intro, on a board that is watched.
+  if (fuse == nullptr && animated_) {
     if (auto made = animationOf("zhadanbaozha")) {
       made->setPosition(w / 2, container_->getContentSize().height / 2);
       made->setTag(kOwnAnimationTag);
@@ -161,8 +162,13 @@ void ChocolateSprite::refreshBomb() {
     }
   }
   const int count = piece_->getBombCount();
-  // The fuse burns once the bomb is close; under a cloud nothing of it shows.
-  if (fuse) fuse->setVisible(count <= kFuseShownAt && !piece_->hasCloud());
+  // The fuse burns once the bomb is close (a hidden fuse plays nothing); under a cloud nothing of it shows.
+  if (fuse) {
+    const bool burning = count <= kFuseShownAt && !piece_->hasCloud();
+    if (burning && !fuse->isVisible()) fuse->setAnimation(0, "dianhuo", true);
+    if (!burning && fuse->isVisible()) fuse->clearTracks();
+    fuse->setVisible(burning);
+  }
   Label* label = getBombLabel();
   if (label == nullptr) {
     auto made = Label::createWithBMFont("bomb_number.fnt", countdownText(count, true), TextHAlignment::Center);
