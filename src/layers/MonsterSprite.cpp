@@ -86,6 +86,9 @@ void MonsterSprite::startAnimation() {
       picture_->setOpacity(0);
       picture_->setCascadeOpacityEnabled(false);
       const Vec2 centre(picture_->getContentSize().width / 2, picture_->getContentSize().height / 2);
+      // A sprite's flip mirrors its own picture only, not its children: the skeletons mirror themselves.
+      figure->setFlippedX(mirrored_);
+      heal->setFlippedX(mirrored_);
       figure->setTag(kAnimationTag);
       figure->setPosition(centre);
       picture_->addChild(figure);

@@ -63,6 +63,7 @@ class MonsterSprite : public Node {
   int getMaxHp() const { return static_cast<int>(maxHp_); }
   bool isDead() const { return getCurHp() <= 0; }
   bool isMirrored() const { return mirrored_; }
+  SkeletonAnimation* getFigure() const { return figure_; }
   bool isRegenerating() const { return regenerates_; }
   int getMovesWithoutHit() const { return movesWithoutHit_; }
   // Animations the figure was asked to play, in order (the idle loops too).

@@ -290,8 +290,9 @@ float ChocolateSprite::playEatStep(ChocolateSprite* prey, const Vec2& cell, int 
   }
   a->stopAllActionsByTag(kIdleTag);
   a->setTimeScale(kEatTimeScale);
-  if (direction == 4) container_->setFlippedX(true);
-  if (direction == 3) container_->setFlippedX(false);
+  // The skeleton mirrors itself at its root; a flip on the plain container around it would draw nothing different.
+  if (direction == 4) a->setFlippedX(true);
+  if (direction == 3) a->setFlippedX(false);
   prey_ = prey;
   const std::string name = direction == 1 ? "tiaochi1" : (direction == 2 ? "tiaochi2" : "tiaochi3");
   a->setAnimation(0, name, false);

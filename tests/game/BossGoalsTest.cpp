@@ -78,6 +78,15 @@ TEST_F(BossGoals, TheMonsterValueGivesHitPointsMirroringAndHealing) {
     EXPECT_EQ(boss->isMirrored(), k.mirrored);
     EXPECT_EQ(boss->isRegenerating(), k.regenerates);
   }
+  // A mirrored boss's figure is drawn mirrored: the skeleton itself carries the flip.
+  useGameAnimations();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.value);
+    auto boss = bossOf(k.value);
+    boss->startAnimation();
+    ASSERT_NE(boss->getFigure(), nullptr);
+    EXPECT_EQ(boss->getFigure()->isFlippedX(), k.mirrored);
+  }
 }
 
 TEST_F(BossGoals, AWavesHitsAreShownAsOneReactionAndOneBarMovement) {
@@ -392,7 +401,7 @@ TEST_F(BossGoals, ABeaverSteppingRightIsMirroredAndItsPreyGoesAtTheBiteNotAtTheE
   animal->startAnimation();
   ASSERT_NE(animal->getOwnAnimation(), nullptr) << "the beaver's animation of the game's files";
   const float counted = animal->playEatStep(eaten.get(), {169, 100}, 4);
-  EXPECT_TRUE(animal->getCreatureContainer()->isFlippedX()) << "the left-facing step, mirrored";
+  EXPECT_TRUE(animal->getOwnAnimation()->isFlippedX()) << "the left-facing step, mirrored";
   ASSERT_NE(animal->getOwnAnimation()->getCurrent(0), nullptr);
   EXPECT_EQ(animal->getOwnAnimation()->getCurrent(0)->animation, "tiaochi3");
   EXPECT_TRUE(eaten->isRemoving()) << "held for the bite";
@@ -408,7 +417,7 @@ TEST_F(BossGoals, ABeaverSteppingRightIsMirroredAndItsPreyGoesAtTheBiteNotAtTheE
   EXPECT_EQ(animal->getPosition(), Vec2(169, 100));
   // Stepping left takes the mirroring off.
   animal->playEatStep(nullptr, {100, 100}, 3);
-  EXPECT_FALSE(animal->getCreatureContainer()->isFlippedX());
+  EXPECT_FALSE(animal->getOwnAnimation()->isFlippedX());
   animal->removeFromParent();
 }
 
