@@ -100,6 +100,8 @@ class StageEndTest : public LevelTest {
     model()->startLevel(7);
     layers()->showLayerByState(LayerState::kGame);
     EXPECT_TRUE(runUntil([] { return game() && game()->isWaitingForMove(); }, 30));
+    // Some of these levels open with a tutorial step (the first boss does); the win comes over it here.
+    layers()->removeLayerByState(LayerState::kGuidePop);
     model()->addGameScore(1'000'000);
     if (model()->saveGameData()) SessionState::GetInstance()->setNextLevelAnimation(true);
     layers()->showLayerByState(LayerState::kGameCompletePop);
