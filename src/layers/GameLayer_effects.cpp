@@ -43,7 +43,7 @@ constexpr float kBoardScale = 0.90789473f;
 constexpr int kScoreLabelsAhead = 40;
 
 // What an effect number plays at its cell. lower: on the layer under the pieces.
-struct EffectSpec {
+struct EffectLook {
   int effect;
   const char* pool;
   const char* animation;
@@ -54,8 +54,8 @@ struct EffectSpec {
   double extraHold;
 };
 
-const EffectSpec* specFor(int effect) {
-  static const EffectSpec kSpecs[] = {
+const EffectLook* lookFor(int effect) {
+  static const EffectLook kLooks[] = {
       {EffectCode::kVerticalRay, "hengxiangxiaochu", "hengxiangxiaochu", 3, 1.0f, 90.0f, false, 0},
       {EffectCode::kHorizontalRay, "hengxiangxiaochu", "hengxiangxiaochu", 3, 1.0f, 0.0f, false, 0},
       {EffectCode::kBomb, "baozha", "baozha", 4, 1.0f, 0.0f, false, 0},
@@ -75,7 +75,7 @@ const EffectSpec* specFor(int effect) {
       {EffectCode::kCloudGone, "baozha_suipian", "suipian", 10, 1.0f, 0.0f, false, 0},
       {EffectCode::kPushedByAnimal, "q1", "pa01", 10, 1.25f, 0.0f, false, 0},
   };
-  for (const EffectSpec& s : kSpecs)
+  for (const EffectLook& s : kLooks)
     if (s.effect == effect) return &s;
   return nullptr;
 }
@@ -247,13 +247,13 @@ void GameLayer::playAnimationWithInfoNew(const AnimateInfo& info) {
     default:
       break;
   }
-  const EffectSpec* spec = specFor(info.effect);
-  if (spec == nullptr) return;
-  EffectPlay play = effectAt(spec->pool, spec->animation, p, spec->z);
-  play.layer = spec->lower ? lowerEffectLayer_.get() : effectLayer_.get();
-  play.timeScale = spec->timeScale;
-  play.rotation = spec->rotation;
-  play.extraHold = spec->extraHold;
+  const EffectLook* look = lookFor(info.effect);
+  if (look == nullptr) return;
+  EffectPlay play = effectAt(look->pool, look->animation, p, look->z);
+  play.layer = look->lower ? lowerEffectLayer_.get() : effectLayer_.get();
+  play.timeScale = look->timeScale;
+  play.rotation = look->rotation;
+  play.extraHold = look->extraHold;
   if (info.effect == EffectCode::kChainWeakened) {
     // The chain shows its weaker picture once the animation has broken the old one.
     ChocolateSprite* s = spriteAt(m_, info.row, info.column);

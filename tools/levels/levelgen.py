@@ -111,8 +111,8 @@ def transform(rows, ops):
     return rows
 
 
-def named_grid(shapes, spec):
-    name, *ops = spec.split("/")
+def named_grid(shapes, wanted):
+    name, *ops = wanted.split("/")
     if name not in shapes:
         raise DescriptionError("unknown shape or pattern '%s'" % name)
     return transform(list(shapes[name]), "".join(ops))
@@ -453,10 +453,10 @@ def build(level, shapes):
     # each listed column (a fruit above a hole could go nowhere else), unless a portal takes pieces on from it.
     portal_sources = {src for src, dst in level.portals}
     for attr, bit in (("exits", 0x40), ("spawncells", 0x100)):
-        spec = getattr(level, attr)
-        if not spec:
+        wanted = getattr(level, attr)
+        if not wanted:
             continue
-        columns = range(9) if spec == ["bottom"] else [int(x) for x in spec]
+        columns = range(9) if wanted == ["bottom"] else [int(x) for x in wanted]
         for c in columns:
             rows = [r for r in range(9) if b.exists[r][c] and not b.blocked[r][c]]
             if attr == "spawncells":
