@@ -186,6 +186,7 @@ void Director::reset() {
   animationInterval_ = 1.0 / 60.0;
   animating_ = true;
   paused_ = false;
+  ticksPerFrame_ = 1;
   displayStats_ = false;
   endRequested_ = false;
   inTick_ = false;

@@ -51,6 +51,11 @@ class Director {
   void pause() { paused_ = true; }
   void resume() { paused_ = false; }
   bool isPaused() const { return paused_; }
+  // Ticks the real-time loop runs for each frame interval of real time (1 normally): a scene that plays
+  // something out faster without changing it (the same ticks of the same length, only more of them per
+  // frame) raises it and puts it back.
+  void setTicksPerFrame(int ticks) { ticksPerFrame_ = ticks >= 1 ? ticks : 1; }
+  int getTicksPerFrame() const { return ticksPerFrame_; }
   void setDisplayStats(bool on) { displayStats_ = on; }
   // The game asks for the end of the app; the backend ends it after the current frame.
   void end() { endRequested_ = true; }
@@ -136,6 +141,7 @@ class Director {
   double animationInterval_ = 1.0 / 60.0;
   bool animating_ = true;
   bool paused_ = false;
+  int ticksPerFrame_ = 1;
   bool displayStats_ = false;
   bool endRequested_ = false;
   bool inTick_ = false;

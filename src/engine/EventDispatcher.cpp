@@ -116,8 +116,28 @@ EventDispatcher::ActiveTouch* EventDispatcher::findTouch(int id) {
   return nullptr;
 }
 
+void EventDispatcher::tellBeganWhileOff(int id, const Vec2& p) {
+  DispatchScope scope(*this);
+  std::vector<EventListener*> listeners;
+  collect(EventListener::Type::TouchOneByOne, listeners);
+  Touch touch(id, p);
+  Event event;
+  for (EventListener* base : listeners) {
+    if (!base->hearsWhileOff() || !canHear(*base)) continue;
+    auto* listener = static_cast<EventListenerTouchOneByOne*>(base);
+    if (!listener->onTouchBegan) continue;
+    event.currentTarget_ = listener->node_;
+    std::shared_ptr<Node> node = listener->node_ ? listener->node_->weak_from_this().lock() : nullptr;
+    if (listener->onTouchBegan(&touch, &event) && listener->isSwallowTouches()) break;
+    if (event.stopped_) break;
+  }
+}
+
 void EventDispatcher::dispatchTouchBegan(int id, const Vec2& p) {
-  if (!enabled_) return;
+  if (!enabled_) {
+    tellBeganWhileOff(id, p);
+    return;
+  }
   if (findTouch(id)) {
     SV_LOGW("EventDispatcher: touch %d began twice; the first is cancelled", id);
     dispatchTouchCancelled(id);

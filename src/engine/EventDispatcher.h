@@ -53,6 +53,10 @@ class EventListener : public std::enable_shared_from_this<EventListener> {
   Type getType() const { return type_; }
   bool isEnabled() const { return enabled_; }
   void setEnabled(bool on) { enabled_ = on; }
+  // Hears the beginnings of touches while the dispatcher is off (a tap that stands for "hurry up" while the
+  // scene takes no input); such a touch is not followed further, whatever the listener answers.
+  void setHearsWhileOff(bool on) { hearsWhileOff_ = on; }
+  bool hearsWhileOff() const { return hearsWhileOff_; }
   bool isRegistered() const { return registered_; }
   Node* getAssociatedNode() const { return node_; }
   int getFixedPriority() const { return fixedPriority_; }
@@ -69,6 +73,7 @@ class EventListener : public std::enable_shared_from_this<EventListener> {
   friend class EventDispatcher;
   Type type_;
   bool enabled_ = true;
+  bool hearsWhileOff_ = false;
   bool registered_ = false;
   Node* node_ = nullptr;
   int fixedPriority_ = 0;
@@ -114,7 +119,8 @@ class EventDispatcher {
   void removeEventListenersForTarget(Node* node);
   void removeAllEventListeners();
 
-  // The switch for the whole dispatch: while off nothing is delivered.
+  // The switch for the whole dispatch: while off nothing is delivered but the beginnings of touches to the
+  // listeners that hear while off.
   void setEnabled(bool on) { enabled_ = on; }
   bool isEnabled() const { return enabled_; }
 
@@ -143,6 +149,7 @@ class EventDispatcher {
   };
 
   struct DispatchScope;
+  void tellBeganWhileOff(int id, const Vec2& p);
   // Listeners of one type in asking order.
   void collect(EventListener::Type type, std::vector<EventListener*>& out);
   void collectFromTree(Node* node, EventListener::Type type, std::vector<EventListener*>& out);

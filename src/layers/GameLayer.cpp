@@ -54,6 +54,9 @@ GameLayer::GameLayer(DataMgr* model)
 }
 
 GameLayer::~GameLayer() {
+  // Leaving in the middle of a hurried end bonus must not leave the next screen hurried.
+  if (bonusHurried_) Director::getInstance()->setTicksPerFrame(1);
+  if (bonusTap_) Director::getInstance()->getEventDispatcher()->removeEventListener(bonusTap_);
   if (m_.getGameLayer() == this) m_.setGameLayer(nullptr);
   NotificationCenter::getInstance()->removeAllObservers(this);
   ChocolateSprite::setSoundPlayer(nullptr);

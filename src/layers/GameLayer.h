@@ -159,6 +159,14 @@ class GameLayer : public BaseLayer, public GameLayerSink {
   void startChocolateTimeBlast();
   void animateMoveLeftUpdateChocolateSecond(Chocolate* piece, bool now, int stripe);
   void updateAtRowColumnNewSecond(Chocolate* piece, bool now);
+  // A tap on the board while the end bonus plays hurries it: the same ticks, kHurryTicksPerFrame of them per
+  // frame, so it ends as it would have, only sooner. The hint says so until the tap.
+  static constexpr int kHurryTicksPerFrame = 8;
+  void offerEndBonusHurry();
+  void hurryEndBonus();
+  void endEndBonusHurry();
+  bool isEndBonusHurried() const { return bonusHurried_; }
+  Node* getEndBonusHint() const { return bonusHint_.get(); }
 
   // ---- board and pieces (GameLayer_board.cpp) ----
   void startGame();
@@ -520,6 +528,10 @@ class GameLayer : public BaseLayer, public GameLayerSink {
     int id, lock, chain, cloud, row, column;
   };
   std::vector<SpentSpecial> bonusSpent_;
+  std::shared_ptr<EventListener> bonusTap_;  // hears taps while the bonus has input off
+  NodePtr bonusHint_;
+  bool bonusOffered_ = false;
+  bool bonusHurried_ = false;
   int announced_ = 0;  // the score of the last star announced
   int scoreAtWin_ = -1;
   int movesAtWin_ = -1;

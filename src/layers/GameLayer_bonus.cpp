@@ -4,13 +4,20 @@
 // random plain piece per remaining move becomes a striped piece (300 points each) and goes off too; each blast's
 // cascade runs through the normal cycle, whose next pass comes back to startChocolateTime once the board is quiet.
 // The specials go off one every 4/15 s, at most 8 in a batch, with 8/15 s between batches.
+//
+// Cascades in the bonus make new specials, which a later pass sets off, so on a board of few colours the bonus
+// can run for a minute or more. A tap on the board hurries it: the real-time loop runs more ticks per frame,
+// each tick the same 1/60 s as before, so the bonus plays out exactly as it would have (score, stars), sooner.
 
 #include <algorithm>
 
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/Label.h"
+#include "engine/Layer.h"
 #include "engine/Skeleton.h"
 #include "layers/GameLayer.h"
+#include "layers/StringLabel.h"
 #include "managers/AnimationPool.h"
 #include "managers/DataMgr.h"
 #include "managers/SoundNames.h"
@@ -30,11 +37,18 @@ constexpr int kBonusPieceScore = 300;
 constexpr double kStarFlight = 0.35 + 0.175 + 0.0875;
 constexpr double kBonusStep = 1.0 / 3.0;
 constexpr double kBatchPause = 0.53333336;
+// "Tap to speed up", under the board.
+constexpr int kHurryHintText = 4670;
+constexpr const char* kHurryHintFont = "medium_language.fnt";
+constexpr int kHurryHintOrder = 999;
+constexpr float kHurryHintBelowBoard = 26.0f;
+constexpr Color4B kHurryHintBand{40, 20, 10, 170};
 
 }  // namespace
 
 void GameLayer::animateChocolateTime() {
   trace("animateChocolateTime");
+  offerEndBonusHurry();
   m_.setEndBonusRunning(true);
   std::shared_ptr<SkeletonAnimation> banner =
       AnimationPool::GetInstance()->getSkeletonAnimationForNameNew(kBanner, false, 0.90789473f);
@@ -57,6 +71,7 @@ void GameLayer::animateChocolateTime() {
 
 void GameLayer::startChocolateTime() {
   trace("startChocolateTime");
+  offerEndBonusHurry();
   const int moves = m_.getGameValue();
   std::vector<Chocolate*> specials;
   m_.getSpecialChocolate(specials);
@@ -106,7 +121,10 @@ void GameLayer::startChocolateTime() {
   m_.finishEndBonus();
   m_.setGameFinished(true);
   saveGameData();
-  runAfter(0.75, [this] { delayShowLayer(LayerState::kGameCompletePop); });
+  runAfter(0.75, [this] {
+    endEndBonusHurry();
+    delayShowLayer(LayerState::kGameCompletePop);
+  });
   m_.setEndBonusRunning(false);
 }
 
@@ -177,4 +195,63 @@ void GameLayer::addChocolateToBlastTime(Chocolate* piece) {
 
 void GameLayer::startChocolateTimeBlast() {
   if (!isTagRunning(kTagEndBonusTimer)) runAfter(kBlastTimeStep, [this] { startChocolateBlastTime(); }, kTagEndBonusTimer);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Hurrying the bonus
+
+void GameLayer::offerEndBonusHurry() {
+  // Once per level: the passes after the first find it offered.
+  if (bonusOffered_) return;
+  bonusOffered_ = true;
+  // The bonus keeps input off; this listener alone hears the beginnings of touches then.
+  auto listener = EventListenerTouchOneByOne::create();
+  listener->setHearsWhileOff(true);
+  listener->onTouchBegan = [this](Touch* t, Event*) {
+    Vec2 p = pieceLayer_ ? pieceLayer_->convertToNodeSpace(t->getLocation()) : t->getLocation();
+    if (DataMgr::rowColumnForPoint(p)) hurryEndBonus();
+    return false;
+  };
+  Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, -1);
+  bonusTap_ = listener;
+  // A node of its own, so that the hint comes and goes as one piece whatever the font could make of the text.
+  bonusHint_ = Node::create();
+  bonusHint_->setName("end_bonus_hint");
+  bonusHint_->setCascadeOpacityEnabled(true);
+  const Rect visible = VisibleRect::getVisibleRect();
+  const float boardBottom = boardNode_ ? boardNode_->getPositionY() : visible.origin.y + kHurryHintBelowBoard;
+  bonusHint_->setPosition(visible.origin.x + visible.size.width / 2, boardBottom - kHurryHintBelowBoard);
+  if (auto text = StringLabel::createWithLanguageID(kHurryHintText, kHurryHintFont)) {
+    text->setAlignment(TextHAlignment::Center, TextVAlignment::Center);
+    // On a dark band, readable over the pieces and the booster bar alike.
+    const Size size = text->getContentSize();
+    auto band = LayerColor::create(kHurryHintBand, size.width + 40, size.height + 14);
+    band->setPosition(-(size.width + 40) / 2, -(size.height + 14) / 2);
+    bonusHint_->addChild(band, 0);
+    bonusHint_->addChild(text, 1);
+  }
+  bonusHint_->setOpacity(0);
+  bonusHint_->runAction(RepeatForever::create(
+      Sequence::create(FadeTo::create(0.5, 255), DelayTime::create(0.8), FadeTo::create(0.5, 140))));
+  addChild(bonusHint_, kHurryHintOrder);
+}
+
+void GameLayer::hurryEndBonus() {
+  if (bonusHurried_) return;
+  trace("hurryEndBonus");
+  bonusHurried_ = true;
+  Director::getInstance()->setTicksPerFrame(kHurryTicksPerFrame);
+  if (bonusHint_) {
+    bonusHint_->stopAllActions();
+    bonusHint_->runAction(FadeOut::create(0.25));
+  }
+}
+
+void GameLayer::endEndBonusHurry() {
+  if (bonusHurried_) Director::getInstance()->setTicksPerFrame(1);
+  bonusHurried_ = false;
+  if (bonusTap_) Director::getInstance()->getEventDispatcher()->removeEventListener(bonusTap_);
+  bonusTap_.reset();
+  if (bonusHint_) bonusHint_->removeFromParent();
+  bonusHint_.reset();
 }

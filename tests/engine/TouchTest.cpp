@@ -104,6 +104,36 @@ TEST_F(TouchTest, DisabledDispatchDeliversNothing) {
   EXPECT_TRUE(log.empty()) << "a disabled listener hears nothing";
 }
 
+TEST_F(TouchTest, AListenerThatHearsWhileOffGetsOnlyTheBeginningsOfTouches) {
+  auto below = box(scene.get(), "below", {100, 100}, {50, 50});
+  auto plain = box(scene.get(), "plain", {100, 100}, {50, 50});
+  auto hearing = box(scene.get(), "hearing", {100, 100}, {50, 50});
+  listen(below, true, false)->setHearsWhileOff(true);
+  listen(plain, true, true);
+  auto l = listen(hearing, true, false);
+  l->setHearsWhileOff(true);
+
+  dispatcher()->setEnabled(false);
+  app.touchDown({100, 100});
+  app.touchMove({110, 100});
+  app.touchUp({110, 100});
+  EXPECT_EQ(log, (std::vector<std::string>{"hearing:began", "below:began"}))
+      << "the plain listener between them hears nothing and swallows nothing; no move or end follows";
+  EXPECT_EQ(dispatcher()->getActiveTouchCount(), 0u) << "the touch is not followed";
+
+  log.clear();
+  hearing->setVisible(false);
+  app.tap({100, 100});
+  EXPECT_EQ(log, (std::vector<std::string>{"below:began"})) << "a hidden node's listener hears nothing";
+
+  log.clear();
+  hearing->setVisible(true);
+  dispatcher()->setEnabled(true);
+  app.tap({100, 100});
+  EXPECT_EQ(log, (std::vector<std::string>{"hearing:began", "plain:began", "hearing:ended", "plain:ended"}))
+      << "with the dispatch on it is an ordinary listener";
+}
+
 TEST_F(TouchTest, ListenersFollowTheirNodesVisibilityAndLife) {
   auto parent = box(scene.get(), "parent", {100, 100}, {50, 50});
   auto child = box(parent.get(), "child", {25, 25}, {50, 50});

@@ -256,14 +256,17 @@ TEST_F(AppTest, TheFrameLoopStepsFixedFramesAndDropsWhatItCannotCatchUp) {
   struct Case {
     double carried, elapsed;
     int steps;
+    int ticksPerStep = 1;  // a hurried scene: more ticks of the same length per step
   };
   const Case cases[] = {
       {0, dt, 1},          {0, dt * 0.5, 0},     {dt * 0.5, dt * 0.5, 1}, {0, dt * 2.2, 2},
       {0, dt * 0.995, 1},  {0, 0.5, SdlApp::kMaxCatchUp},                {0, -1, 0},
+      {0, dt, 8, 8},       {0, dt * 2.2, 16, 8}, {0, dt * 0.5, 0, 8},     {0, 0.5, SdlApp::kMaxCatchUp * 8, 8},
+      {0, dt, 1, 0},
   };
   for (const auto& c : cases) {
     double acc = c.carried;
-    EXPECT_EQ(SdlApp::takeSteps(acc, c.elapsed, dt), c.steps) << c.elapsed;
+    EXPECT_EQ(SdlApp::takeSteps(acc, c.elapsed, dt, c.ticksPerStep), c.steps) << c.elapsed << " x" << c.ticksPerStep;
     EXPECT_GE(acc, 0);
     EXPECT_LT(acc, dt) << "never carries a whole frame or more";
   }

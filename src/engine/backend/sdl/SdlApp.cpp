@@ -323,7 +323,7 @@ bool SdlApp::frame() {
   if (frameMs_.size() > 140) frameMs_.erase(frameMs_.begin());
   const double dt = d->getAnimationInterval();
   renderer_->getTextures().pump();
-  for (int steps = takeSteps(accumulator_, elapsed, dt); steps > 0; --steps) d->mainLoop(dt);
+  for (int ticks = takeSteps(accumulator_, elapsed, dt, d->getTicksPerFrame()); ticks > 0; --ticks) d->mainLoop(dt);
   draw();
   lastWorkMs_ = static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - now) * 1000.0 / freq);
   present();
@@ -334,7 +334,7 @@ bool SdlApp::frame() {
   return running_;
 }
 
-int SdlApp::takeSteps(double& accumulator, double elapsed, double dt) {
+int SdlApp::takeSteps(double& accumulator, double elapsed, double dt, int ticksPerStep) {
   if (dt <= 0) return 0;
   accumulator += std::max(0.0, elapsed);
   int steps = 0;
@@ -346,7 +346,7 @@ int SdlApp::takeSteps(double& accumulator, double elapsed, double dt) {
   // Too late to catch up: the rest is dropped rather than run later (no spiral).
   if (accumulator >= dt) accumulator = 0;
   if (accumulator < 0) accumulator = 0;
-  return steps;
+  return steps * std::max(1, ticksPerStep);
 }
 
 int SdlApp::run(Application& app) {

@@ -88,9 +88,10 @@ class SdlApp {
   bool isOverlayShown() const;
   // Milliseconds from init() to the end of the first presented (or drawn) frame.
   double getFirstFrameMs() const { return firstFrameMs_; }
-  // Fixed steps for `elapsed` seconds of real time on top of what the accumulator holds: at most
-  // kMaxCatchUp, the rest dropped when that is not enough. The accumulator keeps what is left.
-  static int takeSteps(double& accumulator, double elapsed, double dt);
+  // Ticks for `elapsed` seconds of real time on top of what the accumulator holds: one fixed step per frame
+  // interval, at most kMaxCatchUp, the rest dropped when that is not enough; each step runs ticksPerStep
+  // ticks (the director's ticks per frame). The accumulator keeps what is left.
+  static int takeSteps(double& accumulator, double elapsed, double dt, int ticksPerStep = 1);
   // Whether a real display can be opened (a video driver other than the offscreen one starts).
   static bool hasDisplay();
 
