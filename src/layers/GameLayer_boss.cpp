@@ -43,6 +43,7 @@ void GameLayer::addMonsters() {
     std::shared_ptr<MonsterSprite> boss = MonsterSprite::create();
     boss->setMonsterInfo(id, id);
     boss->addChocolate(pieces);
+    boss->resumeHp(pieces.front()->getMonsterHP());
     boss->setPosition(centre);
     boss->setQuietWhen([this] { return m_.isTutorialRunning() || m_.isEndBonusRunning() || m_.getGameFinished(); });
     boss->setSoundPlayer([this](const std::string& name) { playEffect(name); });

@@ -114,11 +114,19 @@ bool MonsterSprite::startAttackMonster() {
   return true;
 }
 
+void MonsterSprite::resumeHp(int hp) {
+  if (hp <= 0 || hp >= hp_) return;
+  hp_ = hp;
+  updateBar();
+}
+
 void MonsterSprite::addHitNumber(bool endOfMove) {
   const int hits = -pending_;
   hp_ += pending_;
   pending_ = 0;
   if (hits > 0) {
+    // The cells keep the points left, so that a game resumed from a copy of its model finds them.
+    for (Chocolate* p : pieces_) p->setMonsterHP(hp_);
     updateBar();
     if (!isDead()) playMonsterAnimation(1, 1, 1, hits);
   }

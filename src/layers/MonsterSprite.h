@@ -50,6 +50,9 @@ class MonsterSprite : public Node {
   void startAnimation();
   // One hit; true when the boss is now dead (its death display has started).
   bool startAttackMonster();
+  // A boss shown again on a game resumed from a copy of its model starts from the points its cells kept
+  // (a fresh level's cells carry at least its full points, which leaves it whole).
+  void resumeHp(int hp);
   // Commits the wave's hits and shows them; endOfMove: a regenerating boss may heal.
   void addHitNumber(bool endOfMove);
   // Commits what is pending and plays the death; returns its length (the screen's wait).

@@ -193,6 +193,28 @@ TEST_F(BossGoals, TheBoardBuildsADisplayForFourCellsOnlyAndABossKilledWinsTheLev
   }
 }
 
+TEST_F(BossGoals, AGameResumedFromACopyOfItsModelKeepsTheBossesPointsAndAFreshLevelStartsWhole) {
+  // Ten points (a healing boss carries 1xx in its cells before its display first shows it).
+  for (const int value : {1010, 1110}) {
+    PlayedGame g = startGame(bossBoard(value), 3, tracedGame());
+    ASSERT_NE(g.layer().getMonster(value), nullptr);
+    EXPECT_EQ(g.layer().getMonster(value)->getHp(), 10) << value;
+    ASSERT_TRUE(g->play(kUnderTheBoss));
+    g->settle();
+    const int left = g.layer().getMonster(value)->getHp();
+    ASSERT_LT(left, 10) << value << ": the move strikes the boss";
+    DataMgr copy = g.m();
+    g.game.reset();
+    // What the bots' look-ahead does: the copy shown again on a new screen.
+    HeadlessGame again(tracedGame(), &copy);
+    again.resume();
+    ASSERT_NE(again.layer()->getMonster(value), nullptr);
+    EXPECT_EQ(again.layer()->getMonster(value)->getHp(), left) << value << ": the hits were lost";
+    EXPECT_EQ(again.layer()->getMonster(value)->getMaxHp(), 10) << value;
+    AppDelegate::resetShell();
+  }
+}
+
 TEST_F(BossGoals, TheBoardIsNotSettledFromTheBossesDeathUntilItsPiecesHaveGone) {
   PlayedGame g = startGame(bossBoard(1002), 3, tracedGame());
   bool waitingAtDeath = false, settledAtDeath = true;

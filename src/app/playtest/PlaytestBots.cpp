@@ -78,7 +78,7 @@ double standing(const DataMgr& m, int bossHits, int bossHitPoints) {
   for (const GoalEntry& goal : m.getGoalList()) {
     if (goal.id == 0 || goal.count <= 0) continue;
     double done = static_cast<double>(goal.count - goal.remaining) / goal.count;
-    // Only the boss display counts a boss as beaten; until then the hits tell how far the bosses are.
+    // The goal counts a boss once it is dead; until then the hits dealt tell how far the bosses are.
     if (goal.id == GoalCode::kMonster && bossHitPoints > 0)
       done = std::max(done, std::min(1.0, static_cast<double>(bossHits) / bossHitPoints));
     value += 1000.0 * done;
