@@ -1164,10 +1164,6 @@ def cmd_tune(args):
     path_lines = {}
     for n in args.levels:
         level = levels[n]
-        if level.type == TYPES["boss"]:
-            print("level %d: a boss level cannot be won by the bots until the game has its boss display; not tuned"
-                  % n, flush=True)
-            continue
         low, high = TARGETS[level.difficulty]
         tried = {}
 
@@ -1246,9 +1242,11 @@ def write_readme(levels, est, args):
         lv = levels[n]
         g, r = e["greedy"], e["random"]
         used = "%.0f / %.0f / %.0f" % tuple(g["movesUsed"]) if g["winRate"] > 0 else "-"
-        losses = ", ".join("%s %d" % (k, v) for k, v in sorted(g["losses"].items()) if v) or "-"
+        losses = ", ".join("%s %d" % (k, v) for k, v in sorted(g["losses"].items()) if v)
         if "boss" in g:
-            losses += "; boss hits %.0f / %.0f / %.0f of %d" % (*g["boss"]["hits"], g["boss"]["hitPoints"])
+            hits = "boss hits %.0f / %.0f / %.0f of %d" % (*g["boss"]["hits"], g["boss"]["hitPoints"])
+            losses = losses + "; " + hits if losses else hits
+        losses = losses or "-"
         rows.append("| %d | %s | %s | %d | %s | %.0f %% (%.0f-%.0f) | %.0f %% (%.0f-%.0f) | %s | %s | %d |"
                     % (n, type_name(lv.type), lv.difficulty, lv.moves, " ".join(str(x) for x in lv.stars),
                        100 * r["winRate"], 100 * r["low"], 100 * r["high"], 100 * g["winRate"], 100 * g["low"],
