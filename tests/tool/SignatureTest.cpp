@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kSignature = "3ed7f76098e9cfa5";
+constexpr const char* kSignature = "32add0a775f1bbd0";
 
 std::string runSignature(int& code) {
   const std::string cmd =
