@@ -60,6 +60,10 @@ class Boosters : public GameScene {
     PropCfg::GetInstance()->setPlayerProvider(provider);
     resetStores();
     Utils::setCurrentPlayerID("");
+    // The tables loaded for the bar would give the next test's level a booster bar of its own.
+    ImageCfg::GetInstance()->clear();
+    ResourceCfg::GetInstance()->clear();
+    PropCfg::GetInstance()->clear();
     GameScene::TearDown();
   }
   static void resetStores() {
