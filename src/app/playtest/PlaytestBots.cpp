@@ -57,6 +57,8 @@ std::size_t draw(std::mt19937_64& random, std::size_t n) { return static_cast<st
 HeadlessGame::Options gameOptions() {
   HeadlessGame::Options options;
   options.jump = true;
+  // Nobody watches a bot's game: no effect animations to make or pose (the game comes out the same).
+  options.effects = false;
   return options;
 }
 
