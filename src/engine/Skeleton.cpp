@@ -275,7 +275,7 @@ bool SkeletonAnimation::setSkin(const std::string& name) {
   return true;
 }
 
-void SkeletonAnimation::setBonesToSetupPose() {
+void SkeletonAnimation::resetBonePoses() {
   const auto& bones = data_->bones();
   for (std::size_t i = 0; i < bones.size(); ++i) {
     const SkeletonBoneData& b = bones[i];
@@ -288,6 +288,10 @@ void SkeletonAnimation::setBonesToSetupPose() {
     p.shearX = b.shearX;
     p.shearY = b.shearY;
   }
+}
+
+void SkeletonAnimation::setBonesToSetupPose() {
+  resetBonePoses();
   computeWorld();
 }
 
@@ -545,18 +549,7 @@ void SkeletonAnimation::applyPose() {
   for (const Track& t : tracks_) any = any || t.current;
   if (!any) return;
   // Each frame starts from the setup pose: what an animation does not key stays as the file sets it up.
-  const auto& bones = data_->bones();
-  for (std::size_t i = 0; i < bones.size(); ++i) {
-    const SkeletonBoneData& b = bones[i];
-    SkeletonBonePose& p = bones_[i];
-    p.x = b.x;
-    p.y = b.y;
-    p.rotation = b.rotation;
-    p.scaleX = b.scaleX;
-    p.scaleY = b.scaleY;
-    p.shearX = b.shearX;
-    p.shearY = b.shearY;
-  }
+  resetBonePoses();
   const auto& slots = data_->slots();
   for (std::size_t i = 0; i < slots.size(); ++i) {
     slots_[i].color = slots[i].color;

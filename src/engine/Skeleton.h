@@ -167,6 +167,8 @@ class SkeletonAnimation : public Node {
   void applyPose();
   void applyEntry(const TrackEntry& e);
   void showAttachment(std::size_t slot, int nameIndex);
+  // Every bone back to its setup values; the world matrices are not worked out again.
+  void resetBonePoses();
   void computeWorld();
   void wake();
 
